@@ -21,6 +21,11 @@ endfunction()
 # sound card: SDL runs on its dummy drivers.
 function(talvoro_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  # A test folder whose sources are still being written must not break everyone's configure.
+  if(NOT T_SOURCES)
+    message(STATUS "${T_NAME}: no sources yet, skipped")
+    return()
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   talvoro_warnings(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)

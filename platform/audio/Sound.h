@@ -14,8 +14,8 @@ public:
     /// Length of one play in milliseconds.
     virtual double lengthMs() const = 0;
     /// Starts a playback at `startMs` into the sound; `loops` extra repetitions after the first
-    /// play (0 plays once; they start from the beginning); volume 0..1; pan -1..1. Returns null
-    /// when no channel is free.
+    /// play (0 plays once), each again from `startMs`; volume 0..1; pan -1..1. Returns null when
+    /// no channel is free.
     virtual SoundChannelPtr play(double startMs = 0, int loops = 0, double volume = 1, double pan = 0) = 0;
 };
 

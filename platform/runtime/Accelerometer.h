@@ -38,8 +38,13 @@ public:
     /// Feeds a reading as a sensor would (the test driver's shake); delivered at the next poll
     /// regardless of the interval.
     void feed(double x, double y, double z);
+    /// Reports the accelerometer as present although no sensor exists (the test driver can
+    /// shake the device at any time).
+    void setSimulated(bool simulated);
     /// Opens the SDL sensor if the device has one (needs SDL's sensor subsystem).
     void openSensor();
+    /// Closes the SDL sensor (before SDL shuts down).
+    void closeSensor();
     /// Called once a frame by the application: delivers fed readings and, when the interval has
     /// passed, the sensor's current reading.
     void poll(double nowMs);

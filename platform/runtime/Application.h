@@ -35,7 +35,8 @@ public:
     /// Starts SDL, opens the window and the renderer, opens sound (the dummy driver when there is
     /// no sound device). Throws std::runtime_error when SDL or the window cannot start.
     explicit Application(const ApplicationOptions& options);
-    /// Shuts sound and SDL down.
+    /// Shuts sound and SDL down. Whatever holds textures of `renderer()` (the display list)
+    /// must be gone first.
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -202,6 +203,8 @@ private:
     bool mActive = false;
     bool mEnded = false;
     bool mEnding = false;
+    bool mExitRequested = false;
+    double mLastFrameMs = 0;
     int mExitCode = 0;
 
     // Maps SDL's (touch device, finger) pairs to our finger ids while the finger is down.

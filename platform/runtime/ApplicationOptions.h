@@ -22,6 +22,8 @@ struct ApplicationOptions {
     std::filesystem::path dataDir;
     /// The application id, the name of the app-storage folder.
     std::string applicationId = "talvoro";
+    /// The window's title.
+    std::string title = "Talvoro";
     /// `--trace` or TALVORO_TRACE=1: debug trace on.
     bool trace = false;
     /// `--script FILE`: timed actions for the test driver.

@@ -1,0 +1,180 @@
+#include "platform/audio/MixerDevice.h"
+
+#include "platform/audio/MixChunkHolder.h"
+#include "platform/audio/MixerChannel.h"
+#include "platform/audio/MixerSound.h"
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace audio {
+
+namespace {
+
+// Shared with SDL_mixer's audio thread.
+std::array<std::atomic<std::uint32_t>, AudioDevice::CHANNELS> gGenerations{};
+std::atomic<std::uint32_t> gFinishedEvent{0};
+
+std::uint32_t finishedEventType()
+{
+    static const std::uint32_t type = SDL_RegisterEvents(1);
+    return type;
+}
+
+bool openMixer(int& frequency, int& frameBytes)
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Uint16 format = 0;
+    int channels = 2;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+    return true;
+}
+
+} // namespace
+
+MixerDevice::MixerDevice()
+{
+    gFinishedEvent = finishedEventType();
+    Mix_Init(MIX_INIT_OGG);
+    if (!openMixer(mFrequency, mFrameBytes)) {
+        SDL_Log("No sound device (%s); playing on SDL's dummy audio driver", SDL_GetError());
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (!openMixer(mFrequency, mFrameBytes)) {
+            Mix_Quit();
+            throw std::runtime_error(std::string(OPEN_FAILED) + SDL_GetError());
+        }
+    }
+    Mix_AllocateChannels(CHANNELS);
+    mChannels.resize(CHANNELS);
+    Mix_ChannelFinished(&MixerDevice::channelFinished);
+}
+
+MixerDevice::~MixerDevice()
+{
+    Mix_ChannelFinished(nullptr);
+    Mix_HaltChannel(-1);
+    for (auto& channel : mChannels)
+        if (channel)
+            channel->detach();
+    for (auto& channel : mCompleted)
+        channel->detach();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::string MixerDevice::driverName() const
+{
+    const char* name = SDL_GetCurrentAudioDriver();
+    return name ? name : "";
+}
+
+SoundPtr MixerDevice::decode(std::span<const std::uint8_t> bytes)
+{
+    SDL_RWops* stream = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+    if (!chunk)
+        throw std::runtime_error(std::string(DECODE_FAILED) + (bytes.empty() ? "no data" : SDL_GetError()));
+    auto holder = std::make_shared<MixChunkHolder>(chunk);
+    const double frames = static_cast<double>(chunk->alen) / mFrameBytes;
+    return std::make_shared<MixerSound>(*this, holder, frames * 1000.0 / mFrequency);
+}
+
+SoundChannelPtr MixerDevice::start(const std::shared_ptr<MixChunkHolder>& source, double lengthMs, double startMs,
+                                   int loops, double volume, double pan)
+{
+    int free = -1;
+    for (int i = 0; i < CHANNELS && free < 0; ++i)
+        if (!mChannels[i] && !Mix_Playing(i))
+            free = i;
+    if (free < 0)
+        return nullptr;
+
+    // A start position plays the tail of the samples, cut at a whole sample frame.
+    const double clampedStart = std::clamp(startMs, 0.0, lengthMs);
+    Uint32 offset = static_cast<Uint32>(clampedStart * mFrequency / 1000.0) * static_cast<Uint32>(mFrameBytes);
+    offset = std::min(offset, source->chunk->alen);
+    Mix_Chunk* part = Mix_QuickLoad_RAW(source->chunk->abuf + offset, source->chunk->alen - offset);
+    if (!part)
+        return nullptr;
+
+    const std::uint32_t generation = gGenerations[free].load() + 1;
+    gGenerations[free] = generation;
+    auto channel = std::make_shared<MixerChannel>(*this, free, generation, source, part, clampedStart, lengthMs,
+                                                  volume, pan);
+    if (Mix_PlayChannel(free, part, std::max(0, loops)) < 0) {
+        channel->detach();
+        return nullptr;
+    }
+    mChannels[free] = channel;
+    return channel;
+}
+
+void MixerDevice::release(int channel, std::uint32_t generation)
+{
+    if (channel >= 0 && channel < CHANNELS && mChannels[channel] && mChannels[channel]->generation() == generation)
+        mChannels[channel].reset();
+}
+
+void MixerDevice::channelFinished(int channel)
+{
+    // Audio thread (or inside Mix_HaltChannel): only post the news.
+    if (channel < 0 || channel >= CHANNELS)
+        return;
+    SDL_Event event{};
+    event.type = gFinishedEvent;
+    event.user.code = channel;
+    event.user.data1 = reinterpret_cast<void*>(static_cast<std::uintptr_t>(gGenerations[channel].load()));
+    SDL_PushEvent(&event);
+}
+
+bool MixerDevice::handleEvent(const SDL_Event& event)
+{
+    if (event.type != gFinishedEvent)
+        return false;
+    finished(event.user.code, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(event.user.data1)));
+    return true;
+}
+
+void MixerDevice::finished(int channel, std::uint32_t generation)
+{
+    if (channel < 0 || channel >= CHANNELS || !mChannels[channel] || mChannels[channel]->generation() != generation)
+        return; // stopped meanwhile, or a newer playback owns the channel
+    auto ended = std::move(mChannels[channel]);
+    ended->ended();
+    mCompleted.push_back(std::move(ended));
+}
+
+void MixerDevice::poll()
+{
+    // Reports nobody has read yet (no event loop running, as in a sound test).
+    SDL_Event events[16];
+    int count = 0;
+    while ((count = SDL_PeepEvents(events, 16, SDL_GETEVENT, gFinishedEvent, gFinishedEvent)) > 0)
+        for (int i = 0; i < count; ++i)
+            handleEvent(events[i]);
+
+    std::vector<std::shared_ptr<MixerChannel>> completed;
+    completed.swap(mCompleted);
+    for (auto& channel : completed)
+        channel->complete();
+}
+
+int MixerDevice::playingChannels() const
+{
+    int playing = 0;
+    for (const auto& channel : mChannels)
+        playing += channel ? 1 : 0;
+    return playing;
+}
+
+} // namespace audio

@@ -1,0 +1,410 @@
+#include "platform/runtime/Application.h"
+
+#include "platform/audio/MixerDevice.h"
+#include "platform/runtime/Trace.h"
+#include "platform/runtime/UrlPolicy.h"
+
+#include <SDL_image.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace runtime {
+
+namespace {
+
+constexpr double MIN_FRAME_RATE = 0.01;
+constexpr double MAX_FRAME_RATE = 1000;
+
+[[noreturn]] void sdlFailure(const std::string& what)
+{
+    throw std::runtime_error(what + ": " + SDL_GetError());
+}
+
+std::filesystem::path homeDirectory()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir)
+        return entry->pw_dir;
+    return std::filesystem::current_path();
+}
+
+} // namespace
+
+Application::Application(const ApplicationOptions& options)
+    : mOptions(options), mProfile(DeviceProfile::named(options.device))
+{
+    const char* traceEnv = std::getenv("TALVORO_TRACE");
+    Trace::setEnabled(options.trace || (traceEnv && std::string(traceEnv) == "1"));
+    startSdl();
+    try {
+        openWindow();
+        chooseDirectories();
+        mAccelerometer.openSensor();
+        mAudio = std::make_unique<audio::MixerDevice>();
+    } catch (...) {
+        if (mRenderer)
+            SDL_DestroyRenderer(mRenderer);
+        if (mWindow)
+            SDL_DestroyWindow(mWindow);
+        mAccelerometer.closeSensor();
+        SDL_Quit();
+        throw;
+    }
+    Trace::line("Runtime: " + std::to_string(mPixelWidth) + "x" + std::to_string(mPixelHeight) + " pixels, device "
+                + mProfile.name + ", " + std::to_string(mDpi) + " dpi" + (isHeadless() ? ", headless" : ""));
+}
+
+Application::~Application()
+{
+    mAudio.reset();
+    mNativeStage.removeAll();
+    mAccelerometer.closeSensor();
+    if (mRenderer)
+        SDL_DestroyRenderer(mRenderer);
+    if (mWindow)
+        SDL_DestroyWindow(mWindow);
+    SDL_Quit();
+}
+
+void Application::startSdl()
+{
+    if (mOptions.headless) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    }
+    // The mouse is one more finger, and real touches must not come back as mouse events: then
+    // windowed and headless runs share one input path.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_SENSOR) != 0
+        && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+        sdlFailure("Cannot start SDL");
+    mStartTicks = SDL_GetTicks64();
+}
+
+void Application::openWindow()
+{
+    int width = mOptions.width;
+    int height = mOptions.height;
+    if (width <= 0 || height <= 0) {
+        // The largest 2:3 portrait window within 90 % of the usable height.
+        SDL_Rect usable{0, 0, 1024, 768};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+            SDL_GetDisplayBounds(0, &usable);
+        const int thirds = std::max(1, static_cast<int>(std::floor(usable.h * 0.9 / 3.0)));
+        height = thirds * 3;
+        width = thirds * 2;
+    }
+    mWindow = SDL_CreateWindow(mOptions.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_SHOWN);
+    if (!mWindow)
+        sdlFailure("Cannot open the window");
+    if (!mOptions.headless)
+        mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
+    if (!mRenderer)
+        mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
+    if (!mRenderer)
+        sdlFailure("Cannot create a renderer");
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
+    if (SDL_GetRendererOutputSize(mRenderer, &mPixelWidth, &mPixelHeight) != 0)
+        SDL_GetWindowSize(mWindow, &mPixelWidth, &mPixelHeight);
+
+    mDpi = mProfile.dpi;
+    if (mDpi <= 0) {
+        float diagonal = 0;
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(mWindow));
+        mDpi = SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) == 0 && diagonal > 1
+                   ? static_cast<int>(std::lround(diagonal))
+                   : 160;
+    }
+}
+
+void Application::chooseDirectories()
+{
+    if (!mOptions.dataDir.empty()) {
+        mDocumentsDir = mOptions.dataDir;
+        mStorageDir = mOptions.dataDir;
+    } else {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        // The XDG rules ignore a relative XDG_DATA_HOME.
+        if (xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+            mDocumentsDir = xdg;
+        else
+            mDocumentsDir = homeDirectory() / ".local" / "share";
+        mStorageDir = mDocumentsDir / mOptions.applicationId;
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(mStorageDir, ignored);
+}
+
+void Application::setFrameRate(double framesPerSecond)
+{
+    if (std::isnan(framesPerSecond))
+        return;
+    mFrameRate = std::clamp(framesPerSecond, MIN_FRAME_RATE, MAX_FRAME_RATE);
+}
+
+bool Application::removeListener(ListenerId id)
+{
+    return mActivate.remove(id) || mDeactivate.remove(id) || mSuspend.remove(id) || mClose.remove(id)
+           || mInvoke.remove(id) || mKey.remove(id) || mFrame.remove(id) || mFinger.remove(id)
+           || mRenderReset.remove(id) || mBeforeEvents.remove(id) || mNativeEvent.remove(id);
+}
+
+void Application::requestScreenshot(const std::filesystem::path& file) { mScreenshots.push_back(file); }
+
+int Application::run()
+{
+    while (step()) {
+    }
+    return mExitCode;
+}
+
+void Application::launch()
+{
+    mLaunched = true;
+    InvokeEvent launchEvent;
+    mInvoke(launchEvent);
+    setActive(true);
+}
+
+bool Application::step()
+{
+    if (mEnded)
+        return false;
+    if (!mLaunched)
+        launch();
+
+    if (isHeadless())
+        mNowMs += 1000.0 / mFrameRate;
+    else
+        mNowMs = static_cast<double>(SDL_GetTicks64() - mStartTicks);
+
+    mBeforeEvents();
+    SDL_Event event;
+    while (!mEnded && SDL_PollEvent(&event))
+        handleEvent(event);
+    if (mEnded)
+        return false;
+
+    mAudio->poll();
+    mAccelerometer.poll(mNowMs);
+    const double dt = std::max(0.0, mNowMs - mLastFrameMs) / 1000.0;
+    mLastFrameMs = mNowMs;
+    mFrame(dt);
+    ++mFrameCount;
+
+    if (!isHeadless() || !mScreenshots.empty()) {
+        drawFrame();
+        std::vector<std::filesystem::path> shots;
+        shots.swap(mScreenshots);
+        for (const auto& file : shots)
+            writeScreenshot(file);
+        if (!isHeadless())
+            SDL_RenderPresent(mRenderer);
+    }
+
+    if (mExitRequested)
+        mEnded = true;
+    else if (mOptions.frames > 0 && mFrameCount >= mOptions.frames)
+        close(0);
+    if (mEnded)
+        return false;
+    if (!isHeadless())
+        waitForNextFrame();
+    return true;
+}
+
+void Application::waitForNextFrame()
+{
+    const double next = mNowMs + 1000.0 / mFrameRate;
+    const double now = static_cast<double>(SDL_GetTicks64() - mStartTicks);
+    if (next > now)
+        SDL_Delay(static_cast<Uint32>(next - now));
+}
+
+void Application::requestExit(int exitCode)
+{
+    mExitCode = exitCode;
+    mExitRequested = true;
+}
+
+void Application::close(int exitCode)
+{
+    if (mEnded || mEnding)
+        return;
+    mEnding = true;
+    mExitCode = exitCode;
+    setActive(false);
+    mClose();
+    mEnded = true;
+}
+
+void Application::setActive(bool active)
+{
+    if (active == mActive)
+        return;
+    mActive = active;
+    if (active) {
+        mActivate();
+        return;
+    }
+    // A finger held while the application loses focus never sees its Up.
+    std::vector<ActiveFinger> held;
+    held.swap(mFingers);
+    for (const ActiveFinger& f : held)
+        mFinger(FingerEvent{FingerEvent::Phase::Cancel, f.id, 0, 0});
+    mDeactivate();
+}
+
+void Application::suspend()
+{
+    setActive(false);
+    mSuspend();
+}
+
+void Application::pressKey(std::uint32_t keyCode)
+{
+    KeyEvent event(keyCode);
+    mKey.dispatch([&] { return !event.isPropagationStopped(); }, event);
+    if (keyCode == KeyEvent::BACK && !event.isDefaultPrevented()) {
+        Trace::line("Runtime: back key not handled, leaving the application");
+        close(0);
+    }
+}
+
+bool Application::openURL(const std::string& url)
+{
+    if (!UrlPolicy::isOpenable(url)) {
+        const std::string scheme = UrlPolicy::scheme(url);
+        Trace::line("Runtime: refused to open a URL" + (scheme.empty() ? std::string(" without a scheme")
+                                                                        : " with the scheme \"" + scheme + "\""));
+        return false;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Trace::line(std::string("Runtime: the system could not open a URL: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void Application::handleEvent(const SDL_Event& event)
+{
+    mNativeEvent(event);
+    if (mAudio->handleEvent(event))
+        return;
+    switch (event.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+        close(0);
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        setActive(false);
+        break;
+    case SDL_APP_DIDENTERBACKGROUND:
+        suspend();
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        setActive(true);
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            setActive(true);
+        else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            setActive(false);
+        else if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+            close(0);
+        break;
+    case SDL_FINGERDOWN:
+        handleFinger(event.tfinger, FingerEvent::Phase::Down);
+        break;
+    case SDL_FINGERMOTION:
+        handleFinger(event.tfinger, FingerEvent::Phase::Move);
+        break;
+    case SDL_FINGERUP:
+        handleFinger(event.tfinger, FingerEvent::Phase::Up);
+        break;
+    case SDL_MOUSEMOTION:
+        // Pressed mouse motion arrives as a finger (SDL_HINT_MOUSE_TOUCH_EVENTS); without a
+        // button it hovers.
+        if (event.motion.which != SDL_TOUCH_MOUSEID && event.motion.state == 0) {
+            int w = mPixelWidth;
+            int h = mPixelHeight;
+            SDL_GetWindowSize(mWindow, &w, &h);
+            mFinger(FingerEvent{FingerEvent::Phase::Hover, FingerEvent::MOUSE_ID,
+                                static_cast<float>(event.motion.x) * static_cast<float>(mPixelWidth) / std::max(1, w),
+                                static_cast<float>(event.motion.y) * static_cast<float>(mPixelHeight) / std::max(1, h)});
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (!event.key.repeat)
+            handleKeyDown(event.key);
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        mNativeStage.releaseTextures();
+        mRenderReset();
+        break;
+    default:
+        break;
+    }
+}
+
+void Application::handleFinger(const SDL_TouchFingerEvent& finger, FingerEvent::Phase phase)
+{
+    auto it = std::find_if(mFingers.begin(), mFingers.end(), [&](const ActiveFinger& f) {
+        return f.touch == finger.touchId && f.finger == finger.fingerId;
+    });
+    if (phase == FingerEvent::Phase::Down && it == mFingers.end()) {
+        const std::int64_t id = finger.touchId == SDL_MOUSE_TOUCHID ? FingerEvent::MOUSE_ID : mNextFingerId++;
+        mFingers.push_back({finger.touchId, finger.fingerId, id});
+        it = mFingers.end() - 1;
+    } else if (it == mFingers.end()) {
+        return; // a move or an up of a finger we never saw go down (it was cancelled)
+    }
+    const FingerEvent out{phase, it->id, fingerToPixelsX(finger.x), fingerToPixelsY(finger.y)};
+    if (phase == FingerEvent::Phase::Up)
+        mFingers.erase(it);
+    mFinger(out);
+}
+
+void Application::handleKeyDown(const SDL_KeyboardEvent& key)
+{
+    const SDL_Keycode sym = key.keysym.sym;
+    if (mProfile.hasBackKey && (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK))
+        pressKey(KeyEvent::BACK);
+    else
+        pressKey(static_cast<std::uint32_t>(sym));
+}
+
+void Application::drawFrame()
+{
+    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(mRenderer);
+    mNativeStage.draw(mRenderer);
+    if (mDrawHandler)
+        mDrawHandler(mRenderer);
+}
+
+void Application::writeScreenshot(const std::filesystem::path& file)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, mPixelWidth, mPixelHeight, 24, SDL_PIXELFORMAT_RGB24);
+    if (!surface)
+        sdlFailure("Cannot take a screenshot");
+    const bool ok = SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels, surface->pitch) == 0
+                    && IMG_SavePNG(surface, file.string().c_str()) == 0;
+    SDL_FreeSurface(surface);
+    if (!ok)
+        sdlFailure("Cannot write the screenshot " + file.string());
+    Trace::line("Runtime: screenshot " + file.string());
+}
+
+} // namespace runtime

@@ -1,0 +1,89 @@
+#include "platform/runtime/ApplicationOptions.h"
+
+#include "platform/runtime/DeviceProfile.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace runtime {
+
+namespace {
+
+bool parseInt(const std::string& text, long long& value)
+{
+    if (text.empty())
+        return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && ptr == end;
+}
+
+void parseSize(const std::string& text, ApplicationOptions& options)
+{
+    const auto x = text.find('x');
+    long long w = 0;
+    long long h = 0;
+    if (x == std::string::npos || !parseInt(text.substr(0, x), w) || !parseInt(text.substr(x + 1), h)
+        || w < 1 || h < 1 || w > 16384 || h > 16384)
+        throw std::invalid_argument("--size wants WIDTHxHEIGHT in pixels (e.g. 540x960), not \"" + text + "\"");
+    options.width = static_cast<int>(w);
+    options.height = static_cast<int>(h);
+}
+
+} // namespace
+
+ApplicationOptions ApplicationOptions::parse(const std::vector<std::string>& arguments)
+{
+    ApplicationOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& arg = arguments[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= arguments.size())
+                throw std::invalid_argument(arg + " needs a value");
+            return arguments[++i];
+        };
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--trace") {
+            options.trace = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--size") {
+            parseSize(value(), options);
+        } else if (arg == "--device") {
+            options.device = value();
+            DeviceProfile::named(options.device); // rejects unknown names now, with the list
+        } else if (arg == "--data-dir") {
+            options.dataDir = value();
+            if (options.dataDir.empty())
+                throw std::invalid_argument("--data-dir needs a directory");
+        } else if (arg == "--script") {
+            options.script = value();
+        } else if (arg == "--frames") {
+            const std::string& text = value();
+            long long frames = 0;
+            if (!parseInt(text, frames) || frames < 1)
+                throw std::invalid_argument("--frames wants a positive whole number, not \"" + text + "\"");
+            options.frames = static_cast<std::uint64_t>(frames);
+        } else {
+            throw std::invalid_argument("Unknown option: " + arg + " (see --help)");
+        }
+    }
+    return options;
+}
+
+std::string ApplicationOptions::usage()
+{
+    return "Usage: talvoro [options]\n"
+           "  --size WxH         window size in pixels (default: the largest 2:3 window that fits)\n"
+           "  --device NAME      device to act as: desktop, android, ios, kindle, nook\n"
+           "  --data-dir DIR     keep the game's data in DIR\n"
+           "  --headless         run without a window or sound card (virtual clock)\n"
+           "  --script FILE      play timed actions from FILE (tap, drag, key, shake, suspend,\n"
+           "                     resume, screenshot, quit)\n"
+           "  --frames N         stop after N frames\n"
+           "  --trace            print the debug trace (also TALVORO_TRACE=1)\n"
+           "  --help             this text\n";
+}
+
+} // namespace runtime

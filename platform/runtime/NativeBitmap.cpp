@@ -1,0 +1,51 @@
+#include "platform/runtime/NativeBitmap.h"
+
+#include <SDL_image.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace runtime {
+
+namespace {
+
+SDL_Surface* toArgb(SDL_Surface* surface)
+{
+    if (!surface)
+        throw std::runtime_error(std::string("Cannot make a bitmap: ") + SDL_GetError());
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888)
+        return surface;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    if (!converted)
+        throw std::runtime_error(std::string("Cannot convert a bitmap: ") + SDL_GetError());
+    return converted;
+}
+
+} // namespace
+
+NativeBitmap::NativeBitmap(SDL_Surface* surface) : mSurface(toArgb(surface)) {}
+
+NativeBitmap::~NativeBitmap() { SDL_FreeSurface(mSurface); }
+
+std::shared_ptr<NativeBitmap> NativeBitmap::filled(int width, int height, std::uint32_t argb)
+{
+    if (width < 1 || height < 1)
+        throw std::invalid_argument("A bitmap needs a positive size, not " + std::to_string(width) + "x"
+                                    + std::to_string(height));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto bitmap = std::make_shared<NativeBitmap>(surface);
+    SDL_FillRect(bitmap->mSurface, nullptr, argb);
+    return bitmap;
+}
+
+std::shared_ptr<NativeBitmap> NativeBitmap::decode(std::span<const std::uint8_t> bytes)
+{
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    if (!surface)
+        throw std::runtime_error(std::string(DECODE_FAILED) + SDL_GetError());
+    return std::make_shared<NativeBitmap>(surface);
+}
+
+} // namespace runtime
