@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Utils/StorageFileSystem.h"
+
+/// The storage file's operations on the real file system (POSIX).
+class DiskFileSystem : public StorageFileSystem {
+public:
+    std::error_code exists(const std::filesystem::path& path, bool& exists) override;
+    std::error_code createDirectories(const std::filesystem::path& path) override;
+    std::error_code readFile(const std::filesystem::path& path, std::string& bytes) override;
+    std::error_code writeFile(const std::filesystem::path& path, std::string_view bytes) override;
+    std::error_code rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    std::error_code remove(const std::filesystem::path& path) override;
+    std::error_code keepCopy(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    std::error_code syncDirectory(const std::filesystem::path& path) override;
+};

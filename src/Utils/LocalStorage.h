@@ -1,0 +1,103 @@
+#pragma once
+
+#include "Utils/StorageFileSystem.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+/// The game's one persistent store: a key-value record in memory, written as a whole to one JSON
+/// file on the device. Static operations only; one store per process.
+///
+/// Saving never destroys the last good file: the record is written to a temporary file beside the
+/// storage file, synced, and renamed over it; the file it replaces is kept as the previous copy
+/// (`previousCopyPath`). A storage file that cannot be read is moved aside, never overwritten, and
+/// the previous copy (or what can be kept of the damaged file) is used instead.
+class LocalStorage {
+public:
+    /// Where the store lives: the runtime's answers, handed over by the root object.
+    struct Environment {
+        /// The platform id ("Android", "Apple" or "unknown").
+        std::string platform;
+        /// The runtime's documents directory.
+        std::filesystem::path documentsDirectory;
+        /// The runtime's application-storage directory (Android's fallback location).
+        std::filesystem::path applicationStorageDirectory;
+        /// The id the application is installed under.
+        std::string applicationId;
+    };
+
+    /// Sets the storage directory and file for the platform (the documents location). Must run
+    /// before `loadData`; running it again returns to the documents location.
+    static void initialize(const Environment& environment);
+    /// Reads the storage file into the store. True when a stored record was read (from the file,
+    /// its previous copy or the part of a damaged file that could be kept); false when the store
+    /// starts empty. Creates the storage directory when it is missing; never creates the file.
+    static bool loadData();
+    /// The stored value of the key (also when that value is null), or `defaultValue` when the
+    /// key is absent. Throws std::logic_error(`NOT_LOADED`) before `loadData`.
+    static nlohmann::json getItem(const std::string& key, const nlohmann::json& defaultValue = nullptr);
+    /// Stores the value under the key and marks the store changed; nothing is written yet.
+    /// Throws std::logic_error(`NOT_LOADED`) before `loadData`.
+    static void setItem(const std::string& key, nlohmann::json value);
+    /// Deletes the key (present or not) and marks the store changed.
+    /// Throws std::logic_error(`NOT_LOADED`) before `loadData`.
+    static void removeItem(const std::string& key);
+    /// Writes the whole store when it is loaded and changed since the last successful write.
+    /// Answers false when a write was needed and failed: the failure is traced, the storage file
+    /// is left as it was and the store stays marked changed, so the next save tries again.
+    /// Answers true otherwise (also when there was nothing to write).
+    static bool saveData();
+
+    /// Whether `loadData` has run.
+    static bool isLoaded() { return mStorageObject.has_value(); }
+    /// Whether the store changed since it was loaded or last written.
+    static bool isDirty() { return mDirtyBit; }
+    /// The storage directory in use.
+    static const std::filesystem::path& dirPath() { return mDirPath; }
+    /// The storage file in use.
+    static const std::filesystem::path& filePath() { return mFilePath; }
+    /// The temporary file a save writes before renaming it over the storage file.
+    static std::filesystem::path temporaryPath() { return withSuffix(mFilePath, ".tmp"); }
+    /// The storage file as it was before the last successful save.
+    static std::filesystem::path previousCopyPath() { return withSuffix(mFilePath, ".previous"); }
+
+    /// Replaces the file operations (tests inject failures); null returns to the disk.
+    static void setFileSystem(std::shared_ptr<StorageFileSystem> fileSystem);
+    /// Forgets everything: unloaded, clean, no location, the disk's file operations.
+    static void reset();
+
+    /// The error of `getItem`, `setItem` and `removeItem` before `loadData`.
+    static constexpr const char* NOT_LOADED = "LocalStorage storageObject not loaded before attempting to be used!";
+    /// Traced when the storage directory has to be created.
+    static constexpr const char* TRACE_NO_DIRECTORY = "WARNING: localstorage directory doesn't exist. Creating for the first time.";
+    /// Traced when there is no storage file to load.
+    static constexpr const char* TRACE_NO_FILE = "WARNING: localstorage file doesn't exist. Creating for the first time.";
+    /// Traced when the storage file holds null or cannot be read back.
+    static constexpr const char* TRACE_NULL_OBJECT = "WE HAVE A NULL STORAGE OBJECT! DID YOU SAVE IT AS NULL, OR FAIL WRITING IN THE PAST?";
+    /// Start of the name a damaged storage file is moved aside to; the time follows.
+    static constexpr const char* CORRUPT_SUFFIX = ".corrupt-";
+
+private:
+    enum class Location { Documents, ApplicationStorage };
+
+    static std::filesystem::path withSuffix(const std::filesystem::path& path, const char* suffix);
+    static void setLocation(Location location);
+    static StorageFileSystem& fileSystem();
+    static bool prepareDirectory();
+    static bool prepareLocation(bool& fileExists);
+    static std::optional<nlohmann::json> readPreviousCopy();
+    static void moveAside(const std::string& bytes);
+    static bool writeFile(const std::string& bytes);
+    static nlohmann::json& storageObject();
+
+    static inline std::optional<nlohmann::json> mStorageObject;
+    static inline bool mDirtyBit = false;
+    static inline std::filesystem::path mDirPath;
+    static inline std::filesystem::path mFilePath;
+    static inline Environment mEnvironment;
+    static inline std::shared_ptr<StorageFileSystem> mFileSystem;
+};

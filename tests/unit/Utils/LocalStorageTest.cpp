@@ -1,0 +1,338 @@
+#include "FaultyFileSystem.h"
+#include "TempDirectory.h"
+#include "TraceCapture.h"
+#include "Utils/LocalStorage.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using nlohmann::json;
+using namespace std::string_literals;
+
+namespace {
+
+class LocalStorageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LocalStorage::reset();
+        LocalStorage::setFileSystem(mFiles);
+    }
+    void TearDown() override { LocalStorage::reset(); }
+
+    LocalStorage::Environment environment(const std::string& platform = "unknown") const
+    {
+        return {platform, mDir.path() / "documents", mDir.path() / "app-storage", "talvoro"};
+    }
+
+    /// A new process: the store forgets everything and loads from disk with healthy file operations.
+    bool restartAndLoad(const std::string& platform = "unknown")
+    {
+        LocalStorage::reset();
+        LocalStorage::initialize(environment(platform));
+        return LocalStorage::loadData();
+    }
+
+    /// Loads, stores the value under "userData" and saves it.
+    void saveRecord(const json& record)
+    {
+        if (!LocalStorage::isLoaded()) {
+            LocalStorage::initialize(environment());
+            LocalStorage::loadData();
+        }
+        LocalStorage::setItem("userData", record);
+        ASSERT_TRUE(LocalStorage::saveData());
+    }
+
+    /// Files next to the storage file whose name starts with the storage file's name + suffix.
+    std::vector<std::filesystem::path> filesWithSuffix(const std::string& suffix) const
+    {
+        std::vector<std::filesystem::path> found;
+        const std::string prefix = LocalStorage::filePath().filename().string() + suffix;
+        for (const auto& entry : std::filesystem::directory_iterator(LocalStorage::dirPath()))
+            if (entry.path().filename().string().starts_with(prefix))
+                found.push_back(entry.path());
+        return found;
+    }
+
+    TempDirectory mDir;
+    std::shared_ptr<FaultyFileSystem> mFiles = std::make_shared<FaultyFileSystem>();
+    TraceCapture mTrace;
+};
+
+TEST_F(LocalStorageTest, LocationFollowsThePlatform)
+{
+    struct Case {
+        std::string platform;
+        std::string directory;
+        std::string file;
+    };
+    const std::vector<Case> cases = {
+        {"Android", "documents/data/.talvoro", ".localstorage.file"},
+        {"Apple", "documents/data/talvoro", "localstorage.file"},
+        {"unknown", "documents/data/talvoro", "localstorage.file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.platform);
+        LocalStorage::initialize(environment(c.platform));
+        EXPECT_EQ(LocalStorage::dirPath(), mDir.path() / c.directory);
+        EXPECT_EQ(LocalStorage::filePath(), mDir.path() / c.directory / c.file);
+    }
+}
+
+TEST_F(LocalStorageTest, FirstRunCreatesTheDirectoryButNoFile)
+{
+    LocalStorage::initialize(environment());
+    EXPECT_FALSE(LocalStorage::loadData());
+
+    EXPECT_TRUE(std::filesystem::is_directory(LocalStorage::dirPath()));
+    EXPECT_FALSE(std::filesystem::exists(LocalStorage::filePath()));
+    EXPECT_EQ(TraceCapture::count(LocalStorage::TRACE_NO_DIRECTORY), 1);
+    EXPECT_EQ(TraceCapture::count(LocalStorage::TRACE_NO_FILE), 1);
+    EXPECT_EQ(LocalStorage::getItem("userData"), nullptr);
+    EXPECT_FALSE(LocalStorage::isDirty());
+
+    LocalStorage::setItem("soundOption", true);
+    ASSERT_TRUE(LocalStorage::saveData());
+    EXPECT_EQ(json::parse(TempDirectory::read(LocalStorage::filePath())), json({{"soundOption", true}}));
+}
+
+TEST_F(LocalStorageTest, UseBeforeLoadingThrowsAndSavingDoesNothing)
+{
+    LocalStorage::initialize(environment());
+    const auto expectNotLoaded = [](const std::function<void()>& call) {
+        try {
+            call();
+            ADD_FAILURE() << "no error";
+        } catch (const std::logic_error& error) {
+            EXPECT_STREQ(error.what(), LocalStorage::NOT_LOADED);
+        }
+    };
+    expectNotLoaded([] { LocalStorage::getItem("userData"); });
+    expectNotLoaded([] { LocalStorage::setItem("userData", json::object()); });
+    expectNotLoaded([] { LocalStorage::removeItem("userData"); });
+
+    EXPECT_TRUE(LocalStorage::saveData());
+    EXPECT_FALSE(std::filesystem::exists(LocalStorage::dirPath()));
+    EXPECT_EQ(mFiles->writes, 0);
+}
+
+TEST_F(LocalStorageTest, GetItemTellsAStoredNullFromAnAbsentKey)
+{
+    LocalStorage::initialize(environment());
+    LocalStorage::loadData();
+    LocalStorage::setItem("nothing", nullptr);
+
+    EXPECT_EQ(LocalStorage::getItem("nothing", 7), nullptr);
+    EXPECT_EQ(LocalStorage::getItem("absent", 7), 7);
+    EXPECT_EQ(LocalStorage::getItem("absent"), nullptr);
+}
+
+TEST_F(LocalStorageTest, WritesOnlyWhenChangedSinceTheLastWrite)
+{
+    saveRecord({{"hints", 5}});
+    ASSERT_EQ(mFiles->writes, 1);
+
+    EXPECT_TRUE(LocalStorage::saveData());
+    EXPECT_EQ(mFiles->writes, 1) << "a second save without a change writes nothing";
+
+    LocalStorage::removeItem("never-stored");
+    EXPECT_TRUE(LocalStorage::saveData());
+    EXPECT_EQ(mFiles->writes, 2) << "removing an absent key still marks the store changed";
+}
+
+TEST_F(LocalStorageTest, ValuesReadBackEqual)
+{
+    const json record = {
+        {"levelCompleted", {{"1_0", 12}, {"5_47", 3600}}},
+        {"levelProgress", {{"2_3", {{"placedTiles", {{"1", "0_0"}, {"4", "2_1"}}}, {"time", 42.125}}}}},
+        {"highScores", {{"1_0", {12, 15, 20}}}},
+        {"lastLevel", "1_0"},
+        {"hintTutorialSeen", false},
+        {"whole", 1.0},
+        {"text", "Grüße \"quoted\"\n"},
+        {"nothing", nullptr},
+        {"big", 9007199254740993LL},
+    };
+    saveRecord(record);
+    LocalStorage::setItem("musicOption", false);
+    ASSERT_TRUE(LocalStorage::saveData());
+
+    EXPECT_TRUE(restartAndLoad());
+    const json loaded = LocalStorage::getItem("userData");
+    EXPECT_EQ(loaded, record);
+    EXPECT_TRUE(loaded["whole"].is_number_float()) << "a fractional number stays fractional";
+    EXPECT_EQ(LocalStorage::getItem("musicOption"), false);
+    EXPECT_FALSE(LocalStorage::isDirty());
+}
+
+TEST_F(LocalStorageTest, InvalidTextIsWrittenInsteadOfFailingTheSave)
+{
+    saveRecord({{"name", std::string("bad \xff byte")}});
+    EXPECT_TRUE(restartAndLoad());
+    EXPECT_EQ(LocalStorage::getItem("userData")["name"], "bad \xEF\xBF\xBD byte");
+}
+
+// A save that fails at any step, or a crash in the middle of one, leaves the last good file as it
+// was; the store stays changed so that a later save writes it.
+TEST_F(LocalStorageTest, AFailedSaveKeepsThePreviousFile)
+{
+    using Fault = FaultyFileSystem::Fault;
+    for (const Fault fault : {Fault::DiskFull, Fault::RenameFails, Fault::CrashBeforeRename}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        LocalStorage::reset();
+        LocalStorage::setFileSystem(mFiles);
+        std::filesystem::remove_all(mDir.path());
+        std::filesystem::create_directories(mDir.path());
+        mFiles->fault = Fault::None;
+        saveRecord({{"hints", 5}});
+        const std::string before = TempDirectory::read(LocalStorage::filePath());
+
+        mFiles->fault = fault;
+        LocalStorage::setItem("userData", {{"hints", 4}});
+        bool crashed = false;
+        bool saved = true;
+        try {
+            saved = LocalStorage::saveData();
+        } catch (const SimulatedCrash&) {
+            crashed = true;
+        }
+        EXPECT_EQ(crashed, fault == Fault::CrashBeforeRename);
+        EXPECT_EQ(TempDirectory::read(LocalStorage::filePath()), before);
+        if (!crashed) {
+            EXPECT_FALSE(saved);
+            EXPECT_TRUE(LocalStorage::isDirty());
+            EXPECT_FALSE(std::filesystem::exists(LocalStorage::temporaryPath()));
+            mFiles->fault = Fault::None;
+            EXPECT_TRUE(LocalStorage::saveData()) << "the next save tries again";
+            EXPECT_FALSE(LocalStorage::isDirty());
+            EXPECT_TRUE(restartAndLoad());
+            EXPECT_EQ(LocalStorage::getItem("userData"), json({{"hints", 4}}));
+        } else {
+            mFiles->fault = Fault::None;
+            EXPECT_TRUE(restartAndLoad());
+            EXPECT_EQ(LocalStorage::getItem("userData"), json({{"hints", 5}}));
+            EXPECT_TRUE(filesWithSuffix(LocalStorage::CORRUPT_SUFFIX).empty());
+        }
+    }
+}
+
+TEST_F(LocalStorageTest, ASaveKeepsTheFileItReplacesAsThePreviousCopy)
+{
+    saveRecord({{"hints", 5}});
+    saveRecord({{"hints", 4}});
+    EXPECT_EQ(json::parse(TempDirectory::read(LocalStorage::previousCopyPath())), json({{"userData", {{"hints", 5}}}}));
+}
+
+// Each kind of damaged file: the game starts, the damaged bytes are kept aside untouched, and what
+// could be read is kept.
+TEST_F(LocalStorageTest, ADamagedFileIsKeptAsideAndWhatCanBeReadIsKept)
+{
+    struct Case {
+        std::string name;
+        std::string bytes;
+        json kept;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", json::object()},
+        {"null", "null", json::object()},
+        {"garbage", "\x89PNG\r\n\x1a\n\x00\x01garbage"s, json::object()},
+        {"list", "[1,2,3]", json::object()},
+        {"number", "42", json::object()},
+        {"text", "\"userData\"", json::object()},
+        {"truncated in a number", R"({"soundOption":false,"userData":{"levelCompleted":{"1_0":12,"1_1":31)",
+         json::parse(R"({"soundOption":false,"userData":{"levelCompleted":{"1_0":12}}})")},
+        {"truncated in a text", R"({"musicOption":true,"userData":{"lastLevel":"2_1","highScores":{"1_0":[3,4],"1_1":[5,"ab)",
+         json::parse(R"({"musicOption":true,"userData":{"lastLevel":"2_1","highScores":{"1_0":[3,4],"1_1":[5]}}})")},
+        {"garbage after the record", R"({"hints":3}xyz)", json::parse(R"({"hints":3})")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalStorage::reset();
+        LocalStorage::setFileSystem(mFiles);
+        std::filesystem::remove_all(mDir.path());
+        LocalStorage::initialize(environment());
+        TempDirectory::write(LocalStorage::filePath(), c.bytes);
+        TraceCapture::lines().clear();
+
+        const bool loaded = LocalStorage::loadData();
+
+        EXPECT_EQ(loaded, !c.kept.empty());
+        EXPECT_EQ(TraceCapture::count(LocalStorage::TRACE_NULL_OBJECT), 1);
+        const auto aside = filesWithSuffix(LocalStorage::CORRUPT_SUFFIX);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(TempDirectory::read(aside[0]), c.bytes);
+        EXPECT_FALSE(std::filesystem::exists(LocalStorage::filePath()));
+        for (const auto& [key, value] : c.kept.items())
+            EXPECT_EQ(LocalStorage::getItem(key), value) << key;
+
+        // The next save writes a sound file and leaves the damaged one where it was put.
+        LocalStorage::setItem("shakeOption", true);
+        ASSERT_TRUE(LocalStorage::saveData());
+        EXPECT_TRUE(json::accept(TempDirectory::read(LocalStorage::filePath())));
+        EXPECT_EQ(TempDirectory::read(aside[0]), c.bytes);
+    }
+}
+
+TEST_F(LocalStorageTest, ADamagedFileGivesWayToThePreviousCopy)
+{
+    saveRecord({{"hints", 5}});
+    saveRecord({{"hints", 4}});
+    TempDirectory::write(LocalStorage::filePath(), R"({"userData":{"hi)");
+
+    EXPECT_TRUE(restartAndLoad());
+    EXPECT_EQ(LocalStorage::getItem("userData"), json({{"hints", 5}}));
+    EXPECT_EQ(filesWithSuffix(LocalStorage::CORRUPT_SUFFIX).size(), 1u);
+    EXPECT_TRUE(LocalStorage::isDirty()) << "the next save writes the storage file again";
+
+    ASSERT_TRUE(LocalStorage::saveData());
+    EXPECT_TRUE(restartAndLoad());
+    EXPECT_EQ(LocalStorage::getItem("userData"), json({{"hints", 5}}));
+}
+
+TEST_F(LocalStorageTest, TwoDamagedFilesInOneSecondAreBothKept)
+{
+    LocalStorage::initialize(environment());
+    for (const std::string bytes : {"first", "second"}) {
+        TempDirectory::write(LocalStorage::filePath(), bytes);
+        restartAndLoad();
+    }
+    const auto aside = filesWithSuffix(LocalStorage::CORRUPT_SUFFIX);
+    ASSERT_EQ(aside.size(), 2u);
+    EXPECT_NE(TempDirectory::read(aside[0]), TempDirectory::read(aside[1]));
+}
+
+TEST_F(LocalStorageTest, AndroidFallsBackToAppStorageForTheRestOfTheRun)
+{
+    mFiles->fault = FaultyFileSystem::Fault::UnusableDirectory;
+    mFiles->unusablePrefix = mDir.path() / "documents";
+    LocalStorage::initialize(environment("Android"));
+
+    EXPECT_FALSE(LocalStorage::loadData());
+    EXPECT_EQ(LocalStorage::filePath(), mDir.path() / "app-storage" / "localstorage.file");
+    LocalStorage::setItem("soundOption", false);
+    ASSERT_TRUE(LocalStorage::saveData());
+    EXPECT_TRUE(std::filesystem::exists(mDir.path() / "app-storage" / "localstorage.file"));
+
+    // The next run tries the documents location first again.
+    LocalStorage::initialize(environment("Android"));
+    EXPECT_EQ(LocalStorage::filePath(), mDir.path() / "documents" / "data" / ".talvoro" / ".localstorage.file");
+    mFiles->fault = FaultyFileSystem::Fault::None;
+    EXPECT_FALSE(LocalStorage::loadData()) << "the documents location has no file of its own";
+}
+
+TEST_F(LocalStorageTest, OtherPlatformsHaveNoFallback)
+{
+    mFiles->fault = FaultyFileSystem::Fault::UnusableDirectory;
+    mFiles->unusablePrefix = mDir.path() / "documents";
+    LocalStorage::initialize(environment("Apple"));
+
+    EXPECT_FALSE(LocalStorage::loadData());
+    LocalStorage::setItem("soundOption", false);
+    EXPECT_FALSE(LocalStorage::saveData());
+    EXPECT_TRUE(LocalStorage::isDirty());
+    EXPECT_FALSE(std::filesystem::exists(mDir.path() / "app-storage"));
+}
+
+} // namespace
