@@ -1,0 +1,1 @@
+#include "platform/animation/Easing.h"

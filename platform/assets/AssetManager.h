@@ -1,0 +1,103 @@
+#pragma once
+
+#include "platform/assets/EmbeddedFile.h"
+#include "platform/display/Texture.h"
+#include "platform/display/TextureAtlas.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace animation {
+class Juggler;
+}
+namespace audio {
+class AudioDevice;
+class Sound;
+}
+namespace pugi {
+class xml_document;
+}
+
+namespace assets {
+
+/// Named assets from the embedded pack. Files are queued, then loaded over several frames so a
+/// progress bar can move. Kinds are told by content: PNG → a texture under its name; XML whose
+/// root is `TextureAtlas` → an atlas over the texture named by its `imagePath` without
+/// extension (which may come later in the queue), registered under that texture's name; other
+/// XML → an XML document under its name; OGG or WAV → a sound.
+class AssetManager {
+public:
+    /// Prefix of the error for a name that is not loaded; the name follows.
+    static inline const std::string MISSING_ASSET = "Asset not found: ";
+    /// Prefix of the error for a file that cannot be read as its kind; the name follows.
+    static inline const std::string UNDECODABLE_ASSET = "Cannot load asset: ";
+    /// Prefix of the error for a file of no known kind; the name follows.
+    static inline const std::string UNKNOWN_KIND = "Unknown asset kind: ";
+
+    /// Reports the loaded share 0..1.
+    using ProgressCallback = std::function<void(double ratio)>;
+    /// Reports a file that could not be loaded (the message names it); loading goes on.
+    using ErrorCallback = std::function<void(const std::string& message)>;
+
+    /// A manager for textures at `scaleFactor` pixels per stage unit; sounds are decoded by
+    /// `audio` (without one, a sound file is an error).
+    explicit AssetManager(audio::AudioDevice* audio = nullptr, float scaleFactor = 1);
+    ~AssetManager();
+    AssetManager(const AssetManager&) = delete;
+    AssetManager& operator=(const AssetManager&) = delete;
+
+    /// Queues one file.
+    void enqueue(const EmbeddedFile& file);
+    /// Queues files.
+    void enqueue(std::span<const EmbeddedFile> files);
+    /// Files waiting in the queue.
+    std::size_t queueLength() const { return mQueue.size(); }
+    /// Loads the queue over frames of `clock` (the shared clock by default): reports 0 at once,
+    /// then ratios as files load, and exactly 1.0 once, at the end, also when some files failed
+    /// (each failure goes to `onError`, or to the trace without one). A second call while
+    /// loading only replaces the callbacks.
+    void loadQueue(ProgressCallback onProgress, ErrorCallback onError = {}, animation::Juggler* clock = nullptr);
+    /// Whether a load runs.
+    bool isLoading() const { return static_cast<bool>(mLoader); }
+    /// Loads the queue at once (tools and tests); returns the error messages.
+    std::vector<std::string> loadQueueNow();
+
+    /// The texture of that name, else an atlas region of that name. Throws std::out_of_range
+    /// (MISSING_ASSET + name).
+    display::TexturePtr getTexture(const std::string& name) const;
+    /// The atlas of that name. Throws std::out_of_range.
+    display::TextureAtlasPtr getTextureAtlas(const std::string& name) const;
+    /// The sound of that name. Throws std::out_of_range.
+    std::shared_ptr<audio::Sound> getSound(const std::string& name) const;
+    /// The XML document of that name. Throws std::out_of_range.
+    std::shared_ptr<const pugi::xml_document> getXml(const std::string& name) const;
+    /// Whether a texture or atlas region of that name exists.
+    bool hasTexture(const std::string& name) const;
+    /// Texture names (single pictures), in order.
+    std::vector<std::string> getTextureNames() const;
+    /// Releases every texture and forgets every asset.
+    void purge();
+
+private:
+    struct Loader;
+    void loadOne(const EmbeddedFile& file, std::vector<std::string>& errors);
+    void linkAtlases(std::vector<std::string>& errors);
+
+    audio::AudioDevice* mAudio;
+    float mScale;
+    std::vector<EmbeddedFile> mQueue;
+    std::map<std::string, display::TexturePtr> mTextures;
+    std::map<std::string, display::TextureAtlasPtr> mAtlases;
+    std::map<std::string, std::shared_ptr<audio::Sound>> mSounds;
+    std::map<std::string, std::shared_ptr<const pugi::xml_document>> mXml;
+    // Atlas descriptors waiting for their texture: texture name → descriptor.
+    std::map<std::string, std::shared_ptr<const pugi::xml_document>> mPendingAtlases;
+    std::shared_ptr<Loader> mLoader;
+};
+
+} // namespace assets

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/display/BlendMode.h"
+#include "platform/display/CachedQuad.h"
+#include "platform/display/Matrix.h"
+#include "platform/display/Rectangle.h"
+#include "platform/display/TextureSmoothing.h"
+#include "platform/display/Vertex.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace display {
+
+class DisplayObject;
+class Texture;
+
+/// Walks the display tree once a frame and draws it. Consecutive quads that share a texture,
+/// blend mode, smoothing and clip go into one `SDL_RenderGeometry` call. Without an
+/// `SDL_Renderer` (the null renderer of tests and benchmarks) it batches the same way and only
+/// counts what it would draw.
+class Renderer {
+public:
+    /// One draw call of the last frame.
+    struct Batch {
+        const Texture* texture = nullptr;
+        BlendMode blendMode = BlendMode::Normal;
+        TextureSmoothing smoothing = TextureSmoothing::Bilinear;
+        std::optional<Rectangle> clip;
+        int quads = 0;
+    };
+
+    /// A renderer drawing to `target`, or a null renderer when it is null.
+    explicit Renderer(SDL_Renderer* target = nullptr);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Draws `root` and everything in it; `toScreen` maps the root's parent space (the stage)
+    /// to screen pixels.
+    void render(DisplayObject& root, const Matrix& toScreen = {});
+    /// The draw calls of the last `render`.
+    const std::vector<Batch>& batches() const { return mBatches; }
+    /// Number of draw calls of the last `render`.
+    int drawCalls() const { return static_cast<int>(mBatches.size()); }
+    /// Number of quads of the last `render`.
+    int quadCount() const { return mQuadCount; }
+    /// The SDL renderer drawn to, or null.
+    SDL_Renderer* target() const { return mTarget; }
+    /// After SDL's render-device (or targets) reset: drops every GPU texture and gets the
+    /// pixels back (encoded bytes decoded again, restore hooks run).
+    void handleDeviceReset();
+
+    // --- For display objects that draw themselves ----------------------------------------
+
+    /// Draws a child: skips it when hidden or fully transparent, applies its blend mode and
+    /// glow, then calls its `render`.
+    void renderObject(DisplayObject& object, const Matrix& parentTransform, float parentAlpha);
+    /// Adds a quad whose corners are in the space that `transform` maps to the screen; the
+    /// corners' texture coordinates are those of `texture` (null: untextured).
+    void addQuad(const std::array<Vertex, 4>& corners, const Matrix& transform, float alpha,
+                 const std::shared_ptr<Texture>& texture, TextureSmoothing smoothing);
+    /// Starts clipping to a rectangle given in the space `transform` maps to the screen;
+    /// intersects with the clip already in force.
+    void pushClip(const Rectangle& rect, const Matrix& transform);
+    /// Ends the innermost clip.
+    void popClip();
+    /// Starts recording quads into `sink` in the space of `transform`'s inverse instead of
+    /// drawing them (for flattening).
+    void beginCapture(std::vector<CachedQuad>& sink, const Matrix& transform);
+    /// Ends recording.
+    void endCapture();
+    /// Draws recorded quads through `transform` at `alpha`.
+    void replay(const std::vector<CachedQuad>& quads, const Matrix& transform, float alpha);
+
+private:
+    void submit(CachedQuad quad);
+    void flush();
+    void track(const std::shared_ptr<Texture>& texture);
+
+    SDL_Renderer* mTarget;
+    std::vector<Batch> mBatches;
+    int mQuadCount = 0;
+
+    // The batch being collected.
+    std::vector<SDL_Vertex> mVertices;
+    std::vector<int> mIndices;
+    std::shared_ptr<Texture> mBatchTexture;
+
+    std::vector<std::optional<Rectangle>> mClipStack;
+    std::vector<BlendMode> mBlendStack;
+
+    struct Capture {
+        std::vector<CachedQuad>* sink;
+        Matrix fromScreen;
+    };
+    std::vector<Capture> mCaptures;
+    // Root textures uploaded to the GPU, to get back after a device reset.
+    std::vector<std::weak_ptr<Texture>> mUploaded;
+};
+
+} // namespace display

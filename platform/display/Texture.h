@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/display/PixelImage.h"
+#include "platform/display/Rectangle.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace display {
+
+/// A picture to draw quads with. A root texture owns the pixels and its GPU texture; a sub-
+/// texture is a region of another texture (an atlas region), borrowed from it.
+///
+/// Identity survives a lost GPU context: the `SDL_Texture` behind a root texture is replaceable.
+/// The renderer uploads pixels when a texture is first drawn; after a render-device reset it
+/// drops every GPU texture, textures made from encoded bytes decode them again, and textures
+/// with a restore hook get their pixels from the hook (the texture restoration registry sets
+/// those hooks on textures made at run time).
+class Texture : public std::enable_shared_from_this<Texture> {
+public:
+    /// Thrown (prefix, with the name after it) when encoded bytes are not a picture.
+    static inline const std::string DECODE_FAILED = "Cannot decode picture: ";
+
+    /// A root texture of these pixels (copied), measuring pixels / `scale` stage units. Without
+    /// mipmaps; never a render target.
+    static std::shared_ptr<Texture> fromPixels(const PixelImage& pixels, float scale = 1);
+    /// A root texture decoded from PNG bytes. The bytes are borrowed and must outlive the
+    /// texture (the embedded pack is static): a reset decodes them again. Throws
+    /// std::runtime_error (DECODE_FAILED + name) when they do not decode.
+    static std::shared_ptr<Texture> fromEncoded(std::span<const unsigned char> bytes, const std::string& name,
+                                                float scale = 1);
+    /// A region of `parent` in the parent's stage units; `frame` (in the region's units) gives
+    /// the trimmed margins when the region was cut from a larger picture.
+    static std::shared_ptr<Texture> fromTexture(std::shared_ptr<Texture> parent, const Rectangle& region,
+                                                std::optional<Rectangle> frame = std::nullopt);
+
+    /// Width in stage units (the frame's width when it has a frame).
+    float width() const;
+    /// Height in stage units.
+    float height() const;
+    /// Width in pixels of the root.
+    int nativeWidth() const;
+    /// Height in pixels of the root.
+    int nativeHeight() const;
+    /// Pixels per stage unit.
+    float scale() const;
+    /// The frame (trim margins), if any.
+    const std::optional<Rectangle>& frame() const { return mFrame; }
+    /// The region within the root texture, in the root's stage units.
+    const Rectangle& region() const { return mRegion; }
+    /// The root texture that owns the pixels.
+    Texture* root() { return mParent ? mParent->root() : this; }
+    /// The root texture that owns the pixels.
+    const Texture* root() const { return mParent ? mParent->root() : this; }
+    /// Maps a texture coordinate 0..1 of this texture to one of the root.
+    void toRootUv(float u, float v, float& rootU, float& rootV) const;
+
+    /// Replaces the pixels of a root texture (same or new size); uploaded at the next draw.
+    /// What a restore hook calls.
+    void upload(const PixelImage& pixels);
+    /// The action run after a lost context has been recreated; replaces an earlier hook.
+    void setRestoreHook(std::function<void(Texture&)> hook) { root()->mRestoreHook = std::move(hook); }
+    /// Removes the restore hook.
+    void clearRestoreHook() { root()->mRestoreHook = nullptr; }
+    /// Whether a restore hook is set.
+    bool hasRestoreHook() const { return static_cast<bool>(root()->mRestoreHook); }
+    /// Releases the pixels and the GPU texture of a root; a second call does nothing. A sub-
+    /// texture's dispose does nothing (it is borrowed).
+    void dispose();
+    /// Whether the root was disposed.
+    bool isDisposed() const { return root()->mDisposed; }
+
+    // --- Used by the renderer --------------------------------------------------------------
+
+    /// The GPU texture for `renderer`, uploading the pixels first when needed; null when there is
+    /// nothing to upload (disposed) or SDL fails.
+    SDL_Texture* nativeTexture(SDL_Renderer* renderer);
+    /// Forgets the GPU texture after the context was lost, and gets the pixels back: decodes the
+    /// encoded bytes again, or runs the restore hook.
+    void restoreAfterReset();
+    /// The pixels waiting for upload (empty once uploaded to a GPU).
+    const PixelImage& pendingPixels() const { return root()->mPixels; }
+
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+private:
+    Texture() = default;
+    void decode();
+    void releaseNative();
+
+    // Root only.
+    PixelImage mPixels;
+    int mNativeWidth = 0;
+    int mNativeHeight = 0;
+    float mScale = 1;
+    std::span<const unsigned char> mEncoded;
+    std::string mName;
+    SDL_Texture* mNative = nullptr;
+    SDL_Renderer* mNativeOwner = nullptr;
+    bool mNeedsUpload = false;
+    bool mDisposed = false;
+    std::function<void(Texture&)> mRestoreHook;
+
+    // Sub-texture only.
+    std::shared_ptr<Texture> mParent;
+    Rectangle mRegion;
+    std::optional<Rectangle> mFrame;
+};
+
+/// Shared handle of a texture.
+using TexturePtr = std::shared_ptr<Texture>;
+
+} // namespace display
