@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/net/HttpRequest.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace net {
+
+/// Runs HTTP requests on libcurl's multi interface without blocking: `poll()`, called once a
+/// frame, moves every transfer on and delivers the completions on the calling thread. A
+/// completion always arrives later, from `poll()`, never inside `send()`.
+///
+/// Redirects (at most `MAX_REDIRECTS`) are followed here rather than by libcurl, so a redirect
+/// is a new request without the credentials of the first; only http and https are followed. A
+/// traced URL shows its scheme and host only, since tokens and credentials travel in URLs.
+class HttpClient {
+public:
+    /// Called once with the outcome.
+    using Completion = std::function<void(const HttpResponse&)>;
+    /// Identifies a request for `cancel`.
+    using RequestId = std::uint64_t;
+
+    HttpClient();
+    /// Drops every transfer still running; their completions never come.
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    /// Starts a request; `done` comes from a later `poll()`.
+    RequestId send(const HttpRequest& request, Completion done);
+    /// Moves transfers on and delivers finished ones. Never blocks.
+    void poll();
+    /// Stops a request; its completion never comes. False when it is not running.
+    bool cancel(RequestId id);
+    /// Requests still running.
+    std::size_t pending() const;
+    /// Credentials sent with every https request to `host` that has none of its own (never over
+    /// plain http, never to another host).
+    void setDefaultCredentials(const std::string& host, const Credentials& credentials);
+
+    /// The scheme and host of a URL ("https://example.org"), safe to trace.
+    static std::string origin(const std::string& url);
+
+    /// How many redirects are followed before giving up.
+    static constexpr int MAX_REDIRECTS = 5;
+    /// Error of a URL that is not http or https.
+    static constexpr const char* UNSUPPORTED_URL = "Only http and https URLs can be requested";
+    /// Error after too many redirects.
+    static constexpr const char* TOO_MANY_REDIRECTS = "Too many redirects";
+
+private:
+    struct Transfer;
+
+    void start(std::unique_ptr<Transfer> transfer);
+    void finish(Transfer& transfer, int curlCode);
+    void fail(RequestId id, Completion done, const std::string& error);
+
+    void* mMulti;
+    RequestId mNextId = 1;
+    std::map<RequestId, std::unique_ptr<Transfer>> mTransfers;
+    std::map<std::string, Credentials> mDefaults;
+    std::vector<std::pair<Completion, HttpResponse>> mReady;
+};
+
+} // namespace net
