@@ -21,7 +21,18 @@ endfunction()
 # sound card: SDL runs on its dummy drivers.
 function(talvoro_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
-  # A test folder whose sources are still being written must not break everyone's configure.
+  # A test folder whose sources are still being written must not break everyone's configure:
+  # sources that do not exist yet are left out (with a warning), and a test without any is skipped.
+  set(present "")
+  foreach(source IN LISTS T_SOURCES)
+    get_filename_component(full "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(EXISTS "${full}")
+      list(APPEND present "${source}")
+    else()
+      message(WARNING "${T_NAME}: ${source} does not exist (yet); left out")
+    endif()
+  endforeach()
+  set(T_SOURCES ${present})
   if(NOT T_SOURCES)
     message(STATUS "${T_NAME}: no sources yet, skipped")
     return()

@@ -1,0 +1,55 @@
+#include "platform/runtime/ApplicationOptions.h"
+
+#include <gtest/gtest.h>
+
+using runtime::ApplicationOptions;
+
+TEST(ApplicationOptions, ReadsEveryOption)
+{
+    const auto o = ApplicationOptions::parse({"--headless", "--size", "540x960", "--device", "kindle", "--data-dir",
+                                              "/tmp/x", "--script", "s.txt", "--frames", "12", "--trace"});
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.width, 540);
+    EXPECT_EQ(o.height, 960);
+    EXPECT_EQ(o.device, "kindle");
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_EQ(o.script, "s.txt");
+    EXPECT_EQ(o.frames, 12u);
+    EXPECT_TRUE(o.trace);
+    EXPECT_FALSE(o.help);
+}
+
+TEST(ApplicationOptions, DefaultsWithoutArguments)
+{
+    const auto o = ApplicationOptions::parse({});
+    EXPECT_FALSE(o.headless);
+    EXPECT_EQ(o.width, 0);
+    EXPECT_EQ(o.device, "desktop");
+    EXPECT_EQ(o.applicationId, "talvoro");
+    EXPECT_TRUE(o.dataDir.empty());
+    EXPECT_EQ(o.frames, 0u);
+}
+
+TEST(ApplicationOptions, BadOptionsNameWhatIsWrong)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--size", "540"}, "--size"},         {{"--size", "0x960"}, "--size"},
+        {{"--size", "540x960x2"}, "--size"},   {{"--size", "-540x960"}, "--size"},
+        {{"--size"}, "--size"},                {{"--device", "toaster"}, "toaster"},
+        {{"--frames", "0"}, "--frames"},       {{"--frames", "ten"}, "--frames"},
+        {{"--data-dir", ""}, "--data-dir"},    {{"--fullscreen"}, "--fullscreen"},
+        {{"--script"}, "--script"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ApplicationOptions::parse(c.args);
+            ADD_FAILURE() << "accepted " << c.args[0];
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        }
+    }
+}

@@ -1,0 +1,93 @@
+#include "platform/runtime/Script.h"
+
+#include <gtest/gtest.h>
+
+using runtime::Script;
+using runtime::ScriptAction;
+using Kind = runtime::ScriptAction::Kind;
+
+TEST(Script, ReadsEveryAction)
+{
+    const auto actions = Script::parse("# a comment\n"
+                                       "at 0 tap 320 480\n"
+                                       "\n"
+                                       "at 1.5 drag 10 20 30.5 40 0.25\n"
+                                       "  at 2   key back  \n"
+                                       "at 3 shake\n"
+                                       "at 4 suspend\n"
+                                       "at 5 resume\n"
+                                       "at 6 screenshot out/menu.PNG\n"
+                                       "at 7 quit\n");
+    ASSERT_EQ(actions.size(), 8u);
+    const Kind kinds[] = {Kind::Tap,     Kind::Drag,   Kind::KeyBack,    Kind::Shake,
+                          Kind::Suspend, Kind::Resume, Kind::Screenshot, Kind::Quit};
+    for (std::size_t i = 0; i < actions.size(); ++i)
+        EXPECT_EQ(actions[i].kind, kinds[i]) << i;
+    EXPECT_FLOAT_EQ(actions[0].x1, 320);
+    EXPECT_FLOAT_EQ(actions[0].y1, 480);
+    EXPECT_EQ(actions[0].line, 2);
+    EXPECT_DOUBLE_EQ(actions[1].time, 1.5);
+    EXPECT_FLOAT_EQ(actions[1].x2, 30.5f);
+    EXPECT_DOUBLE_EQ(actions[1].seconds, 0.25);
+    EXPECT_EQ(actions[6].file, "out/menu.PNG");
+}
+
+TEST(Script, OrdersByTimeKeepingTheOrderOfEqualTimes)
+{
+    const auto actions = Script::parse("at 2 quit\nat 1 tap 1 1\nat 1 tap 2 2\nat 0.5 shake\n");
+    ASSERT_EQ(actions.size(), 4u);
+    EXPECT_EQ(actions[0].kind, Kind::Shake);
+    EXPECT_FLOAT_EQ(actions[1].x1, 1);
+    EXPECT_FLOAT_EQ(actions[2].x1, 2);
+    EXPECT_EQ(actions[3].kind, Kind::Quit);
+}
+
+TEST(Script, ABadLineIsAnErrorThatNamesIt)
+{
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"tap 1 2", Script::NO_AT},
+        {"at 1", Script::NO_AT},
+        {"at soon tap 1 2", Script::BAD_TIME},
+        {"at -1 quit", Script::BAD_TIME},
+        {"at nan quit", Script::BAD_TIME},
+        {"at 1s quit", Script::BAD_TIME},
+        {"at 1 jump", Script::UNKNOWN_ACTION},
+        {"at 1 tap 1", Script::BAD_ARGUMENTS},
+        {"at 1 tap 1 2 3", Script::BAD_ARGUMENTS},
+        {"at 1 tap x 2", Script::BAD_ARGUMENTS},
+        {"at 1 drag 1 2 3 4", Script::BAD_ARGUMENTS},
+        {"at 1 drag 1 2 3 4 -1", Script::BAD_ARGUMENTS},
+        {"at 1 key home", Script::BAD_ARGUMENTS},
+        {"at 1 key", Script::BAD_ARGUMENTS},
+        {"at 1 screenshot", Script::BAD_ARGUMENTS},
+        {"at 1 screenshot shot.jpg", Script::BAD_ARGUMENTS},
+        {"at 1 screenshot a.png b.png", Script::BAD_ARGUMENTS},
+        {"at 1 quit now", Script::BAD_ARGUMENTS},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("at 0 shake\n\n") + c.line + "\nat 9 quit\n";
+        try {
+            Script::parse(text, "play.txt");
+            ADD_FAILURE() << "accepted: " << c.line;
+        } catch (const runtime::ScriptError& e) {
+            EXPECT_EQ(e.line(), 3) << c.line;
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind("play.txt:3: ", 0), 0u) << what;
+            EXPECT_NE(what.find(c.message), std::string::npos) << what;
+        }
+    }
+}
+
+TEST(Script, AMissingFileIsAnError)
+{
+    try {
+        Script::load("/nonexistent/script.txt");
+        FAIL();
+    } catch (const runtime::ScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find(Script::CANNOT_READ), std::string::npos);
+    }
+}
