@@ -8,7 +8,9 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libbox2d-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev
   libcairo2-dev libfreetype-dev fonts-quicksand libvorbis-dev
+  libharfbuzz-dev
   wamerican wamerican-large
+  scowl
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth
 )
