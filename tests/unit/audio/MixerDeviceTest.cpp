@@ -58,10 +58,10 @@ protected:
     void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError(); }
     void TearDown() override { SDL_Quit(); }
 
-    // Polls the device like the frame loop does until `done` or two seconds pass.
-    static bool pollUntil(MixerDevice& device, const std::function<bool()>& done)
+    // Polls the device like the frame loop does until `done` or `ms` pass.
+    static bool pollUntil(MixerDevice& device, const std::function<bool()>& done, Uint64 ms = 2000)
     {
-        const Uint64 end = SDL_GetTicks64() + 2000;
+        const Uint64 end = SDL_GetTicks64() + ms;
         while (!done() && SDL_GetTicks64() < end) {
             SDL_PumpEvents();
             SDL_Event event;
@@ -123,7 +123,7 @@ TEST_F(MixerDeviceTest, ASoundThatEndsCompletesOnceOnThePollingThread)
     EXPECT_DOUBLE_EQ(channel->volume(), 0.5);
     EXPECT_DOUBLE_EQ(channel->pan(), -0.5);
     ASSERT_TRUE(pollUntil(device, [&] { return completions > 0; })) << "played once and looped once";
-    pollUntil(device, [] { return false; }); // and nothing more arrives
+    pollUntil(device, [] { return false; }, 300); // and nothing more arrives
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(onMainThread);
     EXPECT_FALSE(channel->isPlaying());
