@@ -1,0 +1,231 @@
+#include "platform/net/HttpClient.h"
+#include "platform/runtime/Trace.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+using net::HttpClient;
+using net::HttpRequest;
+using net::HttpResponse;
+
+namespace {
+
+// What the local server saw of one request.
+struct Seen {
+    std::string method;
+    std::string path;
+    std::string authorization;
+    std::string body;
+};
+
+// A real HTTP server on 127.0.0.1 with a few routes, run on its own thread.
+class LocalServer {
+public:
+    LocalServer()
+    {
+        auto record = [this](const httplib::Request& request) {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mSeen.push_back({request.method, request.path, request.get_header_value("Authorization"), request.body});
+        };
+        mServer.Put("/token/update", [record](const httplib::Request& rq, httplib::Response& rs) {
+            record(rq);
+            rs.set_content("stored", "text/plain");
+        });
+        mServer.Put("/moved", [this, record](const httplib::Request& rq, httplib::Response& rs) {
+            record(rq);
+            rs.status = 307;
+            rs.set_header("Location", url("/token/update"));
+        });
+        mServer.Get("/loop", [this, record](const httplib::Request& rq, httplib::Response& rs) {
+            record(rq);
+            rs.status = 302;
+            rs.set_header("Location", url("/loop"));
+        });
+        mServer.Get("/missing", [record](const httplib::Request& rq, httplib::Response& rs) {
+            record(rq);
+            rs.status = 404;
+        });
+        mPort = mServer.bind_to_any_port("127.0.0.1");
+        mThread = std::thread([this] { mServer.listen_after_bind(); });
+        while (!mServer.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~LocalServer()
+    {
+        mServer.stop();
+        mThread.join();
+    }
+
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(mPort) + path; }
+    std::vector<Seen> seen()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mSeen;
+    }
+
+private:
+    httplib::Server mServer;
+    int mPort = 0;
+    std::thread mThread;
+    std::mutex mMutex;
+    std::vector<Seen> mSeen;
+};
+
+// Polls like the frame loop until the response arrives (or 5 s pass).
+std::optional<HttpResponse> await(HttpClient& client, const HttpRequest& request)
+{
+    std::optional<HttpResponse> got;
+    client.send(request, [&](const HttpResponse& r) { got = r; });
+    EXPECT_FALSE(got) << "a completion never arrives inside send";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!got && std::chrono::steady_clock::now() < end) {
+        client.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return got;
+}
+
+HttpRequest put(const std::string& url)
+{
+    HttpRequest request;
+    request.method = "PUT";
+    request.url = url;
+    request.credentials = net::Credentials{"appkey", "s3cret"};
+    return request;
+}
+
+// "Basic " + base64("appkey:s3cret")
+const std::string EXPECTED_AUTH = "Basic YXBwa2V5OnMzY3JldA==";
+
+std::vector<std::string> gTraced;
+void collect(const std::string& line) { gTraced.push_back(line); }
+
+} // namespace
+
+TEST(HttpClient, PutWithCredentialsSendsBasicAuthentication)
+{
+    LocalServer server;
+    HttpClient client;
+    const auto response = await(client, put(server.url("/token/update?app=TalvoroFree&token=abc")));
+    ASSERT_TRUE(response);
+    EXPECT_TRUE(response->answered()) << response->error;
+    EXPECT_EQ(response->status, 200);
+    EXPECT_EQ(response->body, "stored");
+    const auto seen = server.seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].method, "PUT");
+    EXPECT_EQ(seen[0].path, "/token/update");
+    EXPECT_EQ(seen[0].authorization, EXPECTED_AUTH);
+    EXPECT_EQ(client.pending(), 0u);
+}
+
+TEST(HttpClient, ARedirectDropsTheCredentialsEvenToTheSameHost)
+{
+    LocalServer server;
+    HttpClient client;
+    const auto response = await(client, put(server.url("/moved")));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 200);
+    EXPECT_NE(response->finalUrl.find("/token/update"), std::string::npos);
+    const auto seen = server.seen();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].authorization, EXPECTED_AUTH);
+    EXPECT_EQ(seen[1].method, "PUT") << "307 keeps the method";
+    EXPECT_EQ(seen[1].authorization, "") << "the redirect's target never gets the credentials";
+}
+
+TEST(HttpClient, EndlessRedirectsEndInAnError)
+{
+    LocalServer server;
+    HttpClient client;
+    HttpRequest request;
+    request.url = server.url("/loop");
+    const auto response = await(client, request);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->error, HttpClient::TOO_MANY_REDIRECTS);
+    EXPECT_EQ(server.seen().size(), static_cast<std::size_t>(HttpClient::MAX_REDIRECTS + 1));
+}
+
+TEST(HttpClient, StatusesAndFailuresAreReported)
+{
+    LocalServer server;
+    HttpClient client;
+    HttpRequest missing;
+    missing.url = server.url("/missing");
+    const auto notFound = await(client, missing);
+    ASSERT_TRUE(notFound);
+    EXPECT_TRUE(notFound->answered());
+    EXPECT_EQ(notFound->status, 404);
+
+    HttpRequest refused;
+    refused.url = "http://127.0.0.1:1/nothing-listens-here";
+    const auto failed = await(client, refused);
+    ASSERT_TRUE(failed);
+    EXPECT_FALSE(failed->answered());
+    EXPECT_EQ(failed->status, 0);
+}
+
+TEST(HttpClient, OnlyHttpAndHttpsAreRequested)
+{
+    HttpClient client;
+    for (const char* url : {"file:///etc/passwd", "ftp://example.org/x", "not a url", ""}) {
+        HttpRequest request;
+        request.url = url;
+        const auto response = await(client, request);
+        ASSERT_TRUE(response) << url;
+        EXPECT_EQ(response->error, HttpClient::UNSUPPORTED_URL) << url;
+    }
+}
+
+TEST(HttpClient, DefaultCredentialsGoOnlyOverTlsToTheirHost)
+{
+    LocalServer server;
+    HttpClient client;
+    client.setDefaultCredentials("127.0.0.1", {"appkey", "s3cret"});
+    HttpRequest plain;
+    plain.method = "PUT";
+    plain.url = server.url("/token/update");
+    const auto response = await(client, plain);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 200);
+    ASSERT_EQ(server.seen().size(), 1u);
+    EXPECT_EQ(server.seen()[0].authorization, "") << "plain http never carries the default credentials";
+}
+
+TEST(HttpClient, CancelledRequestsNeverComplete)
+{
+    LocalServer server;
+    HttpClient client;
+    bool called = false;
+    const auto id = client.send(put(server.url("/token/update")), [&](const HttpResponse&) { called = true; });
+    EXPECT_TRUE(client.cancel(id));
+    EXPECT_FALSE(client.cancel(id));
+    for (int i = 0; i < 50; ++i) {
+        client.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(called);
+}
+
+TEST(HttpClient, TokensAndCredentialsAreNeverTraced)
+{
+    LocalServer server;
+    HttpClient client;
+    gTraced.clear();
+    runtime::Trace::setSink(&collect);
+    await(client, put(server.url("/moved?token=TOKEN123")));
+    runtime::Trace::setSink(nullptr);
+    ASSERT_FALSE(gTraced.empty());
+    for (const std::string& line : gTraced) {
+        EXPECT_EQ(line.find("TOKEN123"), std::string::npos) << line;
+        EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+        EXPECT_EQ(line.find("/moved"), std::string::npos) << line;
+    }
+    EXPECT_EQ(HttpClient::origin("https://user:pw@Example.org:8443/api/device_tokens/abc?x=1"), "https://example.org");
+}
