@@ -1,1 +1,264 @@
 #include "platform/assets/AssetManager.h"
+
+#include "platform/animation/Juggler.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/display/DisplayHost.h"
+#include "platform/runtime/Trace.h"
+
+#include <pugixml.hpp>
+
+#include <chrono>
+#include <cstring>
+
+namespace assets {
+namespace {
+
+enum class Kind { Png, Xml, Sound, Unknown };
+
+bool startsWith(std::span<const unsigned char> bytes, std::string_view prefix, std::size_t at = 0)
+{
+    return bytes.size() >= at + prefix.size() && std::memcmp(bytes.data() + at, prefix.data(), prefix.size()) == 0;
+}
+
+Kind kindOf(std::span<const unsigned char> bytes)
+{
+    if (startsWith(bytes, "\x89PNG\r\n\x1a\n"))
+        return Kind::Png;
+    if (startsWith(bytes, "OggS") || (startsWith(bytes, "RIFF") && startsWith(bytes, "WAVE", 8)))
+        return Kind::Sound;
+    std::size_t i = startsWith(bytes, "\xEF\xBB\xBF") ? 3 : 0;
+    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
+        ++i;
+    if (i < bytes.size() && bytes[i] == '<')
+        return Kind::Xml;
+    return Kind::Unknown;
+}
+
+// "UI_Layer.png" → "UI_Layer"; folders are dropped too.
+std::string stem(std::string path)
+{
+    if (const auto slash = path.find_last_of("/\\"); slash != std::string::npos)
+        path.erase(0, slash + 1);
+    if (const auto dot = path.find_last_of('.'); dot != std::string::npos && dot > 0)
+        path.erase(dot);
+    return path;
+}
+
+// Long enough that a frame stays smooth while loading, short enough that the bar moves.
+constexpr std::chrono::milliseconds FRAME_BUDGET{12};
+
+} // namespace
+
+/// The part of a load that runs on the clock: a few files per frame.
+struct AssetManager::Loader : animation::Animatable {
+    AssetManager* manager = nullptr;
+    std::vector<EmbeddedFile> files;
+    std::size_t next = 0;
+    std::vector<std::string> errors;
+    ProgressCallback onProgress;
+    ErrorCallback onError;
+    bool done = false;
+
+    void advanceTime(double) override
+    {
+        if (done)
+            return;
+        const auto start = std::chrono::steady_clock::now();
+        do {
+            if (next >= files.size())
+                break;
+            std::vector<std::string> fileErrors;
+            manager->loadOne(files[next++], fileErrors);
+            report(fileErrors);
+        } while (std::chrono::steady_clock::now() - start < FRAME_BUDGET);
+        if (next < files.size()) {
+            if (onProgress)
+                onProgress(static_cast<double>(next) / static_cast<double>(files.size()));
+            return;
+        }
+        std::vector<std::string> linkErrors;
+        manager->linkAtlases(linkErrors);
+        report(linkErrors);
+        done = true;
+        // The manager lets go of the loader before the last report, so the callback may start
+        // another load at once.
+        const ProgressCallback progress = std::move(onProgress);
+        const auto self = manager->mLoader;
+        manager->mLoader.reset();
+        if (progress)
+            progress(1.0);
+    }
+    bool isFinished() const override { return done; }
+
+    void report(const std::vector<std::string>& messages)
+    {
+        for (const std::string& message : messages) {
+            errors.push_back(message);
+            if (onError)
+                onError(message);
+            else
+                runtime::Trace::line("AssetManager: " + message);
+        }
+    }
+};
+
+AssetManager::AssetManager(audio::AudioDevice* audio, float scaleFactor)
+    : mAudio(audio), mScale(scaleFactor > 0 ? scaleFactor : 1)
+{
+}
+
+AssetManager::~AssetManager()
+{
+    if (mLoader)
+        mLoader->cancel();
+}
+
+void AssetManager::enqueue(const EmbeddedFile& file) { mQueue.push_back(file); }
+
+void AssetManager::enqueue(std::span<const EmbeddedFile> files) { mQueue.insert(mQueue.end(), files.begin(), files.end()); }
+
+void AssetManager::loadQueue(ProgressCallback onProgress, ErrorCallback onError, animation::Juggler* clock)
+{
+    if (mLoader) {
+        mLoader->onProgress = std::move(onProgress);
+        mLoader->onError = std::move(onError);
+        return;
+    }
+    auto loader = std::make_shared<Loader>();
+    loader->manager = this;
+    loader->files.swap(mQueue);
+    loader->onProgress = std::move(onProgress);
+    loader->onError = std::move(onError);
+    mLoader = loader;
+    (clock ? *clock : display::DisplayHost::sharedJuggler()).add(loader);
+    if (loader->onProgress)
+        loader->onProgress(0.0);
+}
+
+std::vector<std::string> AssetManager::loadQueueNow()
+{
+    std::vector<std::string> errors;
+    std::vector<EmbeddedFile> files;
+    files.swap(mQueue);
+    for (const EmbeddedFile& file : files)
+        loadOne(file, errors);
+    linkAtlases(errors);
+    return errors;
+}
+
+void AssetManager::loadOne(const EmbeddedFile& file, std::vector<std::string>& errors)
+{
+    const std::string name(file.name);
+    try {
+        switch (kindOf(file.bytes)) {
+        case Kind::Png:
+            mTextures[name] = display::Texture::fromEncoded(file.bytes, name, mScale);
+            break;
+        case Kind::Xml: {
+            auto document = std::make_shared<pugi::xml_document>();
+            const pugi::xml_parse_result parsed = document->load_buffer(file.bytes.data(), file.bytes.size());
+            if (!parsed) {
+                errors.push_back(UNDECODABLE_ASSET + name + " (" + parsed.description() + ")");
+                return;
+            }
+            const pugi::xml_node root = document->child("TextureAtlas");
+            const std::string imagePath = root ? root.attribute("imagePath").as_string() : "";
+            if (!imagePath.empty())
+                mPendingAtlases[stem(imagePath)] = document;
+            mXml[name] = document;
+            break;
+        }
+        case Kind::Sound:
+            if (!mAudio) {
+                errors.push_back(UNDECODABLE_ASSET + name + " (no sound device)");
+                return;
+            }
+            mSounds[name] = mAudio->decode(std::span<const std::uint8_t>(file.bytes.data(), file.bytes.size()));
+            break;
+        case Kind::Unknown:
+            errors.push_back(UNKNOWN_KIND + name);
+            break;
+        }
+    } catch (const std::exception& error) {
+        errors.push_back(UNDECODABLE_ASSET + name + " (" + error.what() + ")");
+    }
+}
+
+void AssetManager::linkAtlases(std::vector<std::string>& errors)
+{
+    for (auto it = mPendingAtlases.begin(); it != mPendingAtlases.end();) {
+        const auto texture = mTextures.find(it->first);
+        if (texture == mTextures.end()) {
+            errors.push_back(MISSING_ASSET + it->first + " (the picture of a texture atlas)");
+        } else {
+            try {
+                mAtlases[it->first] = std::make_shared<display::TextureAtlas>(texture->second, *it->second);
+            } catch (const std::exception& error) {
+                errors.push_back(UNDECODABLE_ASSET + it->first + " atlas (" + error.what() + ")");
+            }
+        }
+        it = mPendingAtlases.erase(it);
+    }
+}
+
+display::TexturePtr AssetManager::getTexture(const std::string& name) const
+{
+    if (const auto it = mTextures.find(name); it != mTextures.end())
+        return it->second;
+    for (const auto& [atlasName, atlas] : mAtlases)
+        if (display::TexturePtr region = atlas->getTexture(name))
+            return region;
+    throw std::out_of_range(MISSING_ASSET + name);
+}
+
+bool AssetManager::hasTexture(const std::string& name) const
+{
+    if (mTextures.contains(name))
+        return true;
+    for (const auto& [atlasName, atlas] : mAtlases)
+        if (atlas->getTexture(name))
+            return true;
+    return false;
+}
+
+display::TextureAtlasPtr AssetManager::getTextureAtlas(const std::string& name) const
+{
+    if (const auto it = mAtlases.find(name); it != mAtlases.end())
+        return it->second;
+    throw std::out_of_range(MISSING_ASSET + name);
+}
+
+std::shared_ptr<audio::Sound> AssetManager::getSound(const std::string& name) const
+{
+    if (const auto it = mSounds.find(name); it != mSounds.end())
+        return it->second;
+    throw std::out_of_range(MISSING_ASSET + name);
+}
+
+std::shared_ptr<const pugi::xml_document> AssetManager::getXml(const std::string& name) const
+{
+    if (const auto it = mXml.find(name); it != mXml.end())
+        return it->second;
+    throw std::out_of_range(MISSING_ASSET + name);
+}
+
+std::vector<std::string> AssetManager::getTextureNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& [name, texture] : mTextures)
+        names.push_back(name);
+    return names;
+}
+
+void AssetManager::purge()
+{
+    for (const auto& [name, texture] : mTextures)
+        texture->dispose();
+    mTextures.clear();
+    mAtlases.clear();
+    mSounds.clear();
+    mXml.clear();
+    mPendingAtlases.clear();
+}
+
+} // namespace assets

@@ -53,6 +53,7 @@ public:
 
 private:
     friend class EventDispatcher;
+    friend class TouchProcessor;
 
     std::string mType;
     bool mBubbles = false;

@@ -55,6 +55,9 @@ protected:
     static void setTarget(Event& event, EventDispatcher* target) { event.mTarget = target; }
 
 private:
+    // Delivers one touch event along several chains, each object once.
+    friend class TouchProcessor;
+
     struct Entry {
         ListenerId id;
         std::string type;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace display {
 
@@ -84,8 +85,12 @@ public:
     /// Forgets the GPU texture after the context was lost, and gets the pixels back: decodes the
     /// encoded bytes again, or runs the restore hook.
     void restoreAfterReset();
-    /// The pixels waiting for upload (empty once uploaded to a GPU).
+    /// The pixels waiting for upload (empty once uploaded to a GPU that can get them back).
     const PixelImage& pendingPixels() const { return root()->mPixels; }
+    /// Frees the GPU texture (the renderer calls it before its SDL renderer goes away).
+    void releaseNative();
+    /// True the first time it is asked (the renderer remembers each root it uploads once).
+    bool markTracked() { return std::exchange(root()->mTracked, true) == false; }
 
     ~Texture();
     Texture(const Texture&) = delete;
@@ -94,7 +99,6 @@ public:
 private:
     Texture() = default;
     void decode();
-    void releaseNative();
 
     // Root only.
     PixelImage mPixels;
@@ -107,6 +111,7 @@ private:
     SDL_Renderer* mNativeOwner = nullptr;
     bool mNeedsUpload = false;
     bool mDisposed = false;
+    bool mTracked = false;
     std::function<void(Texture&)> mRestoreHook;
 
     // Sub-texture only.

@@ -1,0 +1,111 @@
+#include "platform/display/DisplayHost.h"
+
+#include "platform/runtime/Application.h"
+#include "platform/runtime/FingerEvent.h"
+
+namespace display {
+
+DisplayHost::DisplayHost(runtime::Application& app, float stageWidth, float stageHeight, RootFactory rootFactory)
+    : mApp(app), mStage(std::make_shared<Stage>(stageWidth, stageHeight)), mRenderer(app.renderer()),
+      mRootFactory(std::move(rootFactory))
+{
+    sCurrent = this;
+    mListenerIds.push_back(mApp.onFrame([this](double dt) { frame(dt); }));
+    mListenerIds.push_back(mApp.onFinger([this](const runtime::FingerEvent& event) { finger(event); }));
+    // Losing focus ends every touch: the finger that was down will never be seen going up.
+    mListenerIds.push_back(mApp.onDeactivate([this] { mStage->touchProcessor().cancelAll(); }));
+    mListenerIds.push_back(mApp.onRenderReset([this] { mRenderer.handleDeviceReset(); }));
+    mApp.setDrawHandler([this](SDL_Renderer* target) { draw(target); });
+}
+
+DisplayHost::~DisplayHost()
+{
+    for (std::uint64_t id : mListenerIds)
+        mApp.removeListener(id);
+    mApp.setDrawHandler({});
+    mJuggler.purge();
+    mStage->dispose();
+    if (sCurrent == this)
+        sCurrent = nullptr;
+}
+
+void DisplayHost::onRootCreated(std::function<void(DisplayObject& root)> listener)
+{
+    if (mRoot)
+        listener(*mRoot);
+    else
+        mRootListeners.push_back(std::move(listener));
+}
+
+void DisplayHost::start() { mStarted = true; }
+void DisplayHost::stop() { mStarted = false; }
+
+float DisplayHost::contentScaleFactor() const
+{
+    return mStage->stageWidth() > 0 ? static_cast<float>(mApp.pixelWidth()) / mStage->stageWidth() : 1.0f;
+}
+
+Point DisplayHost::toStage(float pixelX, float pixelY) const
+{
+    const float scale = contentScaleFactor();
+    return {pixelX / scale, pixelY / scale};
+}
+
+animation::Juggler& DisplayHost::sharedJuggler()
+{
+    static animation::Juggler standalone;
+    return sCurrent ? sCurrent->mJuggler : standalone;
+}
+
+void DisplayHost::frame(double dt)
+{
+    if (!mRoot && mRootFactory) {
+        // The root arrives with the first frame, after the code that made the host has returned.
+        const RootFactory factory = std::move(mRootFactory);
+        mRootFactory = nullptr;
+        mRoot = factory();
+        if (mRoot) {
+            mStage->addChildAt(mRoot, 0);
+            const auto listeners = std::move(mRootListeners);
+            mRootListeners.clear();
+            for (const auto& listener : listeners)
+                listener(*mRoot);
+        }
+    }
+    if (!mStarted)
+        return;
+    mClock += dt;
+    mStage->touchProcessor().setTime(mClock);
+    mStage->advanceTime(dt);
+    mJuggler.advanceTime(dt);
+}
+
+void DisplayHost::finger(const runtime::FingerEvent& event)
+{
+    TouchProcessor& touches = mStage->touchProcessor();
+    const Point position = toStage(event.x, event.y);
+    switch (event.phase) {
+    case runtime::FingerEvent::Phase::Down:
+        touches.began(event.id, position);
+        break;
+    case runtime::FingerEvent::Phase::Move:
+        touches.moved(event.id, position);
+        break;
+    case runtime::FingerEvent::Phase::Up:
+    case runtime::FingerEvent::Phase::Cancel:
+        touches.ended(event.id, position);
+        break;
+    case runtime::FingerEvent::Phase::Hover:
+        touches.hover(event.id, position);
+        break;
+    }
+}
+
+void DisplayHost::draw(SDL_Renderer* target)
+{
+    (void)target; // the renderer was made with the application's SDL renderer
+    const float scale = contentScaleFactor();
+    mRenderer.render(*mStage, Matrix{scale, 0, 0, scale, 0, 0});
+}
+
+} // namespace display

@@ -1,0 +1,274 @@
+#include "platform/display/Renderer.h"
+
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace display {
+namespace {
+
+SDL_BlendMode toSdl(BlendMode mode)
+{
+    switch (mode) {
+    case BlendMode::None:
+        return SDL_BLENDMODE_NONE;
+    case BlendMode::Add:
+        return SDL_BLENDMODE_ADD;
+    case BlendMode::Multiply:
+        return SDL_BLENDMODE_MUL;
+    case BlendMode::Auto:
+    case BlendMode::Normal:
+        break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+std::uint8_t channel(std::uint32_t color, int shift, float factor = 1)
+{
+    const float value = static_cast<float>((color >> shift) & 0xFF) * factor;
+    return static_cast<std::uint8_t>(std::clamp(value + 0.5f, 0.0f, 255.0f));
+}
+
+bool sameClip(const std::optional<Rectangle>& a, const std::optional<Rectangle>& b)
+{
+    return a.has_value() == b.has_value() && (!a || *a == *b);
+}
+
+} // namespace
+
+Renderer::Renderer(SDL_Renderer* target) : mTarget(target) {}
+
+Renderer::~Renderer()
+{
+    // GPU textures die with the SDL renderer; free them first while it still exists.
+    for (const auto& weak : mUploaded)
+        if (const auto texture = weak.lock())
+            texture->releaseNative();
+}
+
+void Renderer::render(DisplayObject& root, const Matrix& toScreen)
+{
+    mBatches.clear();
+    mQuadCount = 0;
+    mClipStack.clear();
+    mBlendStack.assign(1, BlendMode::Normal);
+    mCaptures.clear();
+    renderObject(root, toScreen, 1.0f);
+    flush();
+    if (mTarget)
+        SDL_RenderSetClipRect(mTarget, nullptr);
+}
+
+void Renderer::renderObject(DisplayObject& object, const Matrix& parentTransform, float parentAlpha)
+{
+    if (!object.visible() || object.alpha() <= 0 || object.scaleX() == 0 || object.scaleY() == 0)
+        return;
+    const Matrix transform = object.transformationMatrix().then(parentTransform);
+    const float alpha = parentAlpha * object.alpha();
+    mBlendStack.push_back(object.blendMode() == BlendMode::Auto ? mBlendStack.back() : object.blendMode());
+
+    if (const auto& glow = object.filter()) {
+        // The object's quads are recorded in screen space, drawn as a ring of tinted copies
+        // around it, then drawn themselves on top.
+        std::vector<CachedQuad> quads;
+        beginCapture(quads, Matrix{});
+        object.render(*this, transform, alpha);
+        endCapture();
+        const float unit = std::sqrt(std::abs(parentTransform.a * parentTransform.d - parentTransform.b * parentTransform.c));
+        const float reach = glow->blur * unit;
+        const int rings = glow->resolution < 1 ? 1 : 2;
+        const int copies = rings * 8;
+        const float copyAlpha = std::min(1.0f, glow->strength * 2.0f / static_cast<float>(copies));
+        for (int ring = 1; ring <= rings; ++ring) {
+            const float distance = reach * static_cast<float>(ring) / static_cast<float>(rings);
+            for (int k = 0; k < 8; ++k) {
+                const float angle = static_cast<float>(k) * 3.14159265f / 4.0f;
+                const float dx = std::cos(angle) * distance;
+                const float dy = std::sin(angle) * distance;
+                for (CachedQuad quad : quads) {
+                    for (Vertex& v : quad.vertices) {
+                        v.x += dx;
+                        v.y += dy;
+                        v.color = glow->color;
+                        v.alpha *= copyAlpha;
+                    }
+                    submit(std::move(quad));
+                }
+            }
+        }
+        for (CachedQuad& quad : quads)
+            submit(std::move(quad));
+    } else {
+        object.render(*this, transform, alpha);
+    }
+    mBlendStack.pop_back();
+}
+
+void Renderer::addQuad(const std::array<Vertex, 4>& corners, const Matrix& transform, float alpha,
+                       const std::shared_ptr<Texture>& texture, TextureSmoothing smoothing)
+{
+    CachedQuad quad;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Vertex& corner = corners[i];
+        Vertex& out = quad.vertices[i];
+        const Point p = transform.transform({corner.x, corner.y});
+        out.x = p.x;
+        out.y = p.y;
+        if (texture)
+            texture->toRootUv(corner.u, corner.v, out.u, out.v);
+        out.color = corner.color;
+        out.alpha = corner.alpha * alpha;
+    }
+    if (texture) {
+        Texture* root = texture->root();
+        quad.texture = root == texture.get() ? texture : root->shared_from_this();
+    }
+    quad.blendMode = mBlendStack.empty() ? BlendMode::Normal : mBlendStack.back();
+    quad.smoothing = smoothing;
+    if (!mClipStack.empty())
+        quad.clip = mClipStack.back();
+    submit(std::move(quad));
+}
+
+void Renderer::pushClip(const Rectangle& rect, const Matrix& transform)
+{
+    Rectangle screen = transform.transformBounds(rect);
+    if (!mClipStack.empty() && mClipStack.back())
+        screen = mClipStack.back()->intersection(screen);
+    mClipStack.push_back(screen);
+}
+
+void Renderer::popClip()
+{
+    if (!mClipStack.empty())
+        mClipStack.pop_back();
+}
+
+void Renderer::beginCapture(std::vector<CachedQuad>& sink, const Matrix& transform)
+{
+    mCaptures.push_back({&sink, transform.inverted()});
+}
+
+void Renderer::endCapture()
+{
+    if (!mCaptures.empty())
+        mCaptures.pop_back();
+}
+
+void Renderer::replay(const std::vector<CachedQuad>& quads, const Matrix& transform, float alpha)
+{
+    const bool hasOuter = !mClipStack.empty() && mClipStack.back().has_value();
+    const Rectangle outer = hasOuter ? *mClipStack.back() : Rectangle{};
+    for (CachedQuad quad : quads) {
+        for (Vertex& v : quad.vertices) {
+            const Point p = transform.transform({v.x, v.y});
+            v.x = p.x;
+            v.y = p.y;
+            v.alpha *= alpha;
+        }
+        if (quad.clip)
+            quad.clip = transform.transformBounds(*quad.clip);
+        if (hasOuter)
+            quad.clip = quad.clip ? outer.intersection(*quad.clip) : outer;
+        submit(std::move(quad));
+    }
+}
+
+void Renderer::submit(CachedQuad quad)
+{
+    if (!mCaptures.empty()) {
+        // Recorded in the capturing object's own space.
+        const Matrix& fromScreen = mCaptures.back().fromScreen;
+        for (Vertex& v : quad.vertices) {
+            const Point p = fromScreen.transform({v.x, v.y});
+            v.x = p.x;
+            v.y = p.y;
+        }
+        if (quad.clip)
+            quad.clip = fromScreen.transformBounds(*quad.clip);
+        mCaptures.back().sink->push_back(std::move(quad));
+        return;
+    }
+    const bool sameState = !mVertices.empty() && !mBatches.empty() && mBatchTexture == quad.texture &&
+                           mBatches.back().blendMode == quad.blendMode &&
+                           (!quad.texture || mBatches.back().smoothing == quad.smoothing) &&
+                           sameClip(mBatches.back().clip, quad.clip);
+    if (!sameState) {
+        flush();
+        Batch batch;
+        batch.texture = quad.texture.get();
+        batch.blendMode = quad.blendMode;
+        batch.smoothing = quad.smoothing;
+        batch.clip = quad.clip;
+        mBatches.push_back(batch);
+        mBatchTexture = quad.texture;
+    }
+    const int base = static_cast<int>(mVertices.size());
+    for (const Vertex& v : quad.vertices) {
+        SDL_Vertex out;
+        out.position = {v.x, v.y};
+        out.color = {channel(v.color, 16), channel(v.color, 8), channel(v.color, 0),
+                     static_cast<std::uint8_t>(std::clamp(v.alpha * 255.0f + 0.5f, 0.0f, 255.0f))};
+        out.tex_coord = {v.u, v.v};
+        mVertices.push_back(out);
+    }
+    // Corners 0 1 2 3 are top-left, top-right, bottom-left, bottom-right.
+    for (int index : {0, 1, 2, 1, 3, 2})
+        mIndices.push_back(base + index);
+    ++mBatches.back().quads;
+    ++mQuadCount;
+}
+
+void Renderer::flush()
+{
+    if (mVertices.empty())
+        return;
+    const Batch& batch = mBatches.back();
+    const bool clippedAway = batch.clip && batch.clip->isEmpty();
+    if (mTarget && !clippedAway) {
+        if (batch.clip) {
+            const SDL_Rect rect{static_cast<int>(std::floor(batch.clip->x)), static_cast<int>(std::floor(batch.clip->y)),
+                                static_cast<int>(std::ceil(batch.clip->right()) - std::floor(batch.clip->x)),
+                                static_cast<int>(std::ceil(batch.clip->bottom()) - std::floor(batch.clip->y))};
+            SDL_RenderSetClipRect(mTarget, &rect);
+        } else {
+            SDL_RenderSetClipRect(mTarget, nullptr);
+        }
+        SDL_Texture* native = nullptr;
+        if (mBatchTexture) {
+            native = mBatchTexture->nativeTexture(mTarget);
+            track(mBatchTexture);
+            if (native) {
+                SDL_SetTextureBlendMode(native, toSdl(batch.blendMode));
+                SDL_SetTextureScaleMode(native, batch.smoothing == TextureSmoothing::Bilinear ? SDL_ScaleModeLinear
+                                                                                              : SDL_ScaleModeNearest);
+            }
+        } else {
+            SDL_SetRenderDrawBlendMode(mTarget, toSdl(batch.blendMode));
+        }
+        if (native || !mBatchTexture)
+            SDL_RenderGeometry(mTarget, native, mVertices.data(), static_cast<int>(mVertices.size()), mIndices.data(),
+                               static_cast<int>(mIndices.size()));
+    }
+    mVertices.clear();
+    mIndices.clear();
+    mBatchTexture.reset();
+}
+
+void Renderer::track(const std::shared_ptr<Texture>& texture)
+{
+    if (texture->markTracked())
+        mUploaded.push_back(texture);
+}
+
+void Renderer::handleDeviceReset()
+{
+    std::erase_if(mUploaded, [](const std::weak_ptr<Texture>& weak) { return weak.expired(); });
+    for (const auto& weak : mUploaded)
+        if (const auto texture = weak.lock())
+            texture->restoreAfterReset();
+}
+
+} // namespace display

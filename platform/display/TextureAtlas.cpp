@@ -1,0 +1,97 @@
+#include "platform/display/TextureAtlas.h"
+
+#include <pugixml.hpp>
+
+#include <stdexcept>
+
+namespace display {
+namespace {
+
+// The element a descriptor starts at: the node itself, or a document's first element.
+pugi::xml_node rootElement(const pugi::xml_node& node)
+{
+    if (node.type() != pugi::node_document)
+        return node;
+    for (const pugi::xml_node child : node.children())
+        if (child.type() == pugi::node_element)
+            return child;
+    return {};
+}
+
+} // namespace
+
+TextureAtlas::TextureAtlas(TexturePtr texture) : mTexture(std::move(texture)) {}
+
+TextureAtlas::TextureAtlas(TexturePtr texture, const pugi::xml_node& descriptor) : mTexture(std::move(texture))
+{
+    parse(descriptor);
+}
+
+TextureAtlas::TextureAtlas(TexturePtr texture, std::string_view descriptorXml) : mTexture(std::move(texture))
+{
+    pugi::xml_document document;
+    const pugi::xml_parse_result result = document.load_buffer(descriptorXml.data(), descriptorXml.size());
+    if (!result)
+        throw std::invalid_argument(BAD_DESCRIPTOR + result.description());
+    parse(document);
+}
+
+void TextureAtlas::parse(const pugi::xml_node& node)
+{
+    const pugi::xml_node root =
+        rootElement(node);
+    if (std::string(root.name()) != "TextureAtlas")
+        throw std::invalid_argument(BAD_DESCRIPTOR + "the root element is <" + root.name() + ">, not <TextureAtlas>");
+    mImagePath = root.attribute("imagePath").as_string();
+    // Descriptor coordinates are pixels of the picture; regions are in stage units.
+    const float scale = mTexture ? mTexture->scale() : 1.0f;
+    for (const pugi::xml_node sub : root.children("SubTexture")) {
+        const std::string name = sub.attribute("name").as_string();
+        if (name.empty())
+            throw std::invalid_argument(BAD_DESCRIPTOR + "a SubTexture has no name");
+        const Rectangle region{sub.attribute("x").as_float() / scale, sub.attribute("y").as_float() / scale,
+                               sub.attribute("width").as_float() / scale, sub.attribute("height").as_float() / scale};
+        std::optional<Rectangle> frame;
+        if (sub.attribute("frameWidth") && sub.attribute("frameHeight"))
+            frame = Rectangle{sub.attribute("frameX").as_float() / scale, sub.attribute("frameY").as_float() / scale,
+                              sub.attribute("frameWidth").as_float() / scale,
+                              sub.attribute("frameHeight").as_float() / scale};
+        mRegions[name] = Texture::fromTexture(mTexture, region, frame);
+    }
+}
+
+TexturePtr TextureAtlas::getTexture(const std::string& name) const
+{
+    const auto it = mRegions.find(name);
+    return it == mRegions.end() ? nullptr : it->second;
+}
+
+std::vector<TexturePtr> TextureAtlas::getTextures(const std::string& prefix) const
+{
+    std::vector<TexturePtr> result;
+    for (const auto& [name, texture] : mRegions)
+        if (name.starts_with(prefix))
+            result.push_back(texture);
+    return result;
+}
+
+std::vector<std::string> TextureAtlas::getNames(const std::string& prefix) const
+{
+    std::vector<std::string> result;
+    for (const auto& [name, texture] : mRegions)
+        if (name.starts_with(prefix))
+            result.push_back(name);
+    return result;
+}
+
+void TextureAtlas::addRegion(const std::string& name, const Rectangle& region, std::optional<Rectangle> frame)
+{
+    const float scale = mTexture ? mTexture->scale() : 1.0f;
+    std::optional<Rectangle> scaledFrame;
+    if (frame)
+        scaledFrame = Rectangle{frame->x / scale, frame->y / scale, frame->width / scale, frame->height / scale};
+    mRegions[name] = Texture::fromTexture(
+        mTexture, {region.x / scale, region.y / scale, region.width / scale, region.height / scale}, scaledFrame);
+}
+
+} // namespace display
