@@ -1,0 +1,255 @@
+// The baked atlases and pictures against the picture table and the rules of the look.
+
+#include "PackFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace packtest;
+
+namespace {
+
+class PicturePack : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(IMG_Init(IMG_INIT_PNG), IMG_INIT_PNG);
+        table = readTable();
+        ui = readAtlas("UI_AtlasXML.xml");
+        game = readAtlas("Game_AtlasXML.xml");
+        uiImage = readPng("UI_Layer.png");
+        gameImage = readPng("Game_Layer.png");
+    }
+    static void TearDownTestSuite() { IMG_Quit(); }
+
+    static const Atlas& atlasOf(const std::string& destination) { return destination == "UI_Layer" ? ui : game; }
+    static const Image& imageOf(const std::string& destination) {
+        return destination == "UI_Layer" ? uiImage : gameImage;
+    }
+
+    static inline std::vector<TableRow> table;
+    static inline Atlas ui, game;
+    static inline Image uiImage, gameImage;
+};
+
+bool isAtlas(const std::string& destination) {
+    return destination == "UI_Layer" || destination == "Game_Layer";
+}
+
+// Mean luminance (0..1) of the opaque pixels of a rectangle of an image.
+double meanLuminance(const Image& image, int x0, int y0, int w, int h) {
+    double sum = 0;
+    int count = 0;
+    for (int y = y0; y < y0 + h; ++y) {
+        for (int x = x0; x < x0 + w; ++x) {
+            const uint8_t* p = image.at(x, y);
+            if (p[3] < 200) continue;
+            sum += (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) / 255.0;
+            ++count;
+        }
+    }
+    return count ? sum / count : -1;
+}
+
+}  // namespace
+
+TEST_F(PicturePack, EveryTableNameIsInItsAtlasAtItsSize) {
+    ASSERT_EQ(ui.imagePath, "UI_Layer.png");
+    ASSERT_EQ(game.imagePath, "Game_Layer.png");
+    int uiCount = 0, gameCount = 0;
+    for (const auto& row : table) {
+        if (!isAtlas(row.destination)) continue;
+        (row.destination == "UI_Layer" ? uiCount : gameCount)++;
+        const Region* region = atlasOf(row.destination).find(row.name);
+        ASSERT_NE(region, nullptr) << row.name << " missing from " << row.destination;
+        EXPECT_EQ(region->width, row.width) << row.name;
+        EXPECT_EQ(region->height, row.height) << row.name;
+    }
+    EXPECT_EQ(uiCount, 51);
+    EXPECT_EQ(gameCount, 31);
+    EXPECT_EQ(ui.regions.size(), 51u);
+    EXPECT_EQ(game.regions.size(), 31u);
+}
+
+TEST_F(PicturePack, NoNameIsDuplicatedExceptTheTwoSharedHeaderPictures) {
+    std::set<std::string> uiNames, gameNames;
+    for (const auto& r : ui.regions) EXPECT_TRUE(uiNames.insert(r.name).second) << r.name << " twice in UI_Layer";
+    for (const auto& r : game.regions) EXPECT_TRUE(gameNames.insert(r.name).second) << r.name << " twice in Game_Layer";
+    std::set<std::string> shared;
+    for (const auto& name : uiNames)
+        if (gameNames.count(name)) shared.insert(name);
+    EXPECT_EQ(shared, (std::set<std::string>{"MenuBackArrow", "MenuHintIcon"}));
+    // Single pictures are looked up before the atlases, so no region may share their names.
+    for (const auto& row : table) {
+        if (isAtlas(row.destination)) continue;
+        EXPECT_EQ(uiNames.count(row.name) + gameNames.count(row.name), 0u) << row.name;
+    }
+    EXPECT_EQ(uiNames.count("PlayBtnSelected") + gameNames.count("PlayBtnSelected"), 1u);
+}
+
+TEST_F(PicturePack, BackArrowIsPixelIdenticalInBothAtlases) {
+    const Region* a = ui.find("MenuBackArrow");
+    const Region* b = game.find("MenuBackArrow");
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->width, b->width);
+    ASSERT_EQ(a->height, b->height);
+    int differing = 0;
+    for (int y = 0; y < a->height; ++y)
+        for (int x = 0; x < a->width; ++x)
+            differing += memcmp(uiImage.at(a->x + x, a->y + y), gameImage.at(b->x + x, b->y + y), 4) != 0;
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(PicturePack, RegionsLieInsideTheirAtlasWithoutOverlapping) {
+    for (const auto* pair : {&ui, &game}) {
+        const Image& image = pair == &ui ? uiImage : gameImage;
+        for (size_t i = 0; i < pair->regions.size(); ++i) {
+            const Region& r = pair->regions[i];
+            EXPECT_GE(r.x, 0) << r.name;
+            EXPECT_GE(r.y, 0) << r.name;
+            EXPECT_LE(r.x + r.width, image.width) << r.name;
+            EXPECT_LE(r.y + r.height, image.height) << r.name;
+            for (size_t j = i + 1; j < pair->regions.size(); ++j) {
+                const Region& s = pair->regions[j];
+                bool apart = r.x + r.width <= s.x || s.x + s.width <= r.x || r.y + r.height <= s.y ||
+                             s.y + s.height <= r.y;
+                EXPECT_TRUE(apart) << r.name << " overlaps " << s.name;
+            }
+        }
+    }
+}
+
+TEST_F(PicturePack, PressedPicturesHaveTheSizeOfTheirNormalOnes) {
+    auto sizeOf = [&](const std::string& name, int& w, int& h) {
+        for (const auto& row : table) {
+            if (row.name == name) {
+                w = row.width;
+                h = row.height;
+                return true;
+            }
+        }
+        return false;
+    };
+    int pressed = 0;
+    for (const auto& row : table) {
+        const std::string suffix = "Selected";
+        if (row.name.size() <= suffix.size() || row.name.compare(row.name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        ++pressed;
+        int w = 0, h = 0;
+        ASSERT_TRUE(sizeOf(row.name.substr(0, row.name.size() - suffix.size()), w, h)) << row.name;
+        EXPECT_EQ(w, row.width) << row.name;
+        EXPECT_EQ(h, row.height) << row.name;
+    }
+    EXPECT_EQ(pressed, 18);
+}
+
+TEST_F(PicturePack, SingleAndBackgroundPicturesHaveTheirTableSize) {
+    int singles = 0, backgrounds = 0;
+    for (const auto& row : table) {
+        if (isAtlas(row.destination)) continue;
+        (row.destination == "background" ? backgrounds : singles)++;
+        Image image = readPng(row.name + ".png");
+        EXPECT_EQ(image.width, row.width) << row.name;
+        EXPECT_EQ(image.height, row.height) << row.name;
+    }
+    EXPECT_EQ(singles, 12);
+    EXPECT_EQ(backgrounds, 5);
+}
+
+TEST_F(PicturePack, PicturesTheGameTintsAreNeutralGrey) {
+    auto checkGrey = [](const Image& image, int x0, int y0, int w, int h, const std::string& what) {
+        int coloured = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) {
+                const uint8_t* p = image.at(x, y);
+                coloured += p[3] > 0 && (p[0] != p[1] || p[1] != p[2]);
+            }
+        EXPECT_EQ(coloured, 0) << what << " has coloured pixels";
+    };
+    for (const char* name : {"tile_base", "locked_tile_base"}) {
+        const Region* r = game.find(name);
+        ASSERT_NE(r, nullptr);
+        checkGrey(gameImage, r->x, r->y, r->width, r->height, name);
+    }
+    for (const auto& row : table) {
+        if (row.destination != "background") continue;
+        Image image = readPng(row.name + ".png");
+        checkGrey(image, 0, 0, image.width, image.height, row.name);
+    }
+}
+
+TEST_F(PicturePack, BackgroundsTileSeamlesslyWithAnOpaqueBase) {
+    for (const auto& row : table) {
+        if (row.destination != "background") continue;
+        Image image = readPng(row.name + ".png");
+        int tile = image.height;
+        ASSERT_EQ(image.width, 2 * tile);
+        for (int y = 0; y < tile; ++y)
+            for (int x = 0; x < tile; ++x) ASSERT_EQ(image.at(x, y)[3], 255) << row.name << " base at " << x << "," << y;
+        // Across the wrap, neighbouring pixels differ no more than neighbours inside the tile do.
+        for (int ox : {0, tile}) {
+            auto step = [&](int x0, int y0, int x1, int y1) {
+                const uint8_t* a = image.at(ox + x0, y0);
+                const uint8_t* b = image.at(ox + x1, y1);
+                return std::abs(int(a[0]) - b[0]) + std::abs(int(a[3]) - b[3]);
+            };
+            double inside = 0, seam = 0;
+            for (int i = 0; i < tile; ++i) {
+                inside += step(tile / 2 - 1, i, tile / 2, i) + step(i, tile / 2 - 1, i, tile / 2);
+                seam += step(tile - 1, i, 0, i) + step(i, tile - 1, i, 0);
+            }
+            EXPECT_LE(seam, inside * 1.5 + 2 * tile) << row.name << " seam of the tile at x " << ox;
+        }
+    }
+}
+
+TEST_F(PicturePack, WhiteDotIsOpaqueWhiteWithWhiteAround) {
+    const Region* r = game.find("whiteDot");
+    ASSERT_NE(r, nullptr);
+    for (int y = r->y - 2; y <= r->y + 2; ++y)
+        for (int x = r->x - 2; x <= r->x + 2; ++x) {
+            const uint8_t* p = gameImage.at(x, y);
+            EXPECT_EQ(p[0] & p[1] & p[2] & p[3], 255) << x << "," << y;
+        }
+}
+
+// Black text goes on light plates and white text on dark or saturated ones. Each case samples the
+// box where the game writes its text, in the picture's own units.
+TEST_F(PicturePack, TextPlatesContrastWithTheirText) {
+    struct Case {
+        const char* destination;
+        const char* name;
+        int x, y, w, h;
+        bool blackText;
+    };
+    const Case cases[] = {
+        {"Game_Layer", "victoryStats", 20, 20, 576, 30, true},
+        {"Game_Layer", "timer", 76, 20, 56, 26, true},
+        {"Game_Layer", "MenuHintIcon", 48, 20, 60, 22, true},
+        {"UI_Layer", "MenuHintIcon", 48, 20, 60, 22, true},
+        {"Game_Layer", "lockLarge", 40, 200, 140, 44, true},
+        {"Game_Layer", "LevelCompleted", 30, 30, 63, 50, true},
+        {"Game_Layer", "LevelStarted", 30, 30, 63, 50, false},
+        {"Game_Layer", "LevelUnseen", 30, 30, 63, 50, false},
+        {"Game_Layer", "LevelLocked", 30, 30, 63, 50, false},
+        {"Game_Layer", "bgSets", 40, 40, 500, 690, false},
+        {"Game_Layer", "bgSetListing", 20, 20, 496, 100, false},
+        {"UI_Layer", "BlueBtn", 20, 20, 220, 60, false},
+        {"UI_Layer", "achievementSetComplete", 140, 80, 340, 50, false},
+        {"UI_Layer", "achievementHints", 100, 95, 420, 40, false},
+    };
+    for (const auto& c : cases) {
+        const Region* r = atlasOf(c.destination).find(c.name);
+        ASSERT_NE(r, nullptr) << c.name;
+        double luminance = meanLuminance(imageOf(c.destination), r->x + c.x, r->y + c.y, c.w, c.h);
+        ASSERT_GE(luminance, 0) << c.name << " has no opaque pixels in its text box";
+        if (c.blackText) {
+            EXPECT_GT(luminance, 0.7) << c.destination << " " << c.name;
+        } else {
+            EXPECT_LT(luminance, 0.62) << c.destination << " " << c.name;
+        }
+    }
+    Image inset = readPng("BackgroundInset.png");
+    EXPECT_LT(meanLuminance(inset, 40, 40, 480, 580), 0.2);
+}

@@ -1,0 +1,202 @@
+#include "Baker.h"
+
+#include "AtlasPacker.h"
+#include "Audio.h"
+#include "ContactSheet.h"
+#include "FontBaker.h"
+#include "PackWriter.h"
+#include "Paint.h"
+#include "Parallel.h"
+#include "PictureSpec.h"
+#include "Recipes.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stdexcept>
+
+namespace baker {
+
+namespace {
+
+// The two pictures that live in both atlases; the game always looks them up by atlas.
+const std::set<std::string> SHARED_NAMES = {"MenuHintIcon", "MenuBackArrow"};
+constexpr int ATLAS_SIZE = 2048;
+constexpr int BLEED = 2;
+
+std::vector<unsigned char> bytesOf(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+void checkNames(const std::vector<PictureSpec>& specs) {
+    std::map<std::string, int> count;
+    for (const auto& spec : specs) {
+        if (spec.destination != Destination::Background) ++count[spec.name];
+    }
+    for (const auto& [name, n] : count) {
+        if (n > 1 && !SHARED_NAMES.count(name)) {
+            throw std::runtime_error(name + " is in the picture table " + std::to_string(n) +
+                                     " times; only MenuHintIcon and MenuBackArrow may be in both atlases");
+        }
+    }
+}
+
+bool samePixels(const Picture& a, const Picture& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) return false;
+    return true;
+}
+
+std::string backgroundDescriptor(int tile) {
+    std::string t = std::to_string(tile);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas>\n"
+           "  <SubTexture name=\"Background_Layer1\" x=\"0\" y=\"0\" width=\"" + t + "\" height=\"" + t + "\"/>\n"
+           "  <SubTexture name=\"Background_Layer2\" x=\"" + t + "\" y=\"0\" width=\"" + t + "\" height=\"" + t + "\"/>\n"
+           "</TextureAtlas>\n";
+}
+
+// A small burst of sparks that fade from white to warm yellow.
+const char* COLLISION_EFFECT =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<particleEffect texture=\"collisionTexture\" maxParticles=\"24\" emissionRate=\"80\">\n"
+    "  <lifespan value=\"0.35\" variance=\"0.1\"/>\n"
+    "  <speed value=\"140\" variance=\"60\"/>\n"
+    "  <angle value=\"0\" variance=\"180\"/>\n"
+    "  <scale start=\"0.6\" end=\"0.1\"/>\n"
+    "  <color start=\"FFFFFF\" startAlpha=\"1\" end=\"FFE870\" endAlpha=\"0\"/>\n"
+    "</particleEffect>\n";
+
+uint32_t serialOf(const std::string& name) {
+    uint32_t h = 2166136261u;  // FNV-1a: a stable stream serial per track
+    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+}  // namespace
+
+void bake(const BakeSettings& settings) {
+    std::vector<PictureSpec> specs = readPictureTable(settings.pictureTable);
+    checkNames(specs);
+    Typeface::open(settings.fontPath);
+    struct CloseTypeface {
+        ~CloseTypeface() { Typeface::close(); }
+    } closeTypeface;
+
+    // Stage 1: every picture, the font and every sound, each on its own.
+    std::vector<std::optional<Picture>> pictures(specs.size());
+    std::optional<BakedFont> font;
+    std::vector<std::string> soundNames = musicNames();
+    for (const auto& n : effectNames()) soundNames.push_back(n);
+    std::vector<std::vector<unsigned char>> sounds(soundNames.size());
+    std::vector<std::function<void()>> tasks;
+    for (size_t i = 0; i < soundNames.size(); ++i) {
+        // Music first: the longest tasks start earliest.
+        tasks.push_back([&, i] {
+            bool music = i < musicNames().size();
+            Clip clip = music ? composeMusic(soundNames[i]) : synthesiseEffect(soundNames[i]);
+            sounds[i] = encodeOggVorbis(clip, music ? 0.25f : 0.4f, serialOf(soundNames[i]));
+        });
+    }
+    for (size_t i = 0; i < specs.size(); ++i) {
+        if (specs[i].recipe == "font") {
+            tasks.push_back([&, i] {
+                FontSettings fs;
+                fs.fontPath = settings.fontPath;
+                fs.region = specs[i].name;
+                font.emplace(bakeFont(fs, specs[i].width, specs[i].height));
+            });
+        } else {
+            tasks.push_back([&, i] { pictures[i].emplace(drawPicture(specs[i])); });
+        }
+    }
+    runParallel(tasks, settings.jobs);
+
+    // The back arrow must look the same whichever atlas the level pages take it from.
+    const Picture* arrowCopy = nullptr;
+    for (size_t i = 0; i < specs.size(); ++i) {
+        if (specs[i].name != "MenuBackArrow" || !pictures[i]) continue;
+        if (arrowCopy && !samePixels(*arrowCopy, *pictures[i])) {
+            throw std::runtime_error("the two MenuBackArrow pictures differ");
+        }
+        arrowCopy = &*pictures[i];
+    }
+
+    // Stage 2: pack the atlases and encode every PNG.
+    auto pictureOf = [&](size_t i) -> const Picture* {
+        return specs[i].recipe == "font" ? &font->sheet : &*pictures[i];
+    };
+    std::vector<AtlasEntry> ui, game;
+    for (size_t i = 0; i < specs.size(); ++i) {
+        if (specs[i].destination == Destination::UiAtlas) ui.push_back({specs[i].name, pictureOf(i)});
+        if (specs[i].destination == Destination::GameAtlas) game.push_back({specs[i].name, pictureOf(i)});
+    }
+    std::optional<PackedAtlas> uiAtlas, gameAtlas;
+    std::vector<unsigned char> uiPng, gamePng;
+    std::vector<std::vector<unsigned char>> singlePngs(specs.size());
+    std::optional<Picture> sheet;
+    tasks.clear();
+    tasks.push_back([&] {
+        uiAtlas.emplace(packAtlas("UI_Layer", ui, ATLAS_SIZE, BLEED));
+        uiPng = uiAtlas->image.png();
+    });
+    tasks.push_back([&] {
+        gameAtlas.emplace(packAtlas("Game_Layer", game, ATLAS_SIZE, BLEED));
+        gamePng = gameAtlas->image.png();
+    });
+    for (size_t i = 0; i < specs.size(); ++i) {
+        Destination d = specs[i].destination;
+        if (d == Destination::Single || d == Destination::Background) {
+            tasks.push_back([&, i] { singlePngs[i] = pictures[i]->png(); });
+        }
+    }
+    std::vector<unsigned char> sheetPng;
+    tasks.push_back([&] {
+        std::vector<SheetItem> items;
+        for (size_t i = 0; i < specs.size(); ++i) {
+            std::string where = specs[i].destination == Destination::UiAtlas     ? " (UI)"
+                                : specs[i].destination == Destination::GameAtlas ? " (Game)"
+                                                                                 : "";
+            items.push_back({specs[i].name + where, pictureOf(i)});
+        }
+        sheetPng = drawContactSheet(items, 10, 240).png();
+    });
+    runParallel(tasks, settings.jobs);
+
+    // Stage 3: write the pack in a fixed order.
+    PackWriter writer(settings.outFolder);
+    writer.add("UI_Layer", "UI_Layer.png", uiPng);
+    writer.add("UI_AtlasXML", "UI_AtlasXML.xml", bytesOf(uiAtlas->descriptor));
+    writer.add("Game_Layer", "Game_Layer.png", gamePng);
+    writer.add("Game_AtlasXML", "Game_AtlasXML.xml", bytesOf(gameAtlas->descriptor));
+    if (!font) {
+        throw std::runtime_error("the picture table has no font region");
+    }
+    writer.add("FontXml", "FontXml.xml", bytesOf(font->descriptor));
+    int tile = 0;
+    for (size_t i = 0; i < specs.size(); ++i) {
+        if (specs[i].destination == Destination::Background) {
+            if (tile != 0 && tile != specs[i].height) {
+                throw std::runtime_error("every background picture must have the same tile size");
+            }
+            tile = specs[i].height;
+            if (specs[i].width != 2 * tile) {
+                throw std::runtime_error(specs[i].name + " must be twice as wide as high");
+            }
+        }
+    }
+    writer.add("Background2_AtlasXML", "Background2_AtlasXML.xml", bytesOf(backgroundDescriptor(tile)));
+    writer.add("CollisionEffectConfig", "CollisionEffectConfig.xml", bytesOf(COLLISION_EFFECT));
+    for (size_t i = 0; i < specs.size(); ++i) {
+        if (!singlePngs[i].empty()) writer.add(specs[i].name, specs[i].name + ".png", singlePngs[i]);
+    }
+    for (size_t i = 0; i < soundNames.size(); ++i) {
+        writer.add(soundNames[i], soundNames[i] + ".ogg", sounds[i]);
+    }
+    writer.writeLoose("contact-sheet.png", sheetPng);
+    writer.finish("embedded_assets.S");
+}
+
+}  // namespace baker

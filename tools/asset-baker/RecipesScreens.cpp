@@ -1,0 +1,213 @@
+// Recipes of the splash pictures and the tutorial and hint pop-up pieces.
+
+#include "RecipeKit.h"
+
+#include <cmath>
+#include <string>
+
+namespace baker {
+
+namespace {
+
+const Rgba WHITE{1, 1, 1, 1};
+const uint32_t TILE_COLOURS[] = {0x179FFC, 0xFF06E2, 0xFFC612, 0x33B36B, 0xF2972E, 0x8A5AD6, 0x16A6A0};
+
+// A small letter tile as the board shows it, for illustrations.
+void miniTile(cairo_t* cr, double x, double y, double s, Rgba colour, const std::string& letter) {
+    double lip = s * 0.12;
+    roundedRect(cr, x, y + 3, s, s - 3, s * 0.2);
+    setColour(cr, Rgba{0, 0, 0, 0.25});
+    cairo_fill(cr);
+    roundedRect(cr, x, y, s, s, s * 0.2);
+    setColour(cr, colour.shade(-0.3));
+    cairo_fill(cr);
+    roundedRect(cr, x, y, s, s - lip, s * 0.2);
+    setVerticalGradient(cr, y, colour.shade(0.12), y + s, colour.shade(-0.05));
+    cairo_fill(cr);
+    roundedRect(cr, x + 3, y + 3, s - 6, (s - lip) * 0.42, s * 0.16);
+    setColour(cr, Rgba{1, 1, 1, 0.22});
+    cairo_fill(cr);
+    if (!letter.empty()) {
+        textLine(cr, letter, x + s / 2, y + (s - lip) / 2 + s * 0.05, s * 0.62, WHITE, s);
+    }
+}
+
+void miniSlot(cairo_t* cr, double x, double y, double s) {
+    roundedRect(cr, x, y, s, s, s * 0.2);
+    setColour(cr, Rgba::hex(0x1F2428));
+    cairo_fill(cr);
+    roundedRect(cr, x, y + s - 3, s, 3, 1.5);
+    setColour(cr, Rgba{1, 1, 1, 0.08});
+    cairo_fill(cr);
+}
+
+void miniHalo(cairo_t* cr, int w, int h, double x, double y, double s) {
+    auto ring = [&](cairo_t* c) { roundedRect(c, x - 5, y - 5, s + 10, s + 10, s * 0.24); };
+    softGlow(cr, w, h, ring, 6, 6, Rgba::hex(0x3CE0FF, 0.95));
+    cairo_set_line_width(cr, 3.5);
+    ring(cr);
+    setColour(cr, WHITE);
+    cairo_stroke(cr);
+}
+
+}  // namespace
+
+// The game's wordmark: its letters on coloured tiles, a tag line below.
+void recipeLogo(cairo_t* cr, const PictureSpec& spec) {
+    double w = spec.width, h = spec.height;
+    std::string word = spec.option("label", "TALVORO");
+    double s = 56, gap = 6;
+    double total = word.size() * s + (word.size() - 1) * gap;
+    double x = (w - total) / 2;
+    for (size_t i = 0; i < word.size(); ++i) {
+        // Alternate heights give the row a playful bounce.
+        double y = 70 + ((i % 2) ? 10 : -4);
+        cairo_save(cr);
+        cairo_translate(cr, x + i * (s + gap) + s / 2, y + s / 2);
+        cairo_rotate(cr, ((i % 3) - 1) * 0.06);
+        miniTile(cr, -s / 2, -s / 2, s, Rgba::hex(TILE_COLOURS[i % 7]), std::string(1, word[i]));
+        cairo_restore(cr);
+    }
+    textLine(cr, spec.option("sub", "word puzzles"), w / 2, 190, 40, Rgba{1, 1, 1, 0.85}, w - 20);
+    (void)h;
+}
+
+// Dark rounded inset of the splash and credits screens, with a light rim.
+void recipeInset(cairo_t* cr, const PictureSpec& spec) {
+    double w = spec.width, h = spec.height;
+    roundedRect(cr, 0, 0, w, h, 34);
+    setColour(cr, Rgba::hex(0x5A5A5A));
+    cairo_fill(cr);
+    roundedRect(cr, 3, 3, w - 6, h - 6, 31);
+    setVerticalGradient(cr, 0, Rgba::hex(0x2A2A2A), h, Rgba::hex(0x222222));
+    cairo_fill(cr);
+}
+
+// Heading piece: a title on a tab, an optional line of text below it.
+void recipeHeading(cairo_t* cr, const PictureSpec& spec) {
+    double w = spec.width, h = spec.height;
+    Rgba colour = specColour(spec, "purple");
+    std::string title = spec.option("label");
+    std::string sub = spec.option("sub");
+    double tabH = sub.empty() ? h - 16 : 70;
+    double tabW = std::min(w - 8, textWidth(cr, title, 50) + 90);
+    Face tab{(w - tabW) / 2, 4, tabW, tabH};
+    softShadow(cr, spec.width, spec.height, [&](cairo_t* c) { roundedRect(c, tab.x, tab.y + 4, tab.w, tab.h, 26); }, 6,
+               0, 2, Rgba{0, 0, 0, 0.35});
+    roundedRect(cr, tab.x, tab.y, tab.w, tab.h, 26);
+    setVerticalGradient(cr, tab.y, colour.shade(0.15), tab.y + tab.h, colour.shade(-0.1));
+    cairo_fill(cr);
+    if (spec.options.count("icon")) {
+        drawIcon(cr, iconByName(spec.option("icon")), tab.x + 42, tab.cy(), 46, Rgba::hex(0xFFD33D),
+                 colour);
+        label(cr, title, Face{tab.x + 60, tab.y, tab.w - 70, tab.h}, 50, WHITE);
+    } else {
+        label(cr, title, tab, 50, WHITE);
+    }
+    if (!sub.empty()) {
+        textBlock(cr, sub, 10, tab.y + tab.h + 6, w - 20, h - tab.h - 12, 32, WHITE);
+    }
+}
+
+// Caption piece: white text; `top` leaves a plain band above the text (for a hand over it).
+void recipeCaption(cairo_t* cr, const PictureSpec& spec) {
+    double w = spec.width, h = spec.height;
+    double top = spec.number("top", 6);
+    textBlock(cr, spec.option("label"), 10, top, w - 20, h - top - 6, spec.number("size", 34), WHITE);
+}
+
+// Tutorial and hint illustrations: a small board with tiles, slots and halos.
+void recipeBoardScene(cairo_t* cr, const PictureSpec& spec) {
+    double w = spec.width, h = spec.height;
+    std::string scene = spec.option("scene", "drag");
+    double s = 62, gap = 8;
+    int cols = 3, rows = 3;
+    double boardW = cols * s + (cols - 1) * gap + 28;
+    double boardH = rows * s + (rows - 1) * gap + 28;
+    double bx = scene == "drag" ? 40 : (w - boardW) / 2;
+    double by = (h - boardH) / 2;
+    roundedRect(cr, bx, by, boardW, boardH, 22);
+    setColour(cr, Rgba::hex(0x343B40));
+    cairo_fill(cr);
+    const char* letters = scene == "drag" ? "CATA.ET.N" : "SUN.O.E.D";
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            double x = bx + 14 + c * (s + gap);
+            double y = by + 14 + r * (s + gap);
+            char ch = letters[r * cols + c];
+            if (ch == '.') {
+                miniSlot(cr, x, y, s);
+                if (scene == "hint") {
+                    miniHalo(cr, spec.width, spec.height, x, y, s);
+                }
+            } else {
+                bool given = (r + c) % 2 == 0;
+                miniTile(cr, x, y, s, Rgba::hex(given ? 0xFFC612 : 0xFF06E2),
+                         std::string(1, static_cast<char>(ch - 'A' + 'a')));
+            }
+        }
+    }
+    if (scene == "drag") {
+        // A loose tile on the right with a dashed path to its slot.
+        double tx = w - 40 - 80, ty = 30;
+        double slotX = bx + 14 + 2 * (s + gap) + s / 2;
+        double slotY = by + 14 + 2 * (s + gap) + s / 2;
+        cairo_set_line_width(cr, 5);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        double dashes[] = {2, 12};
+        cairo_set_dash(cr, dashes, 2, 0);
+        cairo_move_to(cr, tx + 20, ty + 90);
+        cairo_curve_to(cr, tx - 20, ty + 180, slotX + 80, slotY + 10, slotX + 24, slotY);
+        setColour(cr, Rgba{1, 1, 1, 0.8});
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        cairo_move_to(cr, slotX + 30, slotY - 14);
+        cairo_line_to(cr, slotX + 16, slotY + 1);
+        cairo_line_to(cr, slotX + 36, slotY + 8);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        cairo_save(cr);
+        cairo_translate(cr, tx + 40, ty + 40);
+        cairo_rotate(cr, 0.18);
+        miniTile(cr, -40, -40, 80, Rgba::hex(0x179FFC), "r");
+        cairo_restore(cr);
+    }
+}
+
+// Pointing hand with the fingertip at the top centre.
+void recipeHand(cairo_t* cr, const PictureSpec& spec) {
+    double w = spec.width, h = spec.height;
+    double cx = w / 2;
+    auto shape = [&](cairo_t* c) {
+        // Index finger.
+        roundedRect(c, cx - 11, 3, 22, 62, 11);
+        // Palm with folded fingers.
+        roundedRect(c, cx - 34, 46, 62, 58, 20);
+        // Thumb.
+        cairo_save(c);
+        cairo_translate(c, cx - 30, 64);
+        cairo_rotate(c, -0.7);
+        roundedRect(c, -10, -26, 20, 40, 10);
+        cairo_restore(c);
+    };
+    softShadow(cr, spec.width, spec.height, shape, 4, 1, 2, Rgba{0, 0, 0, 0.45});
+    shape(cr);
+    setColour(cr, Rgba::hex(0x1D222B));
+    cairo_set_line_width(cr, 5);
+    cairo_stroke_preserve(cr);
+    setColour(cr, WHITE);
+    cairo_fill(cr);
+    // Knuckle lines of the folded fingers.
+    cairo_set_line_width(cr, 3);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int i = 0; i < 2; ++i) {
+        double x = cx + 4 + i * 12;
+        cairo_move_to(cr, x, 58);
+        cairo_line_to(cr, x, 74);
+    }
+    setColour(cr, Rgba::hex(0xB8BDC8));
+    cairo_stroke(cr);
+    (void)h;
+}
+
+}  // namespace baker

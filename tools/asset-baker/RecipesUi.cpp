@@ -1,0 +1,278 @@
+// Recipes of the menu, settings, dialog and sharing pictures.
+
+#include "RecipeKit.h"
+
+#include <cmath>
+
+namespace baker {
+
+namespace {
+
+PlateStyle plateOf(const PictureSpec& spec) {
+    PlateStyle style;
+    style.lip = spec.number("lip", 8);
+    style.bottom = spec.number("bottom", 6);
+    style.margin = spec.number("margin", 4);
+    style.radius = spec.number("radius", std::min(24.0, spec.height * 0.3));
+    style.pressed = spec.flag("pressed");
+    return style;
+}
+
+const Rgba WHITE{1, 1, 1, 1};
+const Rgba HEADER = Rgba::hex(0x2A3040);
+
+}  // namespace
+
+// A raised plate with an optional icon on the left and a baked label.
+void recipeButton(cairo_t* cr, const PictureSpec& spec) {
+    Rgba colour = specColour(spec, "blue");
+    Face face = raisedPlate(cr, spec.width, spec.height, colour, plateOf(spec));
+    std::string text = spec.option("label");
+    if (spec.options.count("icon")) {
+        double iconSize = std::min(face.h * 0.72, 64.0);
+        Icon icon = iconByName(spec.option("icon"));
+        if (text.empty()) {
+            drawIcon(cr, icon, face.cx(), face.cy(), face.h * 0.66, WHITE, colour.shade(-0.25));
+            return;
+        }
+        double iconX = face.x + 16 + iconSize / 2;
+        drawIcon(cr, icon, iconX, face.cy(), iconSize, WHITE, colour.shade(-0.25));
+        Face rest{iconX + iconSize / 2, face.y, face.x + face.w - iconX - iconSize / 2, face.h};
+        label(cr, text, rest, spec.number("size", face.h * 0.46), WHITE);
+        return;
+    }
+    if (!text.empty()) {
+        label(cr, text, face, spec.number("size", face.h * 0.5), WHITE);
+    }
+}
+
+// The header's buttons: lighter rounded tabs on the dark header bar.
+void recipeMenuButton(cairo_t* cr, const PictureSpec& spec) {
+    bool pressed = spec.flag("pressed");
+    double m = 5;
+    double sink = pressed ? 3 : 0;
+    Rgba face = pressed ? HEADER.shade(0.04) : HEADER.shade(0.12);
+    roundedRect(cr, m, m + sink + 3, spec.width - 2 * m, spec.height - 2 * m - 3, 18);
+    setColour(cr, Rgba{0, 0, 0, 0.35});
+    cairo_fill(cr);
+    roundedRect(cr, m, m + sink, spec.width - 2 * m, spec.height - 2 * m - 3, 18);
+    setColour(cr, face);
+    cairo_fill(cr);
+    Face f{m, m + sink, spec.width - 2 * m, spec.height - 2 * m - 3};
+    Icon icon = iconByName(spec.option("icon", "star"));
+    double iconSize = 30;
+    double textW = textWidth(cr, spec.option("label"), 30);
+    double total = iconSize + 8 + textW;
+    double left = f.cx() - total / 2;
+    Rgba accent = specColour(spec, "gold");
+    drawIcon(cr, icon, left + iconSize / 2, f.cy(), iconSize, pressed ? accent.shade(-0.2) : accent,
+             face);
+    textLine(cr, spec.option("label"), left + iconSize + 8, f.cy(), 30,
+             pressed ? Rgba{0.85, 0.87, 0.9, 1} : WHITE, f.w - iconSize - 20, Align::Left);
+}
+
+// The menu header bar: full width, dark, with a soft shadow band at its bottom.
+void recipeHeader(cairo_t* cr, const PictureSpec& spec) {
+    double shadow = 10;
+    double bottom = spec.height - shadow;
+    setVerticalGradient(cr, bottom, Rgba{0, 0, 0, 0.35}, spec.height, Rgba{0, 0, 0, 0});
+    cairo_rectangle(cr, 0, bottom, spec.width, shadow);
+    cairo_fill(cr);
+    setVerticalGradient(cr, 0, HEADER.shade(0.06), bottom, HEADER.shade(-0.08));
+    cairo_rectangle(cr, 0, 0, spec.width, bottom);
+    cairo_fill(cr);
+    setColour(cr, HEADER.shade(0.25));
+    cairo_rectangle(cr, 0, bottom - 3, spec.width, 3);
+    cairo_fill(cr);
+}
+
+// Hint counter: a bulb in the left 40 units, a light counter plate on the right. The game header
+// version stands alone on the coloured background, so it gets a backing plate of its own.
+void recipeHintIcon(cairo_t* cr, const PictureSpec& spec) {
+    double w = spec.width, h = spec.height;
+    bool standalone = spec.flag("standalone");
+    if (standalone) {
+        flatPanel(cr, spec.width, spec.height, HEADER, 20, 3, 2, true);
+    }
+    double plateTop = 12, plateBottom = h - 22;  // the counter box is centred at (h - 10) / 2
+    roundedRect(cr, 34, plateTop, w - 34 - 8, plateBottom - plateTop + 2, 16);
+    setColour(cr, Rgba{0, 0, 0, 0.3});
+    cairo_fill(cr);
+    roundedRect(cr, 34, plateTop, w - 34 - 8, plateBottom - plateTop, 16);
+    setColour(cr, Rgba::hex(0xF6F2E6));
+    cairo_fill(cr);
+    drawIcon(cr, Icon::Bulb, 21, (h - 10) / 2 + 2, 46, Rgba::hex(0xFFD33D), Rgba::hex(0x9AA3B5));
+}
+
+// Speech-bubble pointer above a panel: the panel's own fill, tip at the top centre.
+void recipePointer(cairo_t* cr, const PictureSpec& spec) {
+    double w = spec.width, h = spec.height;
+    cairo_move_to(cr, w / 2, 1);
+    cairo_curve_to(cr, w / 2 + 6, 1, w - 2, h - 10, w, h);
+    cairo_line_to(cr, 0, h);
+    cairo_curve_to(cr, 2, h - 10, w / 2 - 6, 1, w / 2, 1);
+    cairo_close_path(cr);
+    setColour(cr, paletteColour("panel"));
+    cairo_fill(cr);
+}
+
+void recipeDot(cairo_t* cr, const PictureSpec& spec) {
+    double r = spec.width / 2.0;
+    bool light = spec.flag("light");
+    circle(cr, r, r, r - 1);
+    setColour(cr, light ? Rgba{1, 1, 1, 1} : Rgba::hex(0x8A90A0, 0.75));
+    cairo_fill(cr);
+}
+
+// On/off switch: a pill with a knob; green with the knob right when on, grey when off.
+void recipeToggle(cairo_t* cr, const PictureSpec& spec) {
+    bool on = spec.flag("on");
+    double w = spec.width, h = spec.height;
+    double m = 4;
+    Rgba colour = on ? paletteColour("green") : Rgba::hex(0x7A8194);
+    double r = (h - 2 * m) / 2;
+    softShadow(cr, spec.width, spec.height, [&](cairo_t* c) { roundedRect(c, m, m + 2, w - 2 * m, h - 2 * m - 2, r); },
+               5, 0, 2, Rgba{0, 0, 0, 0.35});
+    roundedRect(cr, m, m, w - 2 * m, h - 2 * m - 2, r);
+    setVerticalGradient(cr, m, colour.shade(-0.12), h - m, colour.shade(0.08));
+    cairo_fill(cr);
+    double knobR = r - 5;
+    double knobX = on ? w - m - r : m + r;
+    double cy = m + (h - 2 * m - 2) / 2;
+    circle(cr, knobX, cy + 1.5, knobR);
+    setColour(cr, Rgba{0, 0, 0, 0.25});
+    cairo_fill(cr);
+    circle(cr, knobX, cy, knobR);
+    setVerticalGradient(cr, cy - knobR, WHITE, cy + knobR, Rgba::hex(0xE2E4EA));
+    cairo_fill(cr);
+    double textX = on ? (m + (w - m - 2 * r)) / 2 + 8 : (m + 2 * r + w - m) / 2 - 8;
+    textLine(cr, on ? "ON" : "OFF", textX, cy, 32, WHITE, w / 2);
+}
+
+// Dialog frame around the black message inset; moderate corners because it is stretched.
+void recipeDialogFrame(cairo_t* cr, const PictureSpec& spec) {
+    double w = spec.width, h = spec.height;
+    softShadow(cr, spec.width, spec.height, [&](cairo_t* c) { roundedRect(c, 6, 8, w - 12, h - 12, 28); }, 8, 0, 2,
+               Rgba{0, 0, 0, 0.45});
+    roundedRect(cr, 4, 4, w - 8, h - 10, 28);
+    setColour(cr, Rgba::hex(0x4A5468));
+    cairo_fill(cr);
+    roundedRect(cr, 8, 8, w - 16, h - 18, 24);
+    setColour(cr, Rgba::hex(0x353D4E));
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 2);
+    roundedRect(cr, 12, 12, w - 24, h - 26, 21);
+    setColour(cr, Rgba{1, 1, 1, 0.07});
+    cairo_stroke(cr);
+}
+
+// A title on a coloured ribbon (the credits header).
+void recipeRibbon(cairo_t* cr, const PictureSpec& spec) {
+    double w = spec.width, h = spec.height;
+    Rgba colour = specColour(spec, "purple");
+    double tail = 40;
+    // Tails behind the band.
+    for (int side = 0; side < 2; ++side) {
+        double x0 = side == 0 ? 4 : w - 4;
+        double dir = side == 0 ? 1 : -1;
+        cairo_move_to(cr, x0, h * 0.32);
+        cairo_line_to(cr, x0 + dir * (tail + 30), h * 0.32);
+        cairo_line_to(cr, x0 + dir * (tail + 30), h * 0.88);
+        cairo_line_to(cr, x0, h * 0.88);
+        cairo_line_to(cr, x0 + dir * 20, h * 0.60);
+        cairo_close_path(cr);
+        setColour(cr, colour.shade(-0.35));
+        cairo_fill(cr);
+    }
+    PictureSpec inner = spec;
+    Face face{tail, 6, w - 2 * tail, h - 22};
+    softShadow(cr, spec.width, spec.height, [&](cairo_t* c) { roundedRect(c, face.x, face.y + 3, face.w, face.h, 22); },
+               6, 0, 3, Rgba{0, 0, 0, 0.35});
+    roundedRect(cr, face.x, face.y, face.w, face.h, 22);
+    setVerticalGradient(cr, face.y, colour.shade(0.15), face.y + face.h, colour.shade(-0.1));
+    cairo_fill(cr);
+    label(cr, spec.option("label"), face, spec.number("size", 64), WHITE);
+}
+
+// The maker's mark: a rounded bloom of four petals and a lower-case wordmark.
+void recipeMakerLogo(cairo_t* cr, const PictureSpec& spec) {
+    double h = spec.height;
+    double cx = 62, cy = h / 2;
+    const uint32_t petals[4] = {0xF2972E, 0xE6509A, 0x2F8DE4, 0x33B36B};
+    for (int i = 0; i < 4; ++i) {
+        double a = M_PI / 4 + i * M_PI / 2;
+        circle(cr, cx + std::cos(a) * 20, cy + std::sin(a) * 20, 22);
+        setColour(cr, Rgba::hex(petals[i], 0.92));
+        cairo_fill(cr);
+    }
+    circle(cr, cx, cy, 12);
+    setColour(cr, WHITE);
+    cairo_fill(cr);
+    textLine(cr, spec.option("label", "kestrelbloom"), 118, cy - 12, 44, WHITE, spec.width - 124,
+             Align::Left);
+    textLine(cr, spec.option("sub", "GAMES"), 120, cy + 28, 26, Rgba{1, 1, 1, 0.7}, spec.width - 124,
+             Align::Left);
+}
+
+// Reward toast: a saturated plate with an icon disc on the left; the text is drawn at run time.
+void recipeToast(cairo_t* cr, const PictureSpec& spec) {
+    Rgba colour = specColour(spec, "purple");
+    PlateStyle style;
+    style.radius = 30;
+    style.lip = 8;
+    style.margin = 6;
+    style.bottom = 8;
+    Face face = raisedPlate(cr, spec.width, spec.height, colour, style);
+    double discX = spec.number("iconx", 70);
+    circle(cr, discX, face.cy(), 48);
+    setColour(cr, colour.shade(-0.3));
+    cairo_fill(cr);
+    drawIcon(cr, iconByName(spec.option("icon", "trophy")), discX, face.cy(), 68,
+             Rgba::hex(0xFFD33D), colour.shade(-0.3));
+}
+
+// Share row buttons: a white icon on a coloured disc on the left and the label on the right.
+void recipeShare(cairo_t* cr, const PictureSpec& spec) {
+    Rgba colour = specColour(spec, "blue");
+    PlateStyle style;
+    style.radius = 26;
+    Face face = raisedPlate(cr, spec.width, spec.height, colour, style);
+    double discX = face.x + 14 + 36;
+    circle(cr, discX, face.cy(), 34);
+    setColour(cr, colour.shade(-0.25));
+    cairo_fill(cr);
+    drawIcon(cr, iconByName(spec.option("icon", "bubble")), discX, face.cy(), 50, WHITE,
+             colour.shade(-0.25));
+    Face rest{discX + 40, face.y, face.x + face.w - discX - 40, face.h};
+    label(cr, spec.option("label"), rest, 40, WHITE);
+}
+
+// Round back button with a white arrow; the same art goes into both atlases.
+void recipeBackArrow(cairo_t* cr, const PictureSpec& spec) {
+    double w = spec.width, h = spec.height;
+    Rgba colour = specColour(spec, "orange");
+    double r = w / 2 - 4;
+    softShadow(cr, spec.width, spec.height, [&](cairo_t* c) { circle(c, w / 2, h / 2 + 1, r); }, 5, 0, 2,
+               Rgba{0, 0, 0, 0.4});
+    circle(cr, w / 2, h / 2, r);
+    setColour(cr, colour.shade(-0.3));
+    cairo_fill(cr);
+    circle(cr, w / 2, h / 2 - 2, r - 1);
+    setVerticalGradient(cr, 0, colour.shade(0.15), h, colour.shade(-0.05));
+    cairo_fill(cr);
+    drawIcon(cr, Icon::ArrowLeft, w / 2 - 1, h / 2 - 2, r * 1.25, WHITE, colour);
+}
+
+// The large dark panel: one flat fill with a lighter rim, no ornaments (it is stretched).
+void recipePanel(cairo_t* cr, const PictureSpec& spec) {
+    double w = spec.width, h = spec.height;
+    Rgba colour = paletteColour("panel");
+    roundedRect(cr, 0, 0, w, h, 26);
+    setColour(cr, colour.shade(0.14));
+    cairo_fill(cr);
+    roundedRect(cr, 3, 3, w - 6, h - 6, 23);
+    setColour(cr, colour);
+    cairo_fill(cr);
+}
+
+}  // namespace baker
