@@ -27,7 +27,8 @@ std::string Time::formatTimeString(std::uint32_t seconds, bool showSeconds)
 
 void Time::attach(runtime::Application& application)
 {
-    reset();
+    if (mApplication && mFrameListener)
+        mApplication->removeListener(mFrameListener);
     start([&application] { return application.millis(); });
     mApplication = &application;
     mFrameListener = application.onFrame([](double) { frame(); });

@@ -3,6 +3,7 @@
 #include "platform/animation/Juggler.h"
 #include "platform/audio/SilentChannel.h"
 #include "platform/audio/SilentDevice.h"
+#include "platform/display/DisplayHost.h"
 
 #include <gtest/gtest.h>
 
@@ -296,6 +297,21 @@ TEST_F(SoundManagerTest, NoVolumeAnimationRunsOnADestroyedManager)
     mManager->crossFade("music_1", "music_2");
     mManager.reset();
     EXPECT_NO_THROW(mClock.advanceTime(5));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SoundManagerClockTest, VolumeAnimationsRunOnTheSharedClockByDefault)
+{
+    audio::SilentDevice device;
+    SoundManager manager;
+    manager.addSound("menu_music", device.makeSound(4000));
+    manager.playSound("menu_music", 1, -1);
+    manager.tweenVolume("menu_music", 0, 2);
+    display::DisplayHost::sharedJuggler().advanceTime(1);
+    EXPECT_NEAR(manager.getSoundVolume("menu_music"), 0.5, 1e-9);
 }
 
 } // namespace
