@@ -77,6 +77,7 @@ void LocalStorage::reset()
     mFilePath.clear();
     mEnvironment = Environment();
     mFileSystem.reset();
+    mFileDamaged = false;
 }
 
 bool LocalStorage::prepareDirectory()
@@ -150,8 +151,10 @@ void LocalStorage::moveAside(const std::string& bytes)
     }
     std::error_code error = fileSystem().rename(mFilePath, aside);
     if (error) {
-        // Keep the damaged bytes somewhere even when the file cannot be renamed.
+        // Keep the damaged bytes somewhere even when the file cannot be renamed; the damaged file
+        // then must not become the previous copy at the next save.
         traceFailure("cannot move aside", mFilePath, error);
+        mFileDamaged = true;
         error = fileSystem().writeFile(aside, bytes);
     }
     if (error)
@@ -163,6 +166,7 @@ void LocalStorage::moveAside(const std::string& bytes)
 bool LocalStorage::loadData()
 {
     mDirtyBit = false;
+    mFileDamaged = false;
     bool fileExists = false;
     if (!prepareLocation(fileExists)) {
         mStorageObject = nlohmann::json::object();
@@ -235,7 +239,7 @@ bool LocalStorage::writeFile(const std::string& bytes)
         files.remove(temporary);
         return false;
     }
-    if (fileExists) {
+    if (fileExists && !mFileDamaged) {
         if (std::error_code error = files.keepCopy(mFilePath, previousCopyPath()))
             traceFailure("cannot keep the previous copy", previousCopyPath(), error);
     }
@@ -244,6 +248,7 @@ bool LocalStorage::writeFile(const std::string& bytes)
         files.remove(temporary);
         return false;
     }
+    mFileDamaged = false;
     if (std::error_code error = files.syncDirectory(mDirPath))
         traceFailure("cannot sync directory", mDirPath, error);
     return true;

@@ -100,4 +100,6 @@ private:
     static inline std::filesystem::path mFilePath;
     static inline Environment mEnvironment;
     static inline std::shared_ptr<StorageFileSystem> mFileSystem;
+    /// The storage file is damaged and could not be moved aside: it is no previous copy.
+    static inline bool mFileDamaged = false;
 };

@@ -96,17 +96,24 @@ public:
     /// The message of `setVolume` and `tweenVolume` for an id that is not playing.
     static std::string notPlayingMessage(const std::string& id);
 
+    /// `removeSound` of an id that is not registered.
     static constexpr const char* REMOVE_NOT_ADDED = "The sound you are trying to remove is not in the sound manager";
+    /// `playSound` of an id that is not registered.
     static constexpr const char* PLAY_NOT_ADDED =
         "The sound you are trying to play is not in the Sound Manager. Try adding it to the Sound Manager first.";
+    /// Start and end of `notPlayingMessage`, around the id.
     static constexpr const char* NOT_PLAYING_START = "This sound (id = ";
     static constexpr const char* NOT_PLAYING_END = " ) is not currently playing";
+    /// `getSoundChannel` of an id that is not playing.
     static constexpr const char* NO_CHANNEL =
         "You are trying to get a non-existent soundChannel. Play it first in order to assign a channel.";
+    /// `getSoundTransform` of an id that is not playing.
     static constexpr const char* NO_TRANSFORM =
         "You are trying to get a non-existent soundTransform. Play it first in order to assign a transform.";
+    /// `getSoundVolume` of an id that is not playing.
     static constexpr const char* NO_VOLUME =
         "You are trying to get a non-existent volume. Play it first in order to assign a volume.";
+    /// `getSoundPanning` of an id that is not playing.
     static constexpr const char* NO_PANNING =
         "You are trying to get a non-existent panning value. Play it first in order to assign a panning value.";
 

@@ -291,6 +291,28 @@ TEST_F(LocalStorageTest, ADamagedFileGivesWayToThePreviousCopy)
     EXPECT_EQ(LocalStorage::getItem("userData"), json({{"hints", 5}}));
 }
 
+TEST_F(LocalStorageTest, ADamagedFileThatCannotBeMovedIsCopiedAsideAndNeverBecomesThePreviousCopy)
+{
+    saveRecord({{"hints", 5}});
+    saveRecord({{"hints", 4}});
+    const std::string damaged = R"({"userData":{"hi)";
+    TempDirectory::write(LocalStorage::filePath(), damaged);
+
+    LocalStorage::reset();
+    LocalStorage::setFileSystem(mFiles);
+    LocalStorage::initialize(environment());
+    mFiles->fault = FaultyFileSystem::Fault::RenameFails;
+    EXPECT_TRUE(LocalStorage::loadData());
+    const auto aside = filesWithSuffix(LocalStorage::CORRUPT_SUFFIX);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(TempDirectory::read(aside[0]), damaged);
+
+    mFiles->fault = FaultyFileSystem::Fault::None;
+    ASSERT_TRUE(LocalStorage::saveData());
+    EXPECT_EQ(json::parse(TempDirectory::read(LocalStorage::previousCopyPath())), json({{"userData", {{"hints", 5}}}}));
+    EXPECT_EQ(json::parse(TempDirectory::read(LocalStorage::filePath())), json({{"userData", {{"hints", 5}}}}));
+}
+
 TEST_F(LocalStorageTest, TwoDamagedFilesInOneSecondAreBothKept)
 {
     LocalStorage::initialize(environment());
