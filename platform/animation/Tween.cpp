@@ -137,7 +137,9 @@ void Tween::advanceTime(double seconds)
             return;
     }
 
-    if (previousTime < mTotalTime && mCurrentTime >= mTotalTime) {
+    // A run of no length ends at the advance that starts it.
+    const bool runEnds = mCurrentTime >= mTotalTime && (previousTime < mTotalTime || mTotalTime == 0);
+    if (runEnds) {
         if (mRepeatCount == 0 || mRepeatCount > 1) {
             if (mRepeatCount > 1)
                 --mRepeatCount;

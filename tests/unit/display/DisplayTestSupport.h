@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/display/BitmapFont.h"
+#include "platform/display/PixelImage.h"
+#include "platform/display/Texture.h"
+#include "platform/display/TextureAtlas.h"
+
+#include <memory>
+#include <string>
+
+namespace displaytest {
+
+/// A texture of one colour, `width` × `height` pixels.
+inline display::TexturePtr solidTexture(int width, int height, std::uint32_t argb = 0xFFFFFFFF)
+{
+    display::PixelImage pixels(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.setPixel(x, y, argb);
+    return display::Texture::fromPixels(pixels);
+}
+
+/// A BMFont descriptor of a monospaced test font: size 20, line height 20, every glyph a cell of
+/// 10 × 20 pixels advancing 10, in rows of 32 on a 320 × 80 page; space has no picture; the
+/// pair "AV" is kerned by -2.
+inline std::string monoFontXml(const std::string& face = "Mono")
+{
+    std::string chars;
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,:-!?";
+    int index = 0;
+    for (char c : alphabet) {
+        const int x = (index % 32) * 10;
+        const int y = (index / 32) * 20;
+        chars += "<char id=\"" + std::to_string(static_cast<int>(c)) + "\" x=\"" + std::to_string(x) + "\" y=\"" +
+                 std::to_string(y) + "\" width=\"10\" height=\"20\" xoffset=\"0\" yoffset=\"0\" xadvance=\"10\" page=\"0\"/>";
+        ++index;
+    }
+    chars += "<char id=\"32\" x=\"0\" y=\"0\" width=\"0\" height=\"0\" xoffset=\"0\" yoffset=\"0\" xadvance=\"10\" page=\"0\"/>";
+    return "<font><info face=\"" + face + "\" size=\"20\"/><common lineHeight=\"20\" base=\"16\" scaleW=\"320\" "
+           "scaleH=\"80\" pages=\"1\"/><pages><page id=\"0\" file=\"mono.png\"/></pages><chars>" + chars +
+           "</chars><kernings><kerning first=\"65\" second=\"86\" amount=\"-2\"/></kernings></font>";
+}
+
+/// The test font over its own white page texture.
+inline display::BitmapFontPtr monoFont(const std::string& face = "Mono")
+{
+    return std::make_shared<display::BitmapFont>(solidTexture(320, 80), monoFontXml(face));
+}
+
+} // namespace displaytest

@@ -1,0 +1,157 @@
+#include "DisplayTestSupport.h"
+
+#include "platform/display/Image.h"
+#include "platform/display/Renderer.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+
+#include <gtest/gtest.h>
+
+using namespace display;
+
+namespace {
+
+// One atlas holding a tile, a star and the test font's page.
+struct AtlasScene {
+    TexturePtr sheet = displaytest::solidTexture(512, 512);
+    std::shared_ptr<TextureAtlas> atlas = std::make_shared<TextureAtlas>(sheet);
+    std::shared_ptr<Stage> stage = std::make_shared<Stage>(640, 960);
+    Renderer renderer; // null: counts only
+
+    AtlasScene()
+    {
+        atlas->addRegion("tile", {0, 0, 64, 64});
+        atlas->addRegion("star", {64, 0, 32, 32});
+        atlas->addRegion("font", {0, 128, 320, 80});
+        TextField::registerBitmapFont(
+            std::make_shared<BitmapFont>(atlas->getTexture("font"), displaytest::monoFontXml("AtlasMono")));
+    }
+    std::shared_ptr<Image> image(const std::string& name, float x = 0, float y = 0)
+    {
+        auto img = std::make_shared<Image>(atlas->getTexture(name));
+        img->setPosition(x, y);
+        return img;
+    }
+};
+
+TEST(Renderer, ImagesAndTextOfOneAtlasAreOneDrawCall)
+{
+    AtlasScene s;
+    for (int i = 0; i < 50; ++i)
+        s.stage->addChild(s.image(i % 2 ? "tile" : "star", static_cast<float>(i), 0));
+    auto text = std::make_shared<TextField>(200, 40, "Hello", "AtlasMono", 20);
+    s.stage->addChild(text);
+    s.renderer.render(*s.stage);
+    ASSERT_EQ(s.renderer.drawCalls(), 1);
+    EXPECT_EQ(s.renderer.batches()[0].texture, s.sheet.get());
+    EXPECT_EQ(s.renderer.quadCount(), 55);
+}
+
+TEST(Renderer, ChangesOfTextureBlendModeOrClipStartNewCalls)
+{
+    AtlasScene s;
+    auto other = displaytest::solidTexture(8, 8);
+    s.stage->addChild(s.image("tile"));
+    s.stage->addChild(std::make_shared<Image>(other));
+    s.stage->addChild(s.image("tile"));
+    auto opaque = s.image("star");
+    opaque->setBlendMode(BlendMode::None);
+    s.stage->addChild(opaque);
+    auto clipped = std::make_shared<Sprite>();
+    clipped->setClipRect(Rectangle{0, 0, 10, 10});
+    clipped->addChild(s.image("tile"));
+    s.stage->addChild(clipped);
+    s.stage->addChild(std::make_shared<Quad>(5, 5)); // untextured
+    s.renderer.render(*s.stage);
+    EXPECT_EQ(s.renderer.drawCalls(), 6);
+    EXPECT_EQ(s.renderer.batches()[3].blendMode, BlendMode::None);
+}
+
+TEST(Renderer, ChildrenTakeTheirParentsBlendModeUnlessTheyHaveOne)
+{
+    AtlasScene s;
+    auto layer = std::make_shared<Sprite>();
+    layer->setBlendMode(BlendMode::Add);
+    layer->addChild(s.image("tile"));
+    auto own = s.image("tile");
+    own->setBlendMode(BlendMode::Normal);
+    layer->addChild(own);
+    s.stage->addChild(layer);
+    s.renderer.render(*s.stage);
+    ASSERT_EQ(s.renderer.drawCalls(), 2);
+    EXPECT_EQ(s.renderer.batches()[0].blendMode, BlendMode::Add);
+    EXPECT_EQ(s.renderer.batches()[1].blendMode, BlendMode::Normal);
+}
+
+TEST(Renderer, NestedClipsIntersectInScreenSpace)
+{
+    AtlasScene s;
+    auto outer = std::make_shared<Sprite>();
+    outer->setPosition(100, 100);
+    outer->setClipRect(Rectangle{0, 0, 200, 200});
+    auto inner = std::make_shared<Sprite>();
+    inner->setPosition(150, 150);
+    inner->setClipRect(Rectangle{0, 0, 100, 100});
+    inner->addChild(s.image("tile"));
+    outer->addChild(inner);
+    s.stage->addChild(outer);
+    s.renderer.render(*s.stage, Matrix{2, 0, 0, 2, 0, 0}); // two pixels a unit
+    ASSERT_EQ(s.renderer.drawCalls(), 1);
+    const auto& clip = s.renderer.batches()[0].clip;
+    ASSERT_TRUE(clip.has_value());
+    EXPECT_EQ(*clip, (Rectangle{500, 500, 100, 100}));
+}
+
+TEST(Renderer, HiddenAndTransparentObjectsAreNotDrawn)
+{
+    AtlasScene s;
+    auto hidden = s.image("tile");
+    hidden->setVisible(false);
+    auto clear = s.image("tile");
+    clear->setAlpha(0);
+    s.stage->addChild(hidden);
+    s.stage->addChild(clear);
+    s.renderer.render(*s.stage);
+    EXPECT_EQ(s.renderer.quadCount(), 0);
+}
+
+TEST(Renderer, FlattenedContainerReplaysItsCacheUntilFlattenedAgain)
+{
+    AtlasScene s;
+    auto layer = std::make_shared<Sprite>();
+    for (int i = 0; i < 3; ++i)
+        layer->addChild(s.image("tile", static_cast<float>(i * 64)));
+    s.stage->addChild(layer);
+    layer->flatten();
+    s.renderer.render(*s.stage);
+    EXPECT_EQ(s.renderer.quadCount(), 3);
+    layer->addChild(s.image("star"));
+    layer->setX(30); // moving the whole layer still shows: the cache is in its own space
+    s.renderer.render(*s.stage);
+    EXPECT_EQ(s.renderer.quadCount(), 3);
+    EXPECT_EQ(s.renderer.drawCalls(), 1);
+    layer->unflatten();
+    layer->flatten();
+    s.renderer.render(*s.stage);
+    EXPECT_EQ(s.renderer.quadCount(), 4);
+    layer->unflatten();
+    s.renderer.render(*s.stage);
+    EXPECT_EQ(s.renderer.quadCount(), 4);
+}
+
+TEST(Renderer, GlowDrawsAHaloBeforeTheObject)
+{
+    AtlasScene s;
+    auto img = s.image("tile");
+    img->setFilter(GlowFilter{0xFFE870, 1, 5, 0.5f});
+    s.stage->addChild(img);
+    s.renderer.render(*s.stage);
+    // One ring of eight tinted copies at half resolution, then the image itself.
+    EXPECT_EQ(s.renderer.quadCount(), 9);
+    img->setFilter(std::nullopt);
+    s.renderer.render(*s.stage);
+    EXPECT_EQ(s.renderer.quadCount(), 1);
+}
+
+} // namespace

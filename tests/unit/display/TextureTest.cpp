@@ -1,0 +1,143 @@
+#include "DisplayTestSupport.h"
+
+#include "platform/display/Image.h"
+#include "platform/display/Renderer.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextureAtlas.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+using namespace display;
+
+namespace {
+
+TEST(TextureAtlas, ReadsRegionsAndFramesInPixels)
+{
+    auto sheet = displaytest::solidTexture(256, 128);
+    TextureAtlas atlas(sheet, std::string_view(R"(<?xml version="1.0"?>
+        <TextureAtlas imagePath="UI_Layer.png">
+          <SubTexture name="button" x="10" y="20" width="64" height="32"/>
+          <SubTexture name="trimmed" x="100" y="0" width="30" height="40" frameX="-5" frameY="-2" frameWidth="40" frameHeight="44"/>
+        </TextureAtlas>)"));
+    EXPECT_EQ(atlas.imagePath(), "UI_Layer.png");
+    const TexturePtr button = atlas.getTexture("button");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->region(), (Rectangle{10, 20, 64, 32}));
+    EXPECT_EQ(button->root(), sheet.get());
+    float u = 0, v = 0;
+    button->toRootUv(1, 1, u, v);
+    EXPECT_FLOAT_EQ(u, 74.0f / 256);
+    EXPECT_FLOAT_EQ(v, 52.0f / 128);
+    const TexturePtr trimmed = atlas.getTexture("trimmed");
+    EXPECT_FLOAT_EQ(trimmed->width(), 40);
+    EXPECT_FLOAT_EQ(trimmed->height(), 44);
+    Image image(trimmed);
+    EXPECT_FLOAT_EQ(image.width(), 40);
+    EXPECT_EQ(atlas.getTexture("missing"), nullptr);
+    EXPECT_EQ(atlas.getNames(), (std::vector<std::string>{"button", "trimmed"}));
+}
+
+TEST(TextureAtlas, RefusesADescriptorOfAnotherKind)
+{
+    try {
+        TextureAtlas atlas(displaytest::solidTexture(4, 4), std::string_view("<font/>"));
+        FAIL();
+    } catch (const std::invalid_argument& error) {
+        EXPECT_TRUE(std::string(error.what()).starts_with(TextureAtlas::BAD_DESCRIPTOR));
+    }
+    EXPECT_THROW(TextureAtlas(displaytest::solidTexture(4, 4), std::string_view("<TextureAtlas")),
+                 std::invalid_argument);
+}
+
+TEST(Texture, ScaleFactorGivesStageUnits)
+{
+    PixelImage pixels(295, 33);
+    const TexturePtr texture = Texture::fromPixels(pixels, 1.6875f);
+    EXPECT_EQ(texture->nativeWidth(), 295);
+    EXPECT_NEAR(texture->width(), 174.8, 0.1);
+}
+
+TEST(PixelImage, RoundedRectangleLeavesItsCornersClear)
+{
+    PixelImage pixels(40, 20);
+    pixels.fillRoundedRect(0, 0, 40, 20, 16, 16, 0x000000, 0.5f);
+    EXPECT_EQ(pixels.pixel(0, 0) >> 24, 0u);   // outside the corner's curve
+    EXPECT_EQ(pixels.pixel(20, 10), 0x80000000u); // black at half opacity inside
+    EXPECT_EQ(pixels.pixel(20, 0), 0x80000000u);  // the straight edge is covered
+    const std::uint32_t edge = pixels.pixel(2, 2) >> 24;
+    EXPECT_GT(edge, 0u); // the curve is antialiased
+    EXPECT_LT(edge, 0x80u);
+}
+
+// A software SDL renderer on a surface: real uploads without a window.
+struct SoftwareTarget {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ~SoftwareTarget()
+    {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    std::uint32_t pixel(int x, int y) const
+    {
+        const auto* p = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+        return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    }
+    void clear()
+    {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
+};
+
+TEST(Texture, DeviceResetRunsTheRestoreHookAndDrawsThePixelsAgain)
+{
+    SoftwareTarget target;
+    ASSERT_NE(target.renderer, nullptr);
+    auto texture = displaytest::solidTexture(8, 8, 0xFF00FF00);
+    int restores = 0;
+    texture->setRestoreHook([&](Texture& t) {
+        ++restores;
+        PixelImage red(8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                red.setPixel(x, y, 0xFFFF0000);
+        t.upload(red);
+    });
+    auto sprite = std::make_shared<Sprite>();
+    sprite->addChild(std::make_shared<Image>(texture));
+    {
+        Renderer renderer(target.renderer);
+        target.clear();
+        renderer.render(*sprite);
+        EXPECT_EQ(target.pixel(4, 4), 0x00FF00u);
+        renderer.handleDeviceReset();
+        EXPECT_EQ(restores, 1);
+        target.clear();
+        renderer.render(*sprite);
+        EXPECT_EQ(target.pixel(4, 4), 0xFF0000u);
+    }
+    // The renderer freed its GPU texture; the texture keeps its identity.
+    EXPECT_FALSE(texture->isDisposed());
+    texture->dispose();
+    texture->dispose(); // a second release does nothing
+    EXPECT_TRUE(texture->isDisposed());
+}
+
+TEST(Image, TintAndMovedCornersReachThePixels)
+{
+    SoftwareTarget target;
+    auto image = std::make_shared<Image>(displaytest::solidTexture(32, 32));
+    image->setColor(0x00FF00);
+    image->setSmoothing(TextureSmoothing::None);
+    image->setVertexPosition(3, {64, 64}); // bottom-right corner pulled out to the surface's corner
+    Renderer renderer(target.renderer);
+    target.clear();
+    renderer.render(*image);
+    EXPECT_EQ(target.pixel(5, 5), 0x00FF00u);
+    EXPECT_EQ(target.pixel(50, 50), 0x00FF00u); // covered only because the corner moved
+    EXPECT_EQ(target.pixel(60, 5), 0x000000u);
+}
+
+} // namespace
