@@ -127,7 +127,7 @@ Tables makeTables(const Options& options, const LevelSearch& search)
         auto work = [&] {
             for (std::size_t j = next++; j < pending.size(); j = next++) {
                 Job& job = pending[j];
-                job.result = search.find(job.rows, job.cols, job.target, used[job.setId],
+                job.result = search.find(job.rows, job.cols, job.target, used.at(job.setId),
                                          jobSeed(options.seed, job.setId, job.index, round), kAttempts);
                 if (!job.result) {
                     std::lock_guard lock(progress);
@@ -136,7 +136,7 @@ Tables makeTables(const Options& options, const LevelSearch& search)
             }
         };
         for (const auto& [id, levels] : tables) {
-            used[id]; // every set's entry exists before the threads read the map
+            used[id]; // every set's entry exists before the threads read the map with at()
         }
         std::vector<std::thread> threads;
         for (unsigned t = 1; t < options.threads; ++t) {

@@ -60,7 +60,9 @@ TEST(ArrangementCounter, FindsExactlyWhatBruteForceFinds)
     for (int trial = 0; trial < 200; ++trial) {
         const auto& words = trial % 2 == 0 ? three : four;
         Board board;
-        board.rows = 3;
+        // Three rows of three letters, or two of four: small enough for brute force under the
+        // sanitizers, large enough to reach the middle rows and the last-row look-up.
+        board.rows = trial % 2 == 0 ? 3 : 2;
         board.cols = static_cast<int>(words.front().size());
         for (int r = 0; r < board.rows; ++r) {
             board.cells += words[rng.below(words.size())];

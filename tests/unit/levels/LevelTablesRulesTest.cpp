@@ -89,6 +89,18 @@ TEST(CommittedLevels, NoLevelHasMoreFreeLettersThanItsSetHasSpawnPoints)
     }
 }
 
+// The rules check grids against the board shape the game lays out.
+TEST(CommittedLevels, RulesUseTheShapesOfTheSetRecords)
+{
+    for (const auto& [id, set] : Config::allSetData()) {
+        const SetRules* rules = rulesFor(id);
+        ASSERT_NE(rules, nullptr) << id;
+        EXPECT_EQ(static_cast<std::size_t>(rules->rows), set.pattern.size()) << id;
+        EXPECT_EQ(static_cast<std::size_t>(rules->cols), set.pattern.front().size()) << id;
+    }
+    EXPECT_EQ(setRules().size(), Config::allSetData().size());
+}
+
 // The two extremes must be there: a set "3" level with all sixteen cells free and a set "1"
 // level with a single free letter.
 TEST(CommittedLevels, HoldTheAllFreeAndTheSingleFreeLevel)
