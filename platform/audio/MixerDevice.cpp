@@ -28,7 +28,11 @@ bool openMixer(int& frequency, int& frameBytes)
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // SDL's dummy driver sleeps two buffers a turn and closing waits for it: small buffers keep
+    // headless runs and tests from waiting ~50 ms at every shutdown. Real devices get 1024.
+    const char* driver = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    const int buffer = driver && std::string(driver) == "dummy" ? 256 : 1024;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, buffer) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -1,0 +1,97 @@
+#include "HeadlessApp.h"
+
+#include <SDL_image.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sys/wait.h>
+
+using headless::TempDir;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs the game's executable with arguments (no shell quoting needed: our paths have none).
+RunResult runGame(const std::string& arguments)
+{
+    const std::string command = std::string(TALVORO_EXECUTABLE) + " " + arguments + " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe))
+        result.output += buffer.data();
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::filesystem::path writeScript(const TempDir& dir, const std::string& text)
+{
+    const auto file = dir.path() / "script.txt";
+    std::ofstream(file) << text;
+    return file;
+}
+
+} // namespace
+
+TEST(HeadlessRun, ScreenshotAtHalfASecondAndQuitAtOne)
+{
+    TempDir dir;
+    const auto shot = dir.path() / "shot.png";
+    const auto script = writeScript(dir, "at 0.5 screenshot " + shot.string() + "\nat 1 quit\n");
+    const auto run = runGame("--headless --size 540x960 --data-dir " + dir.path().string() + " --script " +
+                             script.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    SDL_Surface* png = IMG_Load(shot.string().c_str());
+    ASSERT_NE(png, nullptr) << "no PNG of the window: " << run.output;
+    EXPECT_EQ(png->w, 540);
+    EXPECT_EQ(png->h, 960);
+    SDL_FreeSurface(png);
+}
+
+TEST(HeadlessRun, ABadScriptLineExitsNonZeroAndNamesIt)
+{
+    TempDir dir;
+    const auto script = writeScript(dir, "at 0.5 tap 10 10\nat 0.7 fly away\nat 1 quit\n");
+    const auto run = runGame("--headless --data-dir " + dir.path().string() + " --script " + script.string());
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find(script.string() + ":2:"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("fly"), std::string::npos) << run.output;
+}
+
+TEST(HeadlessRun, BadOptionsExitNonZeroWithTheReason)
+{
+    for (const char* args : {"--size 10", "--device toaster", "--no-such-option"}) {
+        const auto run = runGame(std::string("--headless ") + args);
+        EXPECT_EQ(run.exitCode, 2) << args;
+        EXPECT_FALSE(run.output.empty()) << args;
+    }
+    const auto help = runGame("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("--headless"), std::string::npos);
+}
+
+TEST(HeadlessRun, AScriptWithoutQuitEndsAfterItsLastAction)
+{
+    TempDir dir;
+    const auto script = writeScript(dir, "at 0.2 tap 320 320\n");
+    const auto run = runGame("--headless --data-dir " + dir.path().string() + " --script " + script.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+TEST(HeadlessRun, FramesEndsTheRun)
+{
+    TempDir dir;
+    const auto run = runGame("--headless --frames 5 --data-dir " + dir.path().string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
