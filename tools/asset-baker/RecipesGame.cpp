@@ -216,8 +216,11 @@ void recipeMoreGames(cairo_t* cr, const PictureSpec& spec) {
     PlateStyle style;
     style.radius = 26;
     style.margin = 3;
+    style.lip = 6;
+    style.bottom = 3;
     Face face = raisedPlate(cr, spec.width, spec.height, colour, style);
-    roundedRect(cr, face.x + 14, 62, face.w - 28, h - 62 - 16, 20);
+    // The game puts its two icons at y = h - 106 .. h - 10; the well sits behind them.
+    roundedRect(cr, face.x + 12, h - 114, face.w - 24, 108, 20);
     setColour(cr, colour.shade(-0.28));
     cairo_fill(cr);
     Face caption{face.x, face.y, face.w, 58};
@@ -237,28 +240,31 @@ void recipeGameIcon(cairo_t* cr, const PictureSpec& spec) {
     roundedRect(cr, 2, 2, w - 4, h - 4, 22);
     cairo_clip(cr);
     if (motif == "umbrella") {
-        // A round canopy over a hooked handle, with rain drops.
-        cairo_move_to(cr, 16, 52);
-        cairo_curve_to(cr, 16, 14, 80, 14, 80, 52);
-        for (int i = 3; i >= 0; --i) {
-            double x1 = 16 + 16 * (i + 1) - 16 * 0;
-            cairo_curve_to(cr, 80 - 16 * (3 - i) - 4, 44, 80 - 16 * (3 - i) - 12, 44, 80 - 16 * (4 - i),
-                           52);
-            (void)x1;
+        // A canopy with a scalloped rim over a hooked handle, and a few rain drops.
+        const double left = 14, right = 82, rim = 54;
+        cairo_move_to(cr, left, rim);
+        cairo_curve_to(cr, left, 16, right, 16, right, rim);
+        const int scallops = 4;
+        double step = (right - left) / scallops;
+        for (int i = scallops - 1; i >= 0; --i) {
+            double x0 = left + (i + 1) * step, x1 = left + i * step;
+            cairo_curve_to(cr, x0 - step * 0.25, rim - 8, x1 + step * 0.25, rim - 8, x1, rim);
         }
         cairo_close_path(cr);
         setColour(cr, Rgba::hex(0xFF6B6B));
         cairo_fill(cr);
         cairo_set_line_width(cr, 6);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_move_to(cr, 48, 46);
+        cairo_move_to(cr, 48, 48);
         cairo_line_to(cr, 48, 74);
-        cairo_arc_negative(cr, 40, 74, 8, 0, M_PI);
+        cairo_arc(cr, 40, 74, 8, 0, M_PI);
         setColour(cr, WHITE);
         cairo_stroke(cr);
-        for (auto [x, y] : {std::pair{22.0, 70.0}, {72.0, 66.0}, {64.0, 84.0}}) {
-            circle(cr, x, y, 4);
-            setColour(cr, Rgba{1, 1, 1, 0.8});
+        for (auto [x, y] : {std::pair{22.0, 72.0}, {74.0, 68.0}, {66.0, 84.0}}) {
+            cairo_move_to(cr, x, y - 7);
+            cairo_curve_to(cr, x + 5, y - 1, x + 4, y + 4, x, y + 4);
+            cairo_curve_to(cr, x - 4, y + 4, x - 5, y - 1, x, y - 7);
+            setColour(cr, Rgba{1, 1, 1, 0.85});
             cairo_fill(cr);
         }
     } else {

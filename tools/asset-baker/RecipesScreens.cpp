@@ -56,19 +56,19 @@ void miniHalo(cairo_t* cr, int w, int h, double x, double y, double s) {
 void recipeLogo(cairo_t* cr, const PictureSpec& spec) {
     double w = spec.width, h = spec.height;
     std::string word = spec.option("label", "TALVORO");
-    double s = 56, gap = 6;
+    double s = 60, gap = 4;
     double total = word.size() * s + (word.size() - 1) * gap;
     double x = (w - total) / 2;
     for (size_t i = 0; i < word.size(); ++i) {
         // Alternate heights give the row a playful bounce.
-        double y = 70 + ((i % 2) ? 10 : -4);
+        double y = 64 + ((i % 2) ? 12 : -4);
         cairo_save(cr);
         cairo_translate(cr, x + i * (s + gap) + s / 2, y + s / 2);
         cairo_rotate(cr, ((i % 3) - 1) * 0.06);
         miniTile(cr, -s / 2, -s / 2, s, Rgba::hex(TILE_COLOURS[i % 7]), std::string(1, word[i]));
         cairo_restore(cr);
     }
-    textLine(cr, spec.option("sub", "word puzzles"), w / 2, 190, 40, Rgba{1, 1, 1, 0.85}, w - 20);
+    textLine(cr, spec.option("sub", "word puzzles"), w / 2, 196, 42, Rgba{1, 1, 1, 0.85}, w - 20);
     (void)h;
 }
 
@@ -120,16 +120,54 @@ void recipeCaption(cairo_t* cr, const PictureSpec& spec) {
 void recipeBoardScene(cairo_t* cr, const PictureSpec& spec) {
     double w = spec.width, h = spec.height;
     std::string scene = spec.option("scene", "drag");
-    double s = 62, gap = 8;
+    bool drag = scene == "drag";
+    double s = drag ? 62 : 58, gap = drag ? 8 : 7;
     int cols = 3, rows = 3;
     double boardW = cols * s + (cols - 1) * gap + 28;
     double boardH = rows * s + (rows - 1) * gap + 28;
-    double bx = scene == "drag" ? 40 : (w - boardW) / 2;
-    double by = (h - boardH) / 2;
+    double bx = 40, by = (h - boardH) / 2;
+    if (!drag) {
+        // The help page lays the pointing hand over this picture with its fingertip at
+        // (0.75 w, h - 40): put the bottom-right empty slot under it.
+        bx = 0.75 * w - (14 + 2 * (s + gap) + s / 2);
+        by = h - boardH - 4;
+    }
     roundedRect(cr, bx, by, boardW, boardH, 22);
+    setColour(cr, Rgba::hex(0x4C565E));
+    cairo_fill(cr);
+    roundedRect(cr, bx + 3, by + 3, boardW - 6, boardH - 6, 19);
     setColour(cr, Rgba::hex(0x343B40));
     cairo_fill(cr);
-    const char* letters = scene == "drag" ? "CATA.ET.N" : "SUN.O.E.D";
+    if (!drag) {
+        // The hint button of the game header, with its counter, and a nudge towards the board.
+        double px = 30, py = by + boardH / 2 - 36;
+        roundedRect(cr, px - 3, py - 3, 130, 78, 22);
+        setColour(cr, Rgba::hex(0x5A6478));
+        cairo_fill(cr);
+        roundedRect(cr, px, py, 124, 72, 20);
+        setColour(cr, Rgba::hex(0x3C4558));
+        cairo_fill(cr);
+        roundedRect(cr, px + 40, py + 14, 76, 40, 16);
+        setColour(cr, Rgba::hex(0xF6F2E6));
+        cairo_fill(cr);
+        drawIcon(cr, Icon::Bulb, px + 22, py + 35, 46, Rgba::hex(0xFFD33D), Rgba::hex(0x9AA3B5));
+        textLine(cr, "3", px + 78, py + 34, 34, Rgba{0, 0, 0, 1}, 70);
+        // Chevrons from the button towards the board.
+        cairo_set_line_width(cr, 5);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        for (int i = 0; i < 2; ++i) {
+            double x = px + 140 + i * 14;
+            cairo_move_to(cr, x, py + 26);
+            cairo_line_to(cr, x + 9, py + 36);
+            cairo_line_to(cr, x, py + 46);
+        }
+        setColour(cr, Rgba{1, 1, 1, 0.75});
+        cairo_stroke(cr);
+    }
+    // Rows that read as words once the missing letters are in: "cat", "ode", "wet" and
+    // "sun", "one", "red"; dots are empty slots.
+    const char* letters = scene == "drag" ? "CATODEWE." : "SUNO.ERE.";
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             double x = bx + 14 + c * (s + gap);
@@ -141,13 +179,13 @@ void recipeBoardScene(cairo_t* cr, const PictureSpec& spec) {
                     miniHalo(cr, spec.width, spec.height, x, y, s);
                 }
             } else {
-                bool given = (r + c) % 2 == 0;
+                bool given = (r * cols + c) % 3 != 1;
                 miniTile(cr, x, y, s, Rgba::hex(given ? 0xFFC612 : 0xFF06E2),
                          std::string(1, static_cast<char>(ch - 'A' + 'a')));
             }
         }
     }
-    if (scene == "drag") {
+    if (drag) {
         // A loose tile on the right with a dashed path to its slot.
         double tx = w - 40 - 80, ty = 30;
         double slotX = bx + 14 + 2 * (s + gap) + s / 2;
@@ -169,45 +207,46 @@ void recipeBoardScene(cairo_t* cr, const PictureSpec& spec) {
         cairo_save(cr);
         cairo_translate(cr, tx + 40, ty + 40);
         cairo_rotate(cr, 0.18);
-        miniTile(cr, -40, -40, 80, Rgba::hex(0x179FFC), "r");
+        miniTile(cr, -40, -40, 80, Rgba::hex(0x179FFC), "t");
         cairo_restore(cr);
     }
 }
 
-// Pointing hand with the fingertip at the top centre.
+// Pointing hand with the fingertip at the top centre: a white glove shape with a dark outline,
+// the index finger up and the other fingers folded into the palm.
 void recipeHand(cairo_t* cr, const PictureSpec& spec) {
-    double w = spec.width, h = spec.height;
+    double w = spec.width;
     double cx = w / 2;
     auto shape = [&](cairo_t* c) {
-        // Index finger.
-        roundedRect(c, cx - 11, 3, 22, 62, 11);
-        // Palm with folded fingers.
-        roundedRect(c, cx - 34, 46, 62, 58, 20);
-        // Thumb.
+        roundedRect(c, cx - 11, 4, 22, 64, 11);           // index finger
+        roundedRect(c, cx - 30, 50, 58, 54, 18);          // palm and folded fingers
+        roundedRect(c, cx + 8, 46, 19, 30, 9.5);          // middle finger knuckle
         cairo_save(c);
-        cairo_translate(c, cx - 30, 64);
-        cairo_rotate(c, -0.7);
-        roundedRect(c, -10, -26, 20, 40, 10);
+        cairo_translate(c, cx - 26, 70);                  // thumb, resting across the palm
+        cairo_rotate(c, -0.45);
+        roundedRect(c, -9, -18, 18, 34, 9);
         cairo_restore(c);
     };
-    softShadow(cr, spec.width, spec.height, shape, 4, 1, 2, Rgba{0, 0, 0, 0.45});
+    softShadow(cr, spec.width, spec.height, shape, 4, 1, 3, Rgba{0, 0, 0, 0.45});
     shape(cr);
     setColour(cr, Rgba::hex(0x1D222B));
-    cairo_set_line_width(cr, 5);
+    cairo_set_line_width(cr, 6);
     cairo_stroke_preserve(cr);
     setColour(cr, WHITE);
     cairo_fill(cr);
-    // Knuckle lines of the folded fingers.
+    // Creases of the folded fingers.
     cairo_set_line_width(cr, 3);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (int i = 0; i < 2; ++i) {
-        double x = cx + 4 + i * 12;
-        cairo_move_to(cr, x, 58);
-        cairo_line_to(cr, x, 74);
+    for (double y : {80.0, 92.0}) {
+        cairo_move_to(cr, cx - 2, y);
+        cairo_line_to(cr, cx + 20, y);
     }
     setColour(cr, Rgba::hex(0xB8BDC8));
     cairo_stroke(cr);
-    (void)h;
+    // Cuff.
+    roundedRect(cr, cx - 28, 98, 54, 10, 4);
+    setColour(cr, Rgba::hex(0x2F8DE4));
+    cairo_fill(cr);
 }
 
 }  // namespace baker

@@ -38,11 +38,11 @@ void recipeButton(cairo_t* cr, const PictureSpec& spec) {
         double iconX = face.x + 16 + iconSize / 2;
         drawIcon(cr, icon, iconX, face.cy(), iconSize, WHITE, colour.shade(-0.25));
         Face rest{iconX + iconSize / 2, face.y, face.x + face.w - iconX - iconSize / 2, face.h};
-        label(cr, text, rest, spec.number("size", face.h * 0.46), WHITE);
+        label(cr, text, rest, spec.number("size", face.h * 0.52), WHITE);
         return;
     }
     if (!text.empty()) {
-        label(cr, text, face, spec.number("size", face.h * 0.5), WHITE);
+        label(cr, text, face, spec.number("size", face.h * 0.56), WHITE);
     }
 }
 
@@ -95,10 +95,12 @@ void recipeHintIcon(cairo_t* cr, const PictureSpec& spec) {
         flatPanel(cr, spec.width, spec.height, HEADER, 20, 3, 2, true);
     }
     double plateTop = 12, plateBottom = h - 22;  // the counter box is centred at (h - 10) / 2
-    roundedRect(cr, 34, plateTop, w - 34 - 8, plateBottom - plateTop + 2, 16);
+    // The counter box is x 40..w; the plate spans it with a little room for the bulb's glow.
+    double plateLeft = 37, plateRight = w - (standalone ? 8 : 4);
+    roundedRect(cr, plateLeft, plateTop, plateRight - plateLeft, plateBottom - plateTop + 2, 16);
     setColour(cr, Rgba{0, 0, 0, 0.3});
     cairo_fill(cr);
-    roundedRect(cr, 34, plateTop, w - 34 - 8, plateBottom - plateTop, 16);
+    roundedRect(cr, plateLeft, plateTop, plateRight - plateLeft, plateBottom - plateTop, 16);
     setColour(cr, Rgba::hex(0xF6F2E6));
     cairo_fill(cr);
     drawIcon(cr, Icon::Bulb, 21, (h - 10) / 2 + 2, 46, Rgba::hex(0xFFD33D), Rgba::hex(0x9AA3B5));
@@ -224,11 +226,17 @@ void recipeToast(cairo_t* cr, const PictureSpec& spec) {
     style.bottom = 8;
     Face face = raisedPlate(cr, spec.width, spec.height, colour, style);
     double discX = spec.number("iconx", 70);
-    circle(cr, discX, face.cy(), 48);
+    double discR = spec.number("iconr", 48);
+    circle(cr, discX, face.cy(), discR);
     setColour(cr, colour.shade(-0.3));
     cairo_fill(cr);
-    drawIcon(cr, iconByName(spec.option("icon", "trophy")), discX, face.cy(), 68,
+    drawIcon(cr, iconByName(spec.option("icon", "trophy")), discX, face.cy(), discR * 1.4,
              Rgba::hex(0xFFD33D), colour.shade(-0.3));
+    // The game writes its message in the lower band (from y 78 or 93); a title fills the top.
+    double textLeft = spec.number("textx", 132);
+    double titleBottom = spec.number("texty", 78);
+    Face title{textLeft, face.y + 4, face.x + face.w - textLeft - 10, titleBottom - face.y - 4};
+    textLine(cr, spec.option("title"), title.cx(), title.cy() + 2, 40, Rgba::hex(0xFFD33D), title.w);
 }
 
 // Share row buttons: a white icon on a coloured disc on the left and the label on the right.
