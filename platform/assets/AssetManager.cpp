@@ -64,13 +64,16 @@ struct AssetManager::Loader : animation::Animatable {
         if (done)
             return;
         const auto start = std::chrono::steady_clock::now();
+        std::size_t loaded = 0;
         do {
             if (next >= files.size())
                 break;
             std::vector<std::string> fileErrors;
             manager->loadOne(files[next++], fileErrors);
             report(fileErrors);
-        } while (std::chrono::steady_clock::now() - start < FRAME_BUDGET);
+            ++loaded;
+        } while (std::chrono::steady_clock::now() - start < FRAME_BUDGET &&
+                 (manager->mMaxFilesPerFrame == 0 || loaded < manager->mMaxFilesPerFrame));
         if (next < files.size()) {
             if (onProgress)
                 onProgress(static_cast<double>(next) / static_cast<double>(files.size()));

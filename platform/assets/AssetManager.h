@@ -62,6 +62,8 @@ public:
     /// (each failure goes to `onError`, or to the trace without one). A second call while
     /// loading only replaces the callbacks.
     void loadQueue(ProgressCallback onProgress, ErrorCallback onError = {}, animation::Juggler* clock = nullptr);
+    /// Caps the files loaded in one frame (0, the default: as many as fit in a few milliseconds).
+    void setMaxFilesPerFrame(std::size_t count) { mMaxFilesPerFrame = count; }
     /// Whether a load runs.
     bool isLoading() const { return static_cast<bool>(mLoader); }
     /// Loads the queue at once (tools and tests); returns the error messages.
@@ -90,6 +92,7 @@ private:
 
     audio::AudioDevice* mAudio;
     float mScale;
+    std::size_t mMaxFilesPerFrame = 0;
     std::vector<EmbeddedFile> mQueue;
     std::map<std::string, display::TexturePtr> mTextures;
     std::map<std::string, display::TextureAtlasPtr> mAtlases;

@@ -1,0 +1,163 @@
+#include "platform/animation/Juggler.h"
+#include "platform/assets/AssetManager.h"
+#include "platform/audio/SilentDevice.h"
+#include "platform/display/PixelImage.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using assets::AssetManager;
+using assets::EmbeddedFile;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// PNG bytes of a picture of one colour.
+Bytes png(int width, int height)
+{
+    display::PixelImage pixels(width, height);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.bytes().data()),
+                                                              width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    Bytes buffer(1 << 16);
+    SDL_RWops* out = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+    IMG_SavePNG_RW(surface, out, 0);
+    buffer.resize(static_cast<std::size_t>(SDL_RWtell(out)));
+    SDL_RWclose(out);
+    SDL_FreeSurface(surface);
+    return buffer;
+}
+
+Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+// A small pack: the atlas descriptor comes before its picture, as it may in the real pack.
+struct Pack {
+    Bytes sheet = png(128, 64);
+    Bytes single = png(16, 16);
+    Bytes atlasXml = text(R"(<TextureAtlas imagePath="Sheet.png"><SubTexture name="button" x="0" y="0" width="32" height="16"/></TextureAtlas>)");
+    Bytes fontXml = text(R"(<?xml version="1.0"?><font><info face="Mono" size="20"/><common lineHeight="20" base="16"/></font>)");
+    Bytes wav = text(std::string("RIFF\x24\0\0\0WAVEfmt ", 16));
+    std::vector<EmbeddedFile> files{{"SheetXml", atlasXml}, {"Sheet", sheet}, {"Single", single},
+                                    {"FontXml", fontXml}, {"Click", wav}};
+};
+
+struct Load {
+    std::vector<double> ratios;
+    std::vector<std::string> errors;
+};
+
+Load loadAll(AssetManager& manager, std::size_t perFrame = 1)
+{
+    Load result;
+    animation::Juggler clock;
+    manager.setMaxFilesPerFrame(perFrame);
+    manager.loadQueue([&](double r) { result.ratios.push_back(r); },
+                      [&](const std::string& e) { result.errors.push_back(e); }, &clock);
+    for (int frame = 0; frame < 100 && manager.isLoading(); ++frame)
+        clock.advanceTime(1.0 / 30);
+    EXPECT_FALSE(manager.isLoading()) << "the load never ended";
+    return result;
+}
+
+TEST(AssetManager, LoadsOverFramesAndReportsOneExactlyOnceAtTheEnd)
+{
+    Pack pack;
+    audio::SilentDevice audio;
+    AssetManager manager(&audio);
+    manager.enqueue(pack.files);
+    const Load load = loadAll(manager);
+    EXPECT_TRUE(load.errors.empty());
+    ASSERT_GE(load.ratios.size(), 3u);
+    EXPECT_EQ(load.ratios.front(), 0.0);
+    EXPECT_EQ(load.ratios.back(), 1.0);
+    EXPECT_EQ(std::count(load.ratios.begin(), load.ratios.end(), 1.0), 1);
+    EXPECT_TRUE(std::is_sorted(load.ratios.begin(), load.ratios.end()));
+    EXPECT_EQ(load.ratios, (std::vector<double>{0, 0.2, 0.4, 0.6, 0.8, 1.0}));
+}
+
+TEST(AssetManager, FindsEachKindByName)
+{
+    Pack pack;
+    audio::SilentDevice audio;
+    AssetManager manager(&audio);
+    manager.enqueue(pack.files);
+    loadAll(manager, 0);
+    EXPECT_EQ(manager.getTexture("Single")->nativeWidth(), 16);
+    const auto atlas = manager.getTextureAtlas("Sheet");
+    EXPECT_EQ(atlas->texture(), manager.getTexture("Sheet"));
+    // A name that is no single picture is looked for among the atlas regions.
+    EXPECT_EQ(manager.getTexture("button"), atlas->getTexture("button"));
+    EXPECT_TRUE(manager.hasTexture("button"));
+    EXPECT_EQ(std::string(manager.getXml("FontXml")->child("font").child("info").attribute("face").as_string()), "Mono");
+    EXPECT_NE(manager.getSound("Click"), nullptr);
+}
+
+TEST(AssetManager, MissingAssetIsAnErrorThatNamesIt)
+{
+    AssetManager manager;
+    try {
+        manager.getTexture("PlayBtn");
+        FAIL();
+    } catch (const std::out_of_range& error) {
+        EXPECT_EQ(error.what(), AssetManager::MISSING_ASSET + "PlayBtn");
+    }
+    EXPECT_THROW(manager.getTextureAtlas("UI_Layer"), std::out_of_range);
+    EXPECT_THROW(manager.getSound("victory"), std::out_of_range);
+    EXPECT_THROW(manager.getXml("FontXml"), std::out_of_range);
+}
+
+struct BadFile {
+    const char* what;
+    std::string name;
+    Bytes bytes;
+    std::string expected;
+};
+
+TEST(AssetManager, BadFilesAreReportedByNameAndTheLoadStillEnds)
+{
+    Pack pack;
+    const std::vector<BadFile> cases = {
+        {"broken picture", "Broken", text("\x89PNG\r\n\x1a\n garbage"), AssetManager::UNDECODABLE_ASSET + "Broken"},
+        {"broken xml", "BadXml", text("<TextureAtlas"), AssetManager::UNDECODABLE_ASSET + "BadXml"},
+        {"unknown bytes", "Mystery", text("hello"), AssetManager::UNKNOWN_KIND + "Mystery"},
+        {"atlas without picture", "LonelyXml",
+         text(R"(<TextureAtlas imagePath="Nowhere.png"><SubTexture name="x" x="0" y="0" width="1" height="1"/></TextureAtlas>)"),
+         AssetManager::MISSING_ASSET + "Nowhere"},
+        {"sound without a device", "Click", pack.wav, AssetManager::UNDECODABLE_ASSET + "Click"},
+    };
+    for (const BadFile& c : cases) {
+        AssetManager manager; // no sound device
+        manager.enqueue(EmbeddedFile{"Single", pack.single});
+        manager.enqueue(EmbeddedFile{c.name, c.bytes});
+        const Load load = loadAll(manager);
+        ASSERT_EQ(load.errors.size(), 1u) << c.what;
+        EXPECT_TRUE(load.errors[0].starts_with(c.expected)) << c.what << ": " << load.errors[0];
+        EXPECT_EQ(load.ratios.back(), 1.0) << c.what;
+        EXPECT_EQ(std::count(load.ratios.begin(), load.ratios.end(), 1.0), 1) << c.what;
+        EXPECT_TRUE(manager.hasTexture("Single")) << c.what << ": the good file is still there";
+    }
+}
+
+TEST(AssetManager, EmptyQueueStillEndsWithOne)
+{
+    AssetManager manager;
+    const Load load = loadAll(manager);
+    EXPECT_EQ(load.ratios, (std::vector<double>{0, 1.0}));
+}
+
+TEST(AssetManager, LoadNowReturnsTheErrors)
+{
+    AssetManager manager;
+    const Bytes junk = text("junk");
+    manager.enqueue(EmbeddedFile{"Junk", junk});
+    const auto errors = manager.loadQueueNow();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], AssetManager::UNKNOWN_KIND + "Junk");
+}
+
+} // namespace
