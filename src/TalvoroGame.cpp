@@ -1,8 +1,30 @@
 #include "TalvoroGame.h"
 
+#include "API/Config.h"
+#include "Dialogs/DialogManager.h"
+#include "PlayerRecord.h"
+#include "Scenes/SceneManager.h"
+#include "TiledBackground.h"
+#include "UI/GameUI.h"
+#include "UI/widgets/ProgressBar.h"
+#include "UI/widgets/S_UIButton.h"
+#include "Utils/ContextSaver.h"
+#include "Utils/DeviceCapabilities.h"
+#include "Utils/LocalStorage.h"
+#include "Utils/PlatformDetection.h"
+#include "Utils/SoundManager.h"
+#include "platform/assets/AssetManager.h"
+#include "platform/audio/Sound.h"
+#include "platform/display/BitmapFont.h"
 #include "platform/display/DisplayHost.h"
+#include "platform/display/TextField.h"
+#include "platform/runtime/Application.h"
+#include "platform/runtime/KeyEvent.h"
+#include "platform/runtime/Trace.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iostream>
 
 TalvoroGame::Services& TalvoroGame::services()
 {
@@ -18,6 +40,7 @@ void TalvoroGame::setServices(Services services)
 void TalvoroGame::resetServices()
 {
     services() = Services{};
+    state() = State{};
 }
 
 SceneManager* TalvoroGame::sceneManager()
@@ -33,6 +56,16 @@ DialogManager* TalvoroGame::dialogManager()
 SoundManager* TalvoroGame::sfxManager()
 {
     return services().sfxManager.get();
+}
+
+SoundManager* TalvoroGame::musicManager()
+{
+    return services().musicManager.get();
+}
+
+assets::AssetManager* TalvoroGame::assets()
+{
+    return services().assets.get();
 }
 
 ContextSaver* TalvoroGame::contextSaver()
@@ -70,4 +103,564 @@ std::int64_t TalvoroGame::millis()
         return services().millis();
     static const auto start = std::chrono::steady_clock::now();
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+// --- Player record ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* USER_DATA_KEY = "userData";
+constexpr const char* OPTION_KEYS[] = {"soundOption", "musicOption", "shakeOption"};
+
+// Options may hold any stored value; like the settings panel, read them as booleans.
+bool optionIsOn(const nlohmann::json& value)
+{
+    if (value.is_boolean())
+        return value.get<bool>();
+    if (value.is_number())
+        return value.get<double>() != 0;
+    if (value.is_string())
+        return !value.get<std::string>().empty();
+    return !value.is_null();
+}
+
+} // namespace
+
+TalvoroGame::State& TalvoroGame::state()
+{
+    static State instance;
+    return instance;
+}
+
+nlohmann::json* TalvoroGame::userData()
+{
+    auto& record = state().userData;
+    return record ? &*record : nullptr;
+}
+
+void TalvoroGame::setUserData(nlohmann::json record)
+{
+    state().userData = std::move(record);
+}
+
+bool TalvoroGame::saveUserData()
+{
+    if (!state().userData || !LocalStorage::isLoaded())
+        return false;
+    LocalStorage::setItem(USER_DATA_KEY, *state().userData);
+    return LocalStorage::saveData();
+}
+
+int TalvoroGame::hints()
+{
+    const nlohmann::json* record = userData();
+    if (!record || !record->is_object())
+        return 0;
+    const auto it = record->find(PlayerRecord::HINTS);
+    if (it == record->end() || !it->is_number())
+        return 0;
+    return static_cast<int>(it->get<double>());
+}
+
+void TalvoroGame::setHints(int value)
+{
+    nlohmann::json* record = userData();
+    if (!record)
+        return;
+    (*record)[PlayerRecord::HINTS] = value;
+    saveUserData();
+    if (GameUI* display = ui())
+        display->dispatchEventWith(HINTS_UPDATED_EVENT);
+}
+
+void TalvoroGame::setupLocalStorage()
+{
+    runtime::Application* app = state().app;
+    LocalStorage::Environment environment;
+    environment.platform = getPlatform();
+    if (app) {
+        environment.documentsDirectory = app->documentsDirectory();
+        environment.applicationStorageDirectory = app->applicationStorageDirectory();
+        environment.applicationId = app->applicationId();
+    }
+    LocalStorage::initialize(environment);
+    LocalStorage::loadData();
+
+    PlayerRecord::Repair repaired = PlayerRecord::repair(LocalStorage::getItem(USER_DATA_KEY, nullptr));
+    for (const std::string& note : repaired.notes)
+        runtime::Trace::line("Player record: " + note);
+    state().userData = repaired.record;
+    if (repaired.changed)
+        LocalStorage::setItem(USER_DATA_KEY, repaired.record);
+
+    // Every option exists from now on; a stored value is written back as it was.
+    for (const char* key : OPTION_KEYS)
+        LocalStorage::setItem(key, LocalStorage::getItem(key, true));
+    LocalStorage::saveData();
+}
+
+// --- Platform --------------------------------------------------------------------------------
+
+const std::string& TalvoroGame::getPlatform()
+{
+    if (state().platform.empty())
+        setPlatformAndDevice();
+    return state().platform;
+}
+
+void TalvoroGame::setPlatformAndDevice()
+{
+    const runtime::Application* app = state().app;
+    const PlatformDetection::Platform detected = PlatformDetection::detect(app ? app->osString() : std::string());
+    state().platform = detected.platform;
+    state().deviceId = detected.deviceId;
+    if (detected.lowMemory)
+        state().lowMemory = true;
+}
+
+bool TalvoroGame::getLowMemDevice()
+{
+    return state().lowMemory;
+}
+
+void TalvoroGame::handleDevicePropertiesParsed(const runtime::DeviceProperties& properties)
+{
+    if (mDevicePropertiesAnswered)
+        return;
+    mDevicePropertiesAnswered = true;
+    if (mContext.services && mContext.services->deviceProperties)
+        mContext.services->deviceProperties->parsed.remove(mDevicePropertiesListener);
+    const auto given = [](const std::string& text) {
+        return text.empty() ? std::nullopt : std::optional<std::string>(text);
+    };
+    const PlatformDetection::DeviceFacts facts =
+        PlatformDetection::fromDeviceProperties(given(properties.productName), given(properties.productModel));
+    DeviceCapabilities::setDeviceFlags(facts.isKindle, facts.isNookColor);
+    if (facts.lowMemory)
+        state().lowMemory = true;
+    runtime::Trace::line("Device properties: product " + properties.productName + ", model " +
+                         properties.productModel + ", density " + std::to_string(properties.lcdDensity));
+}
+
+// --- Analytics -------------------------------------------------------------------------------
+
+void TalvoroGame::logEvent(const std::string& eventName)
+{
+    services::AnalyticsClient* analytics = state().analytics;
+    if (analytics && analytics->isSupported())
+        analytics->logEvent(eventName);
+}
+
+void TalvoroGame::logOneShotEvent(const std::string& eventName)
+{
+    nlohmann::json* record = userData();
+    if (!record) {
+        runtime::Trace::line("One-shot event before the player record exists: " + eventName);
+        return;
+    }
+    if (record->contains(eventName))
+        return;
+    logEvent(eventName);
+    (*record)[eventName] = true;
+    saveUserData();
+}
+
+services::AnalyticsClient* TalvoroGame::supportedAnalytics() const
+{
+    services::AnalyticsClient* analytics = mContext.services ? mContext.services->analytics.get() : nullptr;
+    return analytics && analytics->isSupported() ? analytics : nullptr;
+}
+
+void TalvoroGame::gameCenterAuthenticate()
+{
+    services::GameCenterClient& client = *mContext.services->gameCenter;
+    // Either outcome detaches both handlers; a failed sign-in at start-up is silent.
+    auto ids = std::make_shared<std::pair<runtime::ListenerId, runtime::ListenerId>>();
+    auto detach = [&client, ids] {
+        client.authenticated.remove(ids->first);
+        client.notAuthenticated.remove(ids->second);
+    };
+    ids->first = client.authenticated.add([detach] {
+        detach();
+        runtime::Trace::line("Game Center: signed in");
+    });
+    ids->second = client.notAuthenticated.add([detach] {
+        detach();
+        runtime::Trace::line("Game Center: not signed in");
+    });
+    client.authenticateLocalPlayer();
+}
+
+std::string TalvoroGame::analyticsKey() const
+{
+    return mContext.app ? mContext.settings.analyticsKeyFor(mContext.app->runtimeVersion()) : std::string();
+}
+
+// --- The root object -------------------------------------------------------------------------
+
+TalvoroGame::TalvoroGame(Context context) : mContext(std::move(context))
+{
+    state().app = mContext.app;
+    state().analytics = mContext.services ? mContext.services->analytics.get() : nullptr;
+
+    TiledBackground::Environment environment;
+    environment.texture = [](const std::string& name) -> display::TexturePtr {
+        assets::AssetManager* manager = assets();
+        if (!manager || !manager->hasTexture(name))
+            return nullptr;
+        return manager->getTexture(name);
+    };
+    environment.stageWidth = [] { return stageWidth(); };
+    environment.stageHeight = [] { return stageHeight(); };
+    environment.lowMemory = [] { return getLowMemDevice(); };
+    mBackground = std::make_unique<TiledBackground>(mContext.backgroundDescriptor, std::move(environment));
+
+    runtime::Application* app = mContext.app;
+    const std::string& platform = getPlatform();
+    if (!app)
+        return;
+    if (platform == ANDROID) {
+        mListeners.push_back(app->onActivate([this] { onResume(); }));
+        mListeners.push_back(app->onDeactivate([this] { onSuspend(); }));
+        mListeners.push_back(app->onKey([this](runtime::KeyEvent& event) { onKeyEvent(event); }));
+        services::DevicePropertiesClient* properties =
+            mContext.services ? mContext.services->deviceProperties.get() : nullptr;
+        if (properties && properties->isSupported()) {
+            mDevicePropertiesListener = properties->parsed.add(
+                [this](const runtime::DeviceProperties& answer) { handleDevicePropertiesParsed(answer); });
+            properties->setDebug(false);
+            properties->parse();
+        }
+    } else if (platform == APPLE) {
+        if (services::AnalyticsClient* analytics = supportedAnalytics())
+            analytics->startSession(analyticsKey());
+        mListeners.push_back(app->onActivate([this] { onResume(); }));
+        mListeners.push_back(app->onSuspend([this] { onSuspend(); }));
+    }
+    mListeners.push_back(app->onClose([this] { onExit(); }));
+}
+
+TalvoroGame::~TalvoroGame()
+{
+    if (mContext.app)
+        for (runtime::ListenerId id : mListeners)
+            mContext.app->removeListener(id);
+    if (mDevicePropertiesListener && mContext.services && mContext.services->deviceProperties)
+        mContext.services->deviceProperties->parsed.remove(mDevicePropertiesListener);
+}
+
+void TalvoroGame::setStageWidth(int width)
+{
+    services().stageWidth = width;
+}
+
+void TalvoroGame::setStageHeight(int height)
+{
+    services().stageHeight = height;
+}
+
+void TalvoroGame::start(display::TexturePtr background, display::TexturePtr backgroundInset, display::TexturePtr splash,
+                        std::shared_ptr<assets::AssetManager> assetManager)
+{
+    Services& shared = services();
+    if (mContext.app) {
+        SoundManager::useAmbientPlayback(mContext.app->audio());
+        if (!shared.millis) {
+            runtime::Application* app = mContext.app;
+            shared.millis = [app] { return static_cast<std::int64_t>(app->millis()); };
+        }
+    }
+    // The order matters: each manager is handed the ones made before it, and the progress bar
+    // registers its texture with the restoration registry.
+    shared.sceneManager = std::make_shared<SceneManager>();
+    shared.ui = std::make_shared<GameUI>(shared.sceneManager.get());
+    shared.dialogManager = std::make_shared<DialogManager>(shared.sceneManager.get(), shared.ui.get());
+    shared.musicManager = std::make_shared<SoundManager>();
+    shared.sfxManager = std::make_shared<SoundManager>();
+    shared.contextSaver = std::make_shared<ContextSaver>(mContext.lostContextHandling);
+    shared.assets = std::move(assetManager);
+
+    const auto width = static_cast<float>(stageWidth());
+    const auto height = static_cast<float>(stageHeight());
+    mLoadingBackground = std::make_shared<display::Image>(std::move(background));
+    addChildAt(mLoadingBackground, 0);
+    mLoadingInset = std::make_shared<display::Image>(std::move(backgroundInset));
+    mLoadingInset->setPosition(width * 0.5f - mLoadingInset->width() * 0.5f,
+                               height * 0.5f - mLoadingInset->height() * 0.5f);
+    addChild(mLoadingInset);
+    mSplashLogo = std::make_shared<display::Image>(std::move(splash));
+    mSplashLogo->setPosition(width * 0.5f - mSplashLogo->width() * 0.5f, mLoadingInset->y() + 40);
+    addChild(mSplashLogo);
+    mProgressBar = std::make_shared<ProgressBar>(175, 20);
+    mProgressBar->setPosition((width - mProgressBar->width()) * 0.5f,
+                              mSplashLogo->y() + mSplashLogo->height() + 60);
+    addChild(mProgressBar);
+
+    std::weak_ptr<bool> alive = mAlive;
+    shared.assets->loadQueue(
+        [this, alive](double ratio) {
+            if (!alive.expired())
+                loadingProgress(ratio);
+        },
+        [this, alive](const std::string& message) {
+            if (!alive.expired())
+                mLoadingErrors.push_back(message);
+        });
+}
+
+void TalvoroGame::loadingProgress(double ratio)
+{
+    if (mProgressBar)
+        mProgressBar->setRatio(ratio);
+    // The loader may report the end more than once; the game starts only once.
+    if (ratio == 1 && !mLoadingComplete)
+        completeLoading();
+}
+
+void TalvoroGame::completeLoading()
+{
+    mLoadingComplete = true;
+    if (!checkLoadedAssets()) {
+        failLoading();
+        return;
+    }
+    setupLocalStorage();
+    logOneShotEvent("onboard_game_launch");
+    sfxManager()->muteAll(!optionIsOn(LocalStorage::getItem("soundOption", true)));
+    musicManager()->muteAll(!optionIsOn(LocalStorage::getItem("musicOption", true)));
+
+    std::weak_ptr<bool> alive = mAlive;
+    display::DisplayHost::sharedJuggler().delayCall(
+        [this, alive] {
+            if (alive.expired())
+                return;
+            if (mProgressBar) {
+                mProgressBar->removeFromParent(true);
+                mProgressBar.reset();
+            }
+            initLoaded();
+        },
+        0.15);
+}
+
+const std::vector<std::string>& TalvoroGame::requiredTextures()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list{"PlayBtn", "PlayBtnSelected", "Quicksand_Bold"};
+        for (const auto& [id, record] : Config::allBackgroundData())
+            if (std::find(list.begin(), list.end(), record.atlas) == list.end())
+                list.push_back(record.atlas);
+        return list;
+    }();
+    return names;
+}
+
+const std::vector<std::pair<std::string, std::string>>& TalvoroGame::effectSounds()
+{
+    static const std::vector<std::pair<std::string, std::string>> sounds{
+        {"hint_sound", "SFX_Hint"},
+        {"menu_sound", "SFX_MenuSelect"},
+        {"slide_left", "SFX_Transition_MoveLeft"},
+        {"slide_right", "SFX_Transition_MoveRight"},
+        {"victory", "SFX_Victory"},
+        {"incorrect", "SFX_Incorrect"},
+    };
+    return sounds;
+}
+
+const std::vector<std::string>& TalvoroGame::requiredSounds()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        for (const auto& [id, asset] : effectSounds())
+            list.push_back(asset);
+        return list;
+    }();
+    return names;
+}
+
+bool TalvoroGame::checkLoadedAssets()
+{
+    assets::AssetManager* manager = assets();
+    std::vector<std::string> missing = mLoadingErrors;
+    try {
+        manager->getTextureAtlas("Game_Layer");
+    } catch (const std::exception&) {
+        missing.push_back("atlas Game_Layer");
+    }
+    for (const std::string& name : requiredTextures())
+        if (!manager->hasTexture(name))
+            missing.push_back("picture " + name);
+    for (const std::string& name : requiredSounds()) {
+        try {
+            manager->getSound(name);
+        } catch (const std::exception&) {
+            missing.push_back("sound " + name);
+        }
+    }
+    if (manager->hasTexture("Quicksand_Bold")) {
+        try {
+            mFont = std::make_shared<display::BitmapFont>(manager->getTexture("Quicksand_Bold"),
+                                                          mContext.fontDescriptor);
+        } catch (const std::exception& error) {
+            missing.push_back(std::string("font FontXml (") + error.what() + ")");
+        }
+    }
+    mLoadingErrors = std::move(missing);
+    return mLoadingErrors.empty();
+}
+
+void TalvoroGame::failLoading()
+{
+    std::string message = ASSETS_MISSING;
+    for (const std::string& error : mLoadingErrors)
+        message += "\n  " + error;
+    std::cerr << message << std::endl;
+    runtime::Trace::line(message);
+    if (mContext.app)
+        mContext.app->requestExit(EXIT_ASSETS_MISSING);
+}
+
+void TalvoroGame::initLoaded()
+{
+    mFont->setSmoothing(display::TextureSmoothing::Bilinear);
+    display::TextField::registerBitmapFont(mFont, "Quicksand");
+    for (const auto& [id, asset] : effectSounds())
+        sfxManager()->addSound(id, assets()->getSound(asset));
+
+    S_UIButton::StateArgs states;
+    states.down = assets()->getTexture("PlayBtnSelected");
+    mPlayBtn = std::make_shared<S_UIButton>(assets()->getTexture("PlayBtn"), states);
+    mPlayBtn->setPosition(static_cast<float>(stageWidth()) * 0.5f - mPlayBtn->width() * 0.5f,
+                          mLoadingInset->y() + mLoadingInset->height() - mPlayBtn->height() - 30);
+    mPlayBtn->addEventListener(display::Event::TRIGGERED, [this](display::Event&) { playClickHandler(); });
+    addChild(mPlayBtn);
+    logOneShotEvent("onboard_game_loaded");
+}
+
+void TalvoroGame::playClickHandler()
+{
+    // The button goes away with its first tap; a second delivery changes nothing.
+    if (mPlayClicked || !mLoadingComplete)
+        return;
+    mPlayClicked = true;
+    logOneShotEvent("onboard_select_play");
+    sfxManager()->playSound("menu_sound", 0.75);
+
+    // TODO(heads-up display): ui()->initialize() goes here once GameUI builds its headers.
+
+    mBackground->build();
+    mBackground->loadBackgroundSet("1");
+    addChildAt(mBackground->container(), 0);
+
+    for (display::ImagePtr* image : {&mLoadingBackground, &mLoadingInset, &mSplashLogo}) {
+        if (*image)
+            (*image)->removeFromParent(true);
+        image->reset();
+    }
+    if (mPlayBtn) {
+        mPlayBtn->removeFromParent(true);
+        mPlayBtn.reset();
+    }
+
+    // From here on the root holds exactly: background, scenes, heads-up display, dialogs.
+    addChildAt(services().sceneManager, 1);
+    addChildAt(services().ui, 2);
+    addChildAt(services().dialogManager, 3);
+
+    // TODO(main menu): sceneManager()->loadNewScene(std::make_shared<MenuScene>()) goes here once
+    // the main menu exists; until then the scene stack stays empty over the background.
+
+    const std::string& platform = getPlatform();
+    services::GameCenterClient* gameCenter = mContext.services ? mContext.services->gameCenter.get() : nullptr;
+    if (platform == APPLE && gameCenter && gameCenter->isSupported())
+        gameCenterAuthenticate();
+    // TODO(game services): on Android, setupGoogleGames() goes here with the game-services wrappers.
+}
+
+// --- Lifecycle -------------------------------------------------------------------------------
+
+void TalvoroGame::onSuspend()
+{
+    if (services::AnalyticsClient* analytics = supportedAnalytics())
+        analytics->endSession();
+    if (mExiting)
+        return;
+    mIsSuspended = true;
+    LocalStorage::saveData();
+    if (SoundManager* music = musicManager())
+        music->pauseAll();
+    if (SoundManager* sfx = sfxManager())
+        sfx->pauseAll();
+}
+
+void TalvoroGame::onResume()
+{
+    if (!mIsSuspended) {
+        runtime::Trace::line("Resume without a suspend: nothing to do");
+        return;
+    }
+    if (SoundManager* music = musicManager())
+        music->resumeAll();
+    if (SoundManager* sfx = sfxManager())
+        sfx->resumeAll();
+    if (services::AnalyticsClient* analytics = supportedAnalytics())
+        analytics->startSession(analyticsKey());
+    mIsSuspended = false;
+}
+
+void TalvoroGame::onExit()
+{
+    mExiting = true;
+    // TODO(level screen): when the current scene is a GameScene, its saveProgress() runs here,
+    // before the storage file is written.
+    LocalStorage::saveData();
+    if (SoundManager* music = musicManager())
+        music->destroy();
+    if (SoundManager* sfx = sfxManager())
+        sfx->destroy();
+}
+
+void TalvoroGame::onKeyEvent(runtime::KeyEvent& event)
+{
+    if (event.keyCode() != runtime::KeyEvent::BACK)
+        return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    // Before the main menu exists there is nothing to go back to: the application closes.
+    bool exit = true;
+    // TODO(heads-up display): once GameUI answers the back key, exit = ui()->backButtonHandler()
+    // when ui() is not null.
+    if (exit) {
+        onExit();
+        if (mContext.app)
+            mContext.app->requestExit(0);
+    }
+}
+
+// --- Background ------------------------------------------------------------------------------
+
+void TalvoroGame::loadBackgroundSet(const std::string& setID)
+{
+    mBackground->loadBackgroundSet(setID);
+}
+
+void TalvoroGame::setBackgroundColor(double percent)
+{
+    mBackground->setBackgroundColor(percent);
+}
+
+void TalvoroGame::setToBackgroundColor(std::uint32_t newColor)
+{
+    mBackground->setToBackgroundColor(newColor);
+}
+
+void TalvoroGame::animateToBackgroundColor(double percent, double time)
+{
+    mBackground->animateToBackgroundColor(percent, time);
+}
+
+void TalvoroGame::flashBackgroundColor(std::uint32_t desiredColor, double time, int repeatCount, bool reverse)
+{
+    mBackground->flashBackgroundColor(desiredColor, time, repeatCount, reverse);
 }

@@ -1,12 +1,34 @@
 #pragma once
 
+#include "GameSettings.h"
+#include "platform/services/Services.h"
+#include "platform/display/BitmapFont.h"
+#include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/Texture.h"
+#include "platform/runtime/ListenerList.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace assets {
+class AssetManager;
+}
+namespace runtime {
+class Application;
+class KeyEvent;
+}
 
 class ContextSaver;
+class ProgressBar;
+class S_UIButton;
+class TiledBackground;
 class DialogManager;
 class GameUI;
 class SceneManager;
@@ -15,17 +37,37 @@ class SoundManager;
 /// The root object of the display list and the game's service locator: every class reaches the
 /// shared managers and the logical stage size through its static accessors.
 ///
-/// For now this holds only the accessors that the screen framework calls. Start-up fills the
-/// services in once with `setServices`; tests install their own and call `resetServices` after.
+/// Start-up (`start`) fills the services in, in a fixed order: the scene manager, the heads-up
+/// display, the dialog manager, the two sound managers, the texture restoration registry and the
+/// asset manager. Tests may install their own with `setServices`; `resetServices` returns every
+/// static of the class (services, player record, platform facts) to its state before start-up.
 class TalvoroGame : public display::Sprite {
 public:
+    /// What the document object hands the root when the display list makes it.
+    struct Context {
+        /// The runtime (must outlive the root).
+        runtime::Application* app = nullptr;
+        /// The platform's service clients (borrowed; null: none, as if none were supported).
+        services::Services* services = nullptr;
+        /// Service settings and credentials.
+        GameSettings settings;
+        /// The shared descriptor that cuts every background picture into its two tile layers.
+        std::string backgroundDescriptor;
+        /// The descriptor of the bitmap font "Quicksand".
+        std::string fontDescriptor;
+        /// Whether textures made at run time are restored after a lost GPU context.
+        bool lostContextHandling = true;
+    };
+
     /// Everything the accessors hand out. Absent managers answer null; a stage size of 0 means
     /// it has not been set yet.
     struct Services {
         std::shared_ptr<SceneManager> sceneManager;
         std::shared_ptr<DialogManager> dialogManager;
         std::shared_ptr<SoundManager> sfxManager;
+        std::shared_ptr<SoundManager> musicManager;
         std::shared_ptr<ContextSaver> contextSaver;
+        std::shared_ptr<assets::AssetManager> assets;
         std::shared_ptr<GameUI> ui;
         /// Logical stage size (640 wide).
         int stageWidth = 0;
@@ -48,6 +90,10 @@ public:
     static DialogManager* dialogManager();
     /// The sound manager of the effects.
     static SoundManager* sfxManager();
+    /// The sound manager of the music.
+    static SoundManager* musicManager();
+    /// The asset manager (its contents once loading has completed).
+    static assets::AssetManager* assets();
     /// The texture restoration registry.
     static ContextSaver* contextSaver();
     /// The heads-up display.
@@ -61,6 +107,155 @@ public:
     /// The runtime's millisecond clock.
     static std::int64_t millis();
 
+    // --- Player record ---------------------------------------------------------------------
+
+    /// The player record, or null before loading has completed.
+    static nlohmann::json* userData();
+    /// Stores the object as the player record; nothing is saved.
+    static void setUserData(nlohmann::json record);
+    /// Writes the player record into the storage object and the whole storage file now. Answers
+    /// whether the file was written.
+    static bool saveUserData();
+    /// Hints left: the record's `hints` as a whole number, 0 without a record or field.
+    static int hints();
+    /// Stores the hint count, saves the record and sends `HINTS_UPDATED_EVENT` to the heads-up
+    /// display (also when the count did not change).
+    static void setHints(int value);
+    /// Sent to the heads-up display whenever the hint count is set.
+    static inline const std::string HINTS_UPDATED_EVENT = "HINTS_UPDATED_EVENT";
+
+    // --- Platform --------------------------------------------------------------------------
+
+    /// Platform ids answered by `getPlatform`.
+    static constexpr const char* ANDROID = "Android";
+    static constexpr const char* APPLE = "Apple";
+    static constexpr const char* UNKNOWN = "unknown";
+    /// "Android", "Apple" or "unknown", detected from the runtime's operating-system string at the
+    /// first call.
+    static const std::string& getPlatform();
+    /// Whether the device has little memory (old iOS devices, a NOOK Color).
+    static bool getLowMemDevice();
+
+    // --- Analytics -------------------------------------------------------------------------
+
+    /// Logs a named event when the analytics client is supported; never fails.
+    static void logEvent(const std::string& eventName);
+    /// Logs an event once per player record: when the record has no field of that name, logs
+    /// it, sets the field to true and saves the record.
+    static void logOneShotEvent(const std::string& eventName);
+
+    // --- The root object ---------------------------------------------------------------------
+
+    /// The root the display list makes: detects the platform and registers the lifecycle
+    /// handlers for it.
+    explicit TalvoroGame(Context context);
+    ~TalvoroGame() override;
+
+    /// Sets the logical stage width (the root-created step, once).
+    void setStageWidth(int width);
+    /// Sets the logical stage height (the root-created step, once).
+    void setStageHeight(int height);
+
+    /// Creates the shared managers, shows the loading screen over the splash textures and loads
+    /// the asset queue; once it is loaded, sets up the player record and shows the Play button.
+    void start(display::TexturePtr background, display::TexturePtr backgroundInset, display::TexturePtr splash,
+               std::shared_ptr<assets::AssetManager> assets);
+    /// Loads the storage file and validates (repairing field by field) or creates the player
+    /// record and the three options, then writes the file once.
+    void setupLocalStorage();
+
+    /// Whether the application is suspended (between `onSuspend` and `onResume`).
+    bool isSuspended() const { return mIsSuspended; }
+    /// The application went to the background: ends the analytics session, saves the storage
+    /// file and pauses the sounds (only the first when exiting).
+    void onSuspend();
+    /// The application came back after a suspend: resumes the sounds and the analytics session.
+    void onResume();
+    /// The application ends: saves the storage file and releases the sound managers.
+    void onExit();
+    /// The back key: the heads-up display decides; when it answers "close", exits.
+    void onKeyEvent(runtime::KeyEvent& event);
+
+    // --- Background --------------------------------------------------------------------------
+
+    /// Builds the tile layers of a background record and tints them at progress 0.
+    void loadBackgroundSet(const std::string& setID);
+    /// Tints at once with the record's colour at a progress 0..1.
+    void setBackgroundColor(double percent);
+    /// Tints at once with a colour 0xRRGGBB.
+    void setToBackgroundColor(std::uint32_t newColor);
+    /// Animates the tint to the record's colour at a progress over `time` seconds.
+    void animateToBackgroundColor(double percent, double time);
+    /// Blinks the tint to a colour and back, then restores the colour it had.
+    void flashBackgroundColor(std::uint32_t desiredColor, double time, int repeatCount, bool reverse);
+    /// The background (null before Play).
+    TiledBackground* background() const { return mBackground.get(); }
+
+    // --- Start-up state (read by tests and the document object) ------------------------------
+
+    /// Whether loading has completed and the record is set up.
+    bool loadingComplete() const { return mLoadingComplete; }
+    /// The Play button, while it is shown.
+    const std::shared_ptr<S_UIButton>& playButton() const { return mPlayBtn; }
+    /// The progress bar, while assets load.
+    const std::shared_ptr<ProgressBar>& progressBar() const { return mProgressBar; }
+    /// What was missing or broken when loading failed; empty otherwise.
+    const std::vector<std::string>& loadingErrors() const { return mLoadingErrors; }
+    /// Runs the Play button's action (what a tap on it does).
+    void playClickHandler();
+    /// The loading progress callback: moves the bar and, at the first ratio 1, completes
+    /// loading.
+    void loadingProgress(double ratio);
+
+    /// Exit code of a run that ends because assets are missing or broken.
+    static constexpr int EXIT_ASSETS_MISSING = 3;
+    /// Start of the message that names missing or broken assets.
+    static constexpr const char* ASSETS_MISSING = "The game cannot start: assets are missing or broken:";
+    /// Assets start-up and Play need, each checked once loading has ended.
+    static const std::vector<std::string>& requiredTextures();
+    static const std::vector<std::string>& requiredSounds();
+    /// Sound ids registered on the effects manager once loading is complete, with their assets.
+    static const std::vector<std::pair<std::string, std::string>>& effectSounds();
+
 private:
     static Services& services();
+
+    /// Statics other than the services: the record and the platform facts.
+    struct State {
+        std::optional<nlohmann::json> userData;
+        std::string platform;
+        std::string deviceId;
+        bool lowMemory = false;
+        runtime::Application* app = nullptr;
+        services::AnalyticsClient* analytics = nullptr;
+    };
+    static State& state();
+    static void setPlatformAndDevice();
+    void handleDevicePropertiesParsed(const runtime::DeviceProperties& properties);
+    void completeLoading();
+    bool checkLoadedAssets();
+    void failLoading();
+    void initLoaded();
+    std::string analyticsKey() const;
+    void gameCenterAuthenticate();
+    services::AnalyticsClient* supportedAnalytics() const;
+
+    Context mContext;
+    std::vector<runtime::ListenerId> mListeners;
+    std::unique_ptr<TiledBackground> mBackground;
+    display::ImagePtr mLoadingBackground;
+    display::ImagePtr mLoadingInset;
+    display::ImagePtr mSplashLogo;
+    std::shared_ptr<ProgressBar> mProgressBar;
+    std::shared_ptr<S_UIButton> mPlayBtn;
+    std::vector<std::string> mLoadingErrors;
+    bool mIsSuspended = false;
+    bool mExiting = false;
+    bool mLoadingComplete = false;
+    bool mPlayClicked = false;
+    bool mDevicePropertiesAnswered = false;
+    display::BitmapFontPtr mFont;
+    runtime::ListenerId mDevicePropertiesListener = 0;
+    // Alive while the root is: delayed calls that outlive it find it gone.
+    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };

@@ -1,12 +1,53 @@
-// Starts the game: for now the window with its splash background, until the game's own
-// start-up takes over.
-#include "platform/runtime/Launcher.h"
-#include "platform/runtime/NativeBitmap.h"
+// Starts the game: reads the command line, starts the runtime (with the test driver when a
+// script is given) and puts the game on it.
+#include "EmbeddedAssets.h"
+#include "GameSettings.h"
+#include "Talvoro.h"
+#include "platform/runtime/Application.h"
+#include "platform/runtime/ApplicationOptions.h"
+#include "platform/runtime/Script.h"
+#include "platform/runtime/TestDriver.h"
+#include "platform/services/Services.h"
+
+#include <iostream>
+#include <optional>
 
 int main(int argc, char** argv)
 {
-    return runtime::Launcher::run(argc, argv, [](runtime::Application& app) {
-        app.nativeStage().addChild(runtime::NativeBitmap::filled(app.pixelWidth(), app.pixelHeight(), 0xFF3A3A3A),
-                                   runtime::NativePlacement{});
-    });
+    const std::string program = "talvoro";
+    runtime::ApplicationOptions options;
+    std::vector<runtime::ScriptAction> script;
+    try {
+        options = runtime::ApplicationOptions::parse(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+        if (options.help) {
+            std::cout << runtime::ApplicationOptions::usage();
+            return 0;
+        }
+        if (!options.script.empty())
+            script = runtime::Script::load(options.script);
+    } catch (const std::exception& error) {
+        std::cerr << program << ": " << error.what() << "\n";
+        return 2;
+    }
+
+    try {
+        runtime::Application app(options);
+        std::optional<runtime::TestDriver> driver;
+        if (!options.script.empty()) {
+            driver.emplace(app);
+            driver->add(script);
+            driver->setEndWhenDone(true);
+        }
+        int exitCode = 0;
+        {
+            // The game holds the display list and sounds of the application: it goes first.
+            const std::unique_ptr<services::Services> clients = services::Services::forApplication(app);
+            Talvoro game(app, EmbeddedAssets::files(), *clients, GameSettings::load());
+            exitCode = app.run();
+        }
+        return exitCode;
+    } catch (const std::exception& error) {
+        std::cerr << program << ": " << error.what() << "\n";
+        return 1;
+    }
 }

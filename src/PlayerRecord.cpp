@@ -1,0 +1,129 @@
+#include "PlayerRecord.h"
+
+#include "API/Config.h"
+
+#include <charconv>
+#include <cmath>
+
+using nlohmann::json;
+
+namespace {
+
+bool isBestTime(const json& value)
+{
+    return value.is_number();
+}
+
+bool isTimeList(const json& value)
+{
+    if (!value.is_array())
+        return false;
+    for (const json& time : value)
+        if (!time.is_number())
+            return false;
+    return true;
+}
+
+bool isProgressEntry(const json& value)
+{
+    return value.is_object();
+}
+
+// Keeps the entries of a level table whose key is a level key and whose value has its form.
+void repairTable(json& record, const char* field, bool (*valid)(const json&), PlayerRecord::Repair& repair)
+{
+    auto it = record.find(field);
+    if (it == record.end() || !it->is_object()) {
+        repair.notes.push_back(std::string(field) + (it == record.end() ? " missing" : " not an object") +
+                               ": replaced by an empty table");
+        record[field] = json::object();
+        return;
+    }
+    json kept = json::object();
+    for (auto entry = it->begin(); entry != it->end(); ++entry) {
+        if (PlayerRecord::parseLevelKey(entry.key()) && valid(entry.value()))
+            kept[entry.key()] = entry.value();
+        else
+            repair.notes.push_back(std::string(field) + " entry \"" + entry.key() + "\" dropped");
+    }
+    if (kept.size() != it->size())
+        *it = std::move(kept);
+}
+
+} // namespace
+
+json PlayerRecord::defaultRecord()
+{
+    return json{{LEVEL_COMPLETED, json::object()},
+                {LEVEL_PROGRESS, json::object()},
+                {HIGH_SCORES, json::object()},
+                {LAST_LEVEL, FIRST_LEVEL},
+                {HINT_TUTORIAL_SEEN, false},
+                {HINTS, DEFAULT_HINTS}};
+}
+
+PlayerRecord::Repair PlayerRecord::repair(const json& stored)
+{
+    Repair repair;
+    if (!stored.is_object()) {
+        repair.record = defaultRecord();
+        repair.changed = true;
+        repair.notes.push_back(stored.is_null() ? "no record: a new one" : "record not an object: a new one");
+        return repair;
+    }
+    repair.record = stored;
+    json& record = repair.record;
+    repairTable(record, LEVEL_COMPLETED, isBestTime, repair);
+    repairTable(record, LEVEL_PROGRESS, isProgressEntry, repair);
+    repairTable(record, HIGH_SCORES, isTimeList, repair);
+
+    const auto last = record.find(LAST_LEVEL);
+    if (last == record.end() || !last->is_string() || !parseLevelKey(last->get<std::string>())) {
+        repair.notes.push_back(std::string(LAST_LEVEL) + " not a level key: " + FIRST_LEVEL);
+        record[LAST_LEVEL] = FIRST_LEVEL;
+    }
+
+    const auto seen = record.find(HINT_TUTORIAL_SEEN);
+    if (seen == record.end() || !seen->is_boolean()) {
+        repair.notes.push_back(std::string(HINT_TUTORIAL_SEEN) + " not a boolean: false");
+        record[HINT_TUTORIAL_SEEN] = false;
+    }
+
+    // Hints are a whole number; a whole number stored as 3.0 is kept as 3.
+    const auto hints = record.find(HINTS);
+    const bool wholeNumber = hints != record.end() &&
+                             (hints->is_number_integer() ||
+                              (hints->is_number_float() && std::isfinite(hints->get<double>()) &&
+                               std::trunc(hints->get<double>()) == hints->get<double>() &&
+                               std::abs(hints->get<double>()) < 1e9));
+    if (!wholeNumber) {
+        repair.notes.push_back(std::string(HINTS) + " not a whole number: " + std::to_string(DEFAULT_HINTS));
+        record[HINTS] = DEFAULT_HINTS;
+    } else if (hints->is_number_float()) {
+        *hints = static_cast<long long>(hints->get<double>());
+    }
+
+    repair.changed = record != stored;
+    return repair;
+}
+
+std::optional<PlayerRecord::LevelKey> PlayerRecord::parseLevelKey(std::string_view key)
+{
+    const std::size_t split = key.find('_');
+    if (split == std::string_view::npos || key.find('_', split + 1) != std::string_view::npos)
+        return std::nullopt;
+    const std::string_view setId = key.substr(0, split);
+    const std::string_view index = key.substr(split + 1);
+    if (!Config::setData(setId) || index.empty() || index.size() > 2 || (index.size() == 2 && index[0] == '0'))
+        return std::nullopt;
+    int value = 0;
+    const auto [end, error] = std::from_chars(index.data(), index.data() + index.size(), value);
+    if (error != std::errc{} || end != index.data() + index.size() || value < 0 || value >= LEVELS_PER_SET)
+        return std::nullopt;
+    return LevelKey{std::string(setId), value};
+}
+
+std::string PlayerRecord::levelKey(std::string_view setId, int index)
+{
+    return std::string(setId) + "_" + std::to_string(index);
+}

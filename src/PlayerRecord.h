@@ -1,0 +1,61 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The player record kept under the storage key "userData": its fields, the record a new player
+/// starts with, the repair of a stored record, and the level keys ("1_0" is the first level of
+/// set "1") that key its tables.
+class PlayerRecord {
+public:
+    PlayerRecord() = delete;
+
+    /// A level key taken apart.
+    struct LevelKey {
+        std::string setId;
+        int index = 0;
+    };
+
+    /// What `repair` did to a stored record.
+    struct Repair {
+        /// The record to use.
+        nlohmann::json record;
+        /// The record as stored was not used as it was.
+        bool changed = false;
+        /// One line for each field (or table entry) that was replaced or dropped.
+        std::vector<std::string> notes;
+    };
+
+    /// The record of a new player: empty tables, the first level, no tutorial seen, 5 hints.
+    static nlohmann::json defaultRecord();
+
+    /// Makes a stored record usable field by field: a field that is missing or of the wrong type
+    /// gets its default; table entries whose key is not a level key or whose value has the wrong
+    /// form are dropped; everything else (the player's progress, hints, flags, fields of later
+    /// versions) is kept as stored. A stored value that is not an object gives the default record.
+    static Repair repair(const nlohmann::json& stored);
+
+    /// Reads a level key strictly: a known set id, "_", and an index 0..47 in plain decimal.
+    static std::optional<LevelKey> parseLevelKey(std::string_view key);
+
+    /// Builds a level key.
+    static std::string levelKey(std::string_view setId, int index);
+
+    /// Levels in every set.
+    static constexpr int LEVELS_PER_SET = 48;
+    /// Hints of a new player.
+    static constexpr int DEFAULT_HINTS = 5;
+    /// The level a new player starts at.
+    static constexpr const char* FIRST_LEVEL = "1_0";
+
+    static constexpr const char* LEVEL_COMPLETED = "levelCompleted";
+    static constexpr const char* LEVEL_PROGRESS = "levelProgress";
+    static constexpr const char* HIGH_SCORES = "highScores";
+    static constexpr const char* LAST_LEVEL = "lastLevel";
+    static constexpr const char* HINT_TUTORIAL_SEEN = "hintTutorialSeen";
+    static constexpr const char* HINTS = "hints";
+};

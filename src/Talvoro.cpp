@@ -1,0 +1,359 @@
+#include "Talvoro.h"
+
+#include "TalvoroGame.h"
+#include "Utils/DeviceCapabilities.h"
+#include "Utils/PlatformDetection.h"
+#include "platform/animation/Easing.h"
+#include "platform/assets/AssetManager.h"
+#include "platform/display/DisplayHost.h"
+#include "platform/display/PixelImage.h"
+#include "platform/display/Texture.h"
+#include "platform/net/HttpClient.h"
+#include "platform/runtime/Application.h"
+#include "platform/runtime/NativeBitmap.h"
+#include "platform/runtime/Trace.h"
+
+#include <cctype>
+#include <stdexcept>
+
+namespace {
+
+// Tokens come from outside; they travel in a URL only percent-encoded, so they can never add a
+// query parameter or a path segment of their own.
+std::string percentEncode(const std::string& text)
+{
+    static const char* HEX = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += HEX[c >> 4];
+            out += HEX[c & 0xF];
+        }
+    }
+    return out;
+}
+
+std::string bytesAsText(const assets::EmbeddedFile& file)
+{
+    return std::string(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+}
+
+} // namespace
+
+void Talvoro::registerEasings()
+{
+    animation::Easing::registerEasing(EASE_OUT_BACK_2, animation::Easing::cubicBezier(0.75, 1.18, 0.58, 1.02));
+}
+
+Talvoro::Talvoro(runtime::Application& app, std::span<const assets::EmbeddedFile> pack, services::Services& services,
+                 GameSettings settings)
+    : mApp(app), mPack(pack), mServices(services), mSettings(std::move(settings))
+{
+    STAGE_WIDTH = app.pixelWidth();
+    mIsIOS = PlatformDetection::isIOSManufacturer(app.manufacturer());
+    app.setFrameRate(mIsIOS ? 30 : 4);
+    DeviceCapabilities::setDpi(app.dpi());
+
+    // Fail before anything is shown when the pack lacks what the splash and the root need.
+    for (const char* name : {SPLASH_LOGO, BACKGROUND_INSET, FONT_XML, BACKGROUND_ATLAS_XML})
+        embedded(name);
+
+    mAssets = std::make_shared<assets::AssetManager>(&app.audio(), 1.0f);
+    mAssets->enqueue(pack);
+
+    sVpRatio = static_cast<double>(app.pixelHeight()) / static_cast<double>(app.pixelWidth());
+    mStageHeight = static_cast<int>(LOGICAL_WIDTH * sVpRatio);
+
+    TalvoroGame::Context context;
+    context.app = &app;
+    context.services = &mServices;
+    context.settings = mSettings;
+    context.backgroundDescriptor = bytesAsText(embedded(BACKGROUND_ATLAS_XML));
+    context.fontDescriptor = bytesAsText(embedded(FONT_XML));
+    context.lostContextHandling = !mIsIOS;
+    mHost = std::make_unique<display::DisplayHost>(
+        app, static_cast<float>(LOGICAL_WIDTH), static_cast<float>(mStageHeight), [this, context] {
+            auto root = std::make_shared<TalvoroGame>(context);
+            mRoot = root.get();
+            return root;
+        });
+
+    showNativeSplash();
+    showRateBox();
+    mHost->onRootCreated([this](display::DisplayObject&) { rootCreated(); });
+    registerEasings();
+
+    mListeners.push_back(app.onActivate([this] { mHost->start(); }));
+    mListeners.push_back(app.onDeactivate([this] { mHost->stop(); }));
+    if (!mIsIOS) {
+        mListeners.push_back(app.onFrame([this](double) {
+            mApp.setFrameRate(mGovernor.frame(mApp.millis(), mApp.frameRate()));
+        }));
+    } else {
+        mListeners.push_back(app.onInvoke([this](const runtime::InvokeEvent& event) { onInvokeEvent(event); }));
+    }
+}
+
+Talvoro::~Talvoro()
+{
+    for (runtime::ListenerId id : mListeners)
+        mApp.removeListener(id);
+    if (mServices.ratePrompt)
+        for (runtime::ListenerId id : mPromptListeners) {
+            mServices.ratePrompt->userDidRate.remove(id);
+            mServices.ratePrompt->userAskedLater.remove(id);
+            mServices.ratePrompt->userDeclined.remove(id);
+            mServices.ratePrompt->notShownForNetwork.remove(id);
+            mServices.ratePrompt->promptShown.remove(id);
+        }
+    if (mServices.push)
+        for (runtime::ListenerId id : mPushListeners) {
+            mServices.push->tokenReceived.remove(id);
+            mServices.push->refused.remove(id);
+            mServices.push->openedFromNotification.remove(id);
+        }
+    for (std::uint64_t child : mSplashChildren)
+        mApp.nativeStage().removeChild(child);
+    // The root and the shared managers hold textures and sound channels of the application.
+    mHost.reset();
+    mRoot = nullptr;
+    TalvoroGame::resetServices();
+    mAssets.reset();
+}
+
+const assets::EmbeddedFile& Talvoro::embedded(const char* name) const
+{
+    for (const assets::EmbeddedFile& file : mPack)
+        if (file.name == name)
+            return file;
+    throw std::runtime_error(std::string(MISSING_EMBEDDED_FILE) + name);
+}
+
+std::size_t Talvoro::nativeSplashChildren() const
+{
+    return mSplashChildren.size();
+}
+
+void Talvoro::showNativeSplash()
+{
+    const float screenWidth = static_cast<float>(mApp.pixelWidth());
+    const float screenHeight = static_cast<float>(mApp.pixelHeight());
+    runtime::NativeStage& stage = mApp.nativeStage();
+
+    runtime::NativePlacement background;
+    background.scaleX = screenWidth / LOGICAL_WIDTH;
+    background.scaleY = screenHeight / static_cast<float>(mStageHeight);
+    background.smoothing = true;
+    mSplashChildren.push_back(
+        stage.addChild(runtime::NativeBitmap::filled(LOGICAL_WIDTH, mStageHeight, SPLASH_COLOR), background));
+
+    // Screens twice as wide as the logical stage or more show the pictures at double size.
+    const float scale = screenWidth / LOGICAL_WIDTH >= 2 ? 2.0f : 1.0f;
+    auto inset = runtime::NativeBitmap::decode(embedded(BACKGROUND_INSET).bytes);
+    runtime::NativePlacement insetPlacement;
+    insetPlacement.scaleX = insetPlacement.scaleY = scale;
+    insetPlacement.x = screenWidth * 0.5f - static_cast<float>(inset->width()) * scale * 0.5f;
+    insetPlacement.y = screenHeight * 0.5f - static_cast<float>(inset->height()) * scale * 0.5f;
+    insetPlacement.smoothing = true;
+    mSplashChildren.push_back(stage.addChild(inset, insetPlacement));
+
+    auto logo = runtime::NativeBitmap::decode(embedded(SPLASH_LOGO).bytes);
+    runtime::NativePlacement logoPlacement;
+    logoPlacement.scaleX = logoPlacement.scaleY = scale;
+    logoPlacement.x = screenWidth * 0.5f - static_cast<float>(logo->width()) * scale * 0.5f;
+    logoPlacement.y = insetPlacement.y + 40;
+    logoPlacement.smoothing = true;
+    mSplashChildren.push_back(stage.addChild(logo, logoPlacement));
+}
+
+void Talvoro::showRateBox()
+{
+    services::RatePromptClient* prompt = mServices.ratePrompt.get();
+    if (!prompt || !prompt->isSupported()) {
+        runtime::Trace::line("Rating prompt not supported");
+        return;
+    }
+    if (!mSettings.appStoreId) {
+        runtime::Trace::line("Rating prompt skipped: no app_store_id setting");
+        return;
+    }
+    services::RatePromptSettings options;
+    options.appStoreId = *mSettings.appStoreId;
+    options.title = "Rate This App";
+    options.message = "If you like this app, please rate it!";
+    options.rateLabel = "Rate Now";
+    options.laterLabel = "Ask Me Later";
+    options.neverLabel = "Don't ask again";
+    options.conditions = {0, 15, 0, 0};
+    prompt->create(options);
+    // Registered before every other activate handler, so it runs first at every activate.
+    mListeners.push_back(mApp.onActivate([this] { onActivate(); }));
+    mPromptListeners = {
+        prompt->userDidRate.add([] { TalvoroGame::logEvent("ratebox_user_did_rate"); }),
+        prompt->userAskedLater.add([prompt] {
+            prompt->resetConditions();
+            TalvoroGame::logEvent("ratebox_user_declined_rate");
+        }),
+        prompt->userDeclined.add([] { TalvoroGame::logEvent("ratebox_user_will_not_rate"); }),
+        prompt->notShownForNetwork.add([] { TalvoroGame::logEvent("ratebox_prompt_display_network_error"); }),
+        prompt->promptShown.add([] { TalvoroGame::logEvent("ratebox_prompt_showing"); }),
+    };
+}
+
+void Talvoro::onActivate()
+{
+    if (!mRoot || mRoot->isSuspended())
+        mServices.ratePrompt->applicationLaunched();
+}
+
+void Talvoro::rootCreated()
+{
+    if (mRootCreated)
+        return;
+    mRootCreated = true;
+
+    const std::string& platform = TalvoroGame::getPlatform();
+    if (platform == TalvoroGame::ANDROID) {
+        if (!DeviceCapabilities::isKindle())
+            registerForPush();
+    } else if (platform == TalvoroGame::APPLE) {
+        if (mServices.gameCenter && mServices.gameCenter->isSupported())
+            mServices.gameCenter->initialize();
+        registerForPush();
+    }
+    setUpSharing();
+
+    for (std::uint64_t child : mSplashChildren)
+        mApp.nativeStage().removeChild(child);
+    mSplashChildren.clear();
+
+    const double height = LOGICAL_WIDTH * sVpRatio - (DeviceCapabilities::isKindle() ? KINDLE_BAR_HEIGHT : 0);
+    mRoot->setStageWidth(LOGICAL_WIDTH);
+    mRoot->setStageHeight(static_cast<int>(height));
+
+    const std::uint32_t rgb = SPLASH_COLOR & 0xFFFFFF;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(LOGICAL_WIDTH) * mStageHeight * 4);
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = static_cast<std::uint8_t>(rgb >> 16);
+        pixels[i + 1] = static_cast<std::uint8_t>(rgb >> 8);
+        pixels[i + 2] = static_cast<std::uint8_t>(rgb);
+        pixels[i + 3] = 0xFF;
+    }
+    auto background = display::Texture::fromPixels(display::PixelImage(LOGICAL_WIDTH, mStageHeight, std::move(pixels)));
+    auto inset = display::Texture::fromEncoded(embedded(BACKGROUND_INSET).bytes, BACKGROUND_INSET);
+    auto logo = display::Texture::fromEncoded(embedded(SPLASH_LOGO).bytes, SPLASH_LOGO);
+    mRoot->start(background, inset, logo, mAssets);
+    mHost->start();
+}
+
+void Talvoro::registerForPush()
+{
+    services::PushClient* push = mServices.push.get();
+    if (!push || !push->isSupported())
+        return;
+    const bool android = TalvoroGame::getPlatform() == TalvoroGame::ANDROID;
+    if (android && !mSettings.androidGcmSenderId) {
+        runtime::Trace::line("Push registration skipped: no android_gcm_sender_id setting");
+        return;
+    }
+    if (!android && (!mSettings.pushAppKey || !mSettings.pushAppSecret)) {
+        runtime::Trace::line("Push registration skipped: no push_app_key or push_app_secret setting");
+        return;
+    }
+    mHttp = std::make_unique<net::HttpClient>();
+    mListeners.push_back(mApp.onFrame([this](double) { mHttp->poll(); }));
+    if (!android)
+        mHttp->setDefaultCredentials(GameSettings::PUSH_SERVICE_HOST,
+                                     net::Credentials{*mSettings.pushAppKey, *mSettings.pushAppSecret});
+    mPushListeners = {
+        push->tokenReceived.add([this](const services::PushToken& token) { permissionGivenWithTokenEventHandler(token); }),
+        push->refused.add([this](const services::PushRefusal& refusal) { permissionRefusedEventHandler(refusal); }),
+        push->openedFromNotification.add(
+            [this](const std::optional<nlohmann::json>& payload) { comingFromNotificationEventHandler(payload); }),
+    };
+    push->registerForPush(android ? *mSettings.androidGcmSenderId : std::string());
+}
+
+void Talvoro::setUpSharing()
+{
+    services::SocialSharingClient* sharing = mServices.sharing.get();
+    if (!sharing || !sharing->isSupported() || !sharing->supportsSocialNetwork())
+        return;
+    if (!mSettings.socialNetworkAppId) {
+        runtime::Trace::line("Social network sharing skipped: no social_network_app_id setting");
+        return;
+    }
+    sharing->initSocialNetwork(*mSettings.socialNetworkAppId, GameSettings::SOCIAL_NETWORK_MODE);
+}
+
+void Talvoro::permissionGivenWithTokenEventHandler(const services::PushToken& report)
+{
+    if (!report.errorCode.empty() || !report.errorMessage.empty())
+        runtime::Trace::line("Push token report: " + report.errorCode + " " + report.errorMessage);
+    const std::string& token = report.token;
+    if (token.empty())
+        return;
+    const std::string& platform = TalvoroGame::getPlatform();
+    if (platform == TalvoroGame::ANDROID)
+        registerTokenWithGCMServer(token);
+    else if (platform == TalvoroGame::APPLE)
+        registerTokenWithPushService(token);
+}
+
+void Talvoro::registerTokenWithGCMServer(const std::string& token)
+{
+    if (!mHttp)
+        return;
+    net::HttpRequest request;
+    request.method = "PUT";
+    request.url = std::string("http://") + GameSettings::TOKEN_SERVER_HOST + GameSettings::TOKEN_SERVER_PATH +
+                  "?app=" + GameSettings::APP_NAME + "&token=" + percentEncode(token);
+    mHttp->send(request, [](const net::HttpResponse& response) {
+        runtime::Trace::line("Token server: " +
+                             (response.answered() ? "status " + std::to_string(response.status) : response.error));
+    });
+}
+
+void Talvoro::registerTokenWithPushService(const std::string& token)
+{
+    if (!mHttp)
+        return;
+    net::HttpRequest request;
+    request.method = "PUT";
+    request.url = std::string("https://") + GameSettings::PUSH_SERVICE_HOST + GameSettings::PUSH_SERVICE_TOKEN_PATH +
+                  percentEncode(token);
+    mHttp->send(request, [](const net::HttpResponse& response) {
+        runtime::Trace::line("Push service: " +
+                             (response.answered() ? "status " + std::to_string(response.status) : response.error));
+    });
+}
+
+void Talvoro::permissionRefusedEventHandler(const services::PushRefusal& refusal)
+{
+    runtime::Trace::line("Push registration refused: " + refusal.errorCode + " " + refusal.errorMessage);
+}
+
+void Talvoro::comingFromNotificationEventHandler(const std::optional<nlohmann::json>& payload)
+{
+    if (payload)
+        openLink(*payload);
+}
+
+void Talvoro::onInvokeEvent(const runtime::InvokeEvent& event)
+{
+    if (event.reason == runtime::InvokeEvent::REASON_NOTIFICATION && !event.arguments.empty())
+        openLink(event.arguments.front());
+}
+
+void Talvoro::openLink(const nlohmann::json& payload)
+{
+    if (!payload.is_object())
+        return;
+    const auto link = payload.find("link");
+    // The runtime opens only http and https links, never through a shell.
+    if (link != payload.end() && link->is_string())
+        mApp.openURL(link->get<std::string>());
+}
