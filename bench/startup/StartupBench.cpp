@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -24,9 +25,12 @@ void StartToFirstFrame(benchmark::State& state)
 {
     const auto options = headlessOptions();
     for (auto _ : state) {
-        runtime::Application app(options);
-        app.nativeStage().addChild(runtime::NativeBitmap::filled(540, 960, 0xFF3A3A3A), {});
-        benchmark::DoNotOptimize(app.step());
+        auto app = std::make_unique<runtime::Application>(options);
+        app->nativeStage().addChild(runtime::NativeBitmap::filled(540, 960, 0xFF3A3A3A), {});
+        benchmark::DoNotOptimize(app->step());
+        state.PauseTiming(); // shutting down is not part of starting
+        app.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(StartToFirstFrame)->Unit(benchmark::kMillisecond);
@@ -37,10 +41,13 @@ void StartToFirstDrawnFrame(benchmark::State& state)
     const auto options = headlessOptions();
     const auto shot = options.dataDir / "first.png";
     for (auto _ : state) {
-        runtime::Application app(options);
-        app.nativeStage().addChild(runtime::NativeBitmap::filled(540, 960, 0xFF3A3A3A), {});
-        app.requestScreenshot(shot);
-        benchmark::DoNotOptimize(app.step());
+        auto app = std::make_unique<runtime::Application>(options);
+        app->nativeStage().addChild(runtime::NativeBitmap::filled(540, 960, 0xFF3A3A3A), {});
+        app->requestScreenshot(shot);
+        benchmark::DoNotOptimize(app->step());
+        state.PauseTiming();
+        app.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(StartToFirstDrawnFrame)->Unit(benchmark::kMillisecond);
