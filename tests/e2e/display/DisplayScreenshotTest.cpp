@@ -1,0 +1,172 @@
+#include "../../unit/display/DisplayTestSupport.h"
+
+#include "HeadlessApp.h"
+
+#include "platform/display/DisplayHost.h"
+#include "platform/display/Image.h"
+#include "platform/display/Quad.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
+#include "platform/display/TouchEvent.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace display;
+
+namespace {
+
+// A window half the stage's size: every stage unit is half a pixel.
+constexpr int WINDOW_WIDTH = 320;
+constexpr int WINDOW_HEIGHT = 480;
+constexpr float STAGE_WIDTH = 640;
+constexpr float STAGE_HEIGHT = 960;
+
+struct Screenshot {
+    SDL_Surface* surface = nullptr;
+    explicit Screenshot(const std::filesystem::path& file)
+    {
+        SDL_Surface* loaded = IMG_Load(file.string().c_str());
+        if (loaded) {
+            surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Screenshot() { SDL_FreeSurface(surface); }
+    /// The colour 0xRRGGBB at a stage point.
+    std::uint32_t at(float stageX, float stageY) const
+    {
+        const int x = static_cast<int>(stageX * WINDOW_WIDTH / STAGE_WIDTH);
+        const int y = static_cast<int>(stageY * WINDOW_WIDTH / STAGE_WIDTH);
+        const auto* p = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+        return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    }
+};
+
+class DisplayScreenshot : public ::testing::Test {
+protected:
+    static runtime::ApplicationOptions options()
+    {
+        auto o = headless::HeadlessApp::defaultOptions();
+        o.width = WINDOW_WIDTH;
+        o.height = WINDOW_HEIGHT;
+        return o;
+    }
+    headless::HeadlessApp harness{options()};
+};
+
+// The root: a black backdrop, a red-tinted white image whose bottom-right corner is pulled out,
+// a green quad seen through a clipping window, and a line of yellow text shrunk into its box.
+std::shared_ptr<Sprite> buildRoot(std::shared_ptr<Quad>& tapTarget)
+{
+    auto root = std::make_shared<Sprite>();
+    root->addChild(std::make_shared<Quad>(STAGE_WIDTH, STAGE_HEIGHT, 0x000000));
+
+    auto image = std::make_shared<Image>(displaytest::solidTexture(100, 100));
+    image->setPosition(40, 40);
+    image->setColor(0xFF0000);
+    image->setVertexPosition(3, {200, 200});
+    root->addChild(image);
+
+    auto window = std::make_shared<Sprite>();
+    window->setPosition(300, 40);
+    window->setClipRect(Rectangle{0, 0, 100, 50});
+    window->addChild(std::make_shared<Quad>(200, 200, 0x00FF00));
+    root->addChild(window);
+
+    TextField::registerBitmapFont(displaytest::monoFont("ShotMono"));
+    auto text = std::make_shared<TextField>(200, 40, "ABCDEFGHIJKLMNOPQRST", "ShotMono", 40, 0xFFFF00);
+    text->setHAlign(HAlign::Left);
+    text->setVAlign(VAlign::Top);
+    text->setAutoScale(true);
+    text->setPosition(40, 400);
+    root->addChild(text);
+
+    tapTarget = std::make_shared<Quad>(100, 100, 0x0000FF);
+    tapTarget->setPosition(400, 600);
+    root->addChild(tapTarget);
+    return root;
+}
+
+TEST_F(DisplayScreenshot, PicturesClipsAndTextLandWhereTheyShould)
+{
+    std::shared_ptr<Quad> tapTarget;
+    int created = 0;
+    DisplayHost host(harness.app(), STAGE_WIDTH, STAGE_HEIGHT, [&] { return buildRoot(tapTarget); });
+    host.onRootCreated([&](DisplayObject&) { ++created; });
+    EXPECT_EQ(host.root(), nullptr); // the root arrives with the first frame, not before
+    const auto file = harness.dataDir() / "shot.png";
+    harness.driver().runFrames(1);
+    EXPECT_EQ(created, 1);
+    ASSERT_NE(host.root(), nullptr);
+    harness.app().requestScreenshot(file);
+    harness.driver().runFrames(1);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    Screenshot shot(file);
+    ASSERT_NE(shot.surface, nullptr);
+
+    struct Sample {
+        const char* what;
+        float x, y;
+        std::uint32_t colour;
+    };
+    const std::vector<Sample> samples = {
+        {"tinted image", 60, 60, 0xFF0000},
+        {"area reached only through the moved corner", 190, 190, 0xFF0000},
+        {"beside the squashed image", 230, 60, 0x000000},
+        {"inside the clip", 350, 60, 0x00FF00},
+        {"below the clip", 350, 120, 0x000000},
+        {"right of the clip", 450, 60, 0x000000},
+        {"first glyph", 44, 404, 0xFFFF00},
+        {"last glyph of the shrunk line", 234, 404, 0xFFFF00},
+        {"below the shrunk line", 44, 430, 0x000000},
+        {"past the box", 260, 404, 0x000000},
+    };
+    for (const Sample& s : samples)
+        EXPECT_EQ(shot.at(s.x, s.y), s.colour) << s.what;
+    EXPECT_EQ(created, 1);
+}
+
+TEST_F(DisplayScreenshot, TapsInWindowPixelsArriveInStageUnits)
+{
+    std::shared_ptr<Quad> tapTarget;
+    DisplayHost host(harness.app(), STAGE_WIDTH, STAGE_HEIGHT, [&] { return buildRoot(tapTarget); });
+    harness.driver().runFrames(1);
+    std::vector<Point> began;
+    tapTarget->addEventListener(TouchEvent::TOUCH, [&](Event& e) {
+        if (const Touch* t = static_cast<TouchEvent&>(e).getTouch(tapTarget.get(), TouchPhase::Began))
+            began.push_back(t->getLocation(tapTarget.get()));
+    });
+    harness.driver().tap(450, 650);
+    harness.driver().runFrames(3);
+    ASSERT_EQ(began.size(), 1u);
+    EXPECT_NEAR(began[0].x, 50, 2);
+    EXPECT_NEAR(began[0].y, 50, 2);
+}
+
+TEST_F(DisplayScreenshot, StoppedHostHoldsTheClockAndFrameEvents)
+{
+    std::shared_ptr<Quad> tapTarget;
+    DisplayHost host(harness.app(), STAGE_WIDTH, STAGE_HEIGHT, [&] { return buildRoot(tapTarget); });
+    harness.driver().runFrames(1);
+    int frames = 0;
+    int calls = 0;
+    host.root()->addEventListener(Event::ENTER_FRAME, [&](Event&) { ++frames; });
+    host.juggler().delayCall([&] { ++calls; }, 0.01);
+    EXPECT_EQ(&DisplayHost::sharedJuggler(), &host.juggler());
+    host.stop();
+    harness.driver().runFrames(5);
+    EXPECT_EQ(frames, 0);
+    EXPECT_EQ(calls, 0);
+    host.start();
+    harness.driver().runFrames(2);
+    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(calls, 1);
+}
+
+} // namespace
