@@ -2,6 +2,9 @@
 #include "platform/runtime/Trace.h"
 
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unistd.h>
 
 using net::HttpClient;
 using net::HttpRequest;
@@ -76,6 +80,32 @@ private:
     std::mutex mMutex;
     std::vector<Seen> mSeen;
 };
+
+// Writes a self-signed certificate for 127.0.0.1 and its key as PEM files: a peer that no
+// authority vouches for.
+void writeSelfSignedCertificate(const std::string& certFile, const std::string& keyFile)
+{
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* cert = X509_new();
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), 0);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                               0);
+    X509_set_issuer_name(cert, name);
+    X509_sign(cert, key, EVP_sha256());
+    FILE* out = std::fopen(certFile.c_str(), "w");
+    PEM_write_X509(out, cert);
+    std::fclose(out);
+    out = std::fopen(keyFile.c_str(), "w");
+    PEM_write_PrivateKey(out, key, nullptr, nullptr, 0, nullptr, nullptr);
+    std::fclose(out);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+}
 
 // Polls like the frame loop until the response arrives (or 5 s pass).
 std::optional<HttpResponse> await(HttpClient& client, const HttpRequest& request)
@@ -228,4 +258,37 @@ TEST(HttpClient, TokensAndCredentialsAreNeverTraced)
         EXPECT_EQ(line.find("/moved"), std::string::npos) << line;
     }
     EXPECT_EQ(HttpClient::origin("https://user:pw@Example.org:8443/api/device_tokens/abc?x=1"), "https://example.org");
+}
+
+TEST(HttpClient, AnUnverifiedTlsPeerGetsNothing)
+{
+    const std::string base = testing::TempDir() + "talvoro-tls-" + std::to_string(::getpid());
+    writeSelfSignedCertificate(base + ".crt", base + ".key");
+    httplib::SSLServer server((base + ".crt").c_str(), (base + ".key").c_str());
+    ASSERT_TRUE(server.is_valid());
+    int requests = 0;
+    server.Put("/api/device_tokens/abc", [&](const httplib::Request&, httplib::Response& rs) {
+        ++requests;
+        rs.set_content("ok", "text/plain");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    HttpClient client;
+    client.setDefaultCredentials("127.0.0.1", {"appkey", "s3cret"});
+    HttpRequest request;
+    request.method = "PUT";
+    request.url = "https://127.0.0.1:" + std::to_string(port) + "/api/device_tokens/abc";
+    const auto response = await(client, request);
+    server.stop();
+    thread.join();
+    std::remove((base + ".crt").c_str());
+    std::remove((base + ".key").c_str());
+
+    ASSERT_TRUE(response);
+    EXPECT_FALSE(response->answered()) << "status " << response->status;
+    EXPECT_EQ(response->status, 0);
+    EXPECT_EQ(requests, 0) << "no request, so no credentials, reaches an unverified peer";
 }
