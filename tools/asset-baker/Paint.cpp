@@ -54,6 +54,18 @@ void circle(cairo_t* cr, double cx, double cy, double radius) {
     cairo_close_path(cr);
 }
 
+void fillRoundedRect(cairo_t* cr, double x, double y, double w, double h, double radius, Rgba colour) {
+    roundedRect(cr, x, y, w, h, radius);
+    setColour(cr, colour);
+    cairo_fill(cr);
+}
+
+void fillCircle(cairo_t* cr, double cx, double cy, double radius, Rgba colour) {
+    circle(cr, cx, cy, radius);
+    setColour(cr, colour);
+    cairo_fill(cr);
+}
+
 void star(cairo_t* cr, double cx, double cy, double outer, double inner) {
     cairo_new_sub_path(cr);
     for (int i = 0; i < 10; ++i) {

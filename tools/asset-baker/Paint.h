@@ -32,6 +32,10 @@ void setVerticalGradient(cairo_t* cr, double y0, Rgba top, double y1, Rgba botto
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
 /// Adds a circle to the path.
 void circle(cairo_t* cr, double cx, double cy, double radius);
+/// Fills a rounded rectangle with a colour (the path is consumed).
+void fillRoundedRect(cairo_t* cr, double x, double y, double w, double h, double radius, Rgba colour);
+/// Fills a circle with a colour.
+void fillCircle(cairo_t* cr, double cx, double cy, double radius, Rgba colour);
 /// Adds a five-pointed star to the path, point upwards.
 void star(cairo_t* cr, double cx, double cy, double outer, double inner);
 

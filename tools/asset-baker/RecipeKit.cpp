@@ -64,12 +64,8 @@ Face flatPanel(cairo_t* cr, int w, int h, Rgba colour, double radius, double mar
         softShadow(cr, w, h, [&](cairo_t* c) { roundedRect(c, x, y + 2, pw, ph - 2, radius); }, 8, 0,
                    2, Rgba{0, 0, 0, 0.35});
     }
-    roundedRect(cr, x, y, pw, ph, radius);
-    setColour(cr, colour.shade(0.16));
-    cairo_fill(cr);
-    roundedRect(cr, x + rim, y + rim, pw - 2 * rim, ph - 2 * rim, radius - rim);
-    setColour(cr, colour);
-    cairo_fill(cr);
+    fillRoundedRect(cr, x, y, pw, ph, radius, colour.shade(0.16));
+    fillRoundedRect(cr, x + rim, y + rim, pw - 2 * rim, ph - 2 * rim, radius - rim, colour);
     return Face{x + rim, y + rim, pw - 2 * rim, ph - 2 * rim};
 }
 
@@ -107,8 +103,7 @@ void bulb(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail)
     double r = s * 0.30;
     double gy = cy - s * 0.10;
     // Glow behind the glass.
-    circle(cr, cx, gy, r * 1.45);
-    fillWith(cr, colour.withAlpha(0.22));
+    fillCircle(cr, cx, gy, r * 1.45, colour.withAlpha(0.22));
     circle(cr, cx, gy, r);
     cairo_move_to(cr, cx - r * 0.62, gy + r * 0.78);
     cairo_line_to(cr, cx + r * 0.62, gy + r * 0.78);
@@ -117,10 +112,8 @@ void bulb(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail)
     cairo_close_path(cr);
     fillWith(cr, colour);
     // Screw base.
-    roundedRect(cr, cx - r * 0.50, gy + r * 1.30, r * 1.0, r * 0.55, r * 0.18);
-    fillWith(cr, detail);
-    roundedRect(cr, cx - r * 0.32, gy + r * 1.88, r * 0.64, r * 0.30, r * 0.12);
-    fillWith(cr, detail);
+    fillRoundedRect(cr, cx - r * 0.50, gy + r * 1.30, r * 1.0, r * 0.55, r * 0.18, detail);
+    fillRoundedRect(cr, cx - r * 0.32, gy + r * 1.88, r * 0.64, r * 0.30, r * 0.12, detail);
     // Shine.
     cairo_set_line_width(cr, r * 0.22);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -144,33 +137,25 @@ void trophy(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detai
     cairo_curve_to(cr, cx + u * 3.2, cy + u * 0.5, cx + u * 1.5, cy + u * 1.2, cx, cy + u * 1.2);
     cairo_curve_to(cr, cx - u * 1.5, cy + u * 1.2, cx - u * 3.2, cy + u * 0.5, cx - u * 3.2, cy - u * 4);
     fillWith(cr, colour);
-    roundedRect(cr, cx - u * 0.7, cy + u * 1.0, u * 1.4, u * 1.8, u * 0.3);
-    fillWith(cr, colour);
-    roundedRect(cr, cx - u * 2.4, cy + u * 2.6, u * 4.8, u * 1.5, u * 0.5);
-    fillWith(cr, colour);
+    fillRoundedRect(cr, cx - u * 0.7, cy + u * 1.0, u * 1.4, u * 1.8, u * 0.3, colour);
+    fillRoundedRect(cr, cx - u * 2.4, cy + u * 2.6, u * 4.8, u * 1.5, u * 0.5, colour);
     star(cr, cx, cy - u * 1.7, u * 1.5, u * 0.65);
     fillWith(cr, detail);
 }
 
 void gamepad(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail) {
     double u = s / 10;
-    roundedRect(cr, cx - u * 4.6, cy - u * 2.4, u * 9.2, u * 4.8, u * 2.3);
-    fillWith(cr, colour);
+    fillRoundedRect(cr, cx - u * 4.6, cy - u * 2.4, u * 9.2, u * 4.8, u * 2.3, colour);
     // Cross pad.
-    roundedRect(cr, cx - u * 3.3, cy - u * 0.45, u * 2.4, u * 0.9, u * 0.2);
-    fillWith(cr, detail);
-    roundedRect(cr, cx - u * 2.55, cy - u * 1.2, u * 0.9, u * 2.4, u * 0.2);
-    fillWith(cr, detail);
-    circle(cr, cx + u * 2.0, cy - u * 0.6, u * 0.62);
-    fillWith(cr, detail);
-    circle(cr, cx + u * 3.2, cy + u * 0.5, u * 0.62);
-    fillWith(cr, detail);
+    fillRoundedRect(cr, cx - u * 3.3, cy - u * 0.45, u * 2.4, u * 0.9, u * 0.2, detail);
+    fillRoundedRect(cr, cx - u * 2.55, cy - u * 1.2, u * 0.9, u * 2.4, u * 0.2, detail);
+    fillCircle(cr, cx + u * 2.0, cy - u * 0.6, u * 0.62, detail);
+    fillCircle(cr, cx + u * 3.2, cy + u * 0.5, u * 0.62, detail);
 }
 
 void envelope(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail) {
     double u = s / 10;
-    roundedRect(cr, cx - u * 4.4, cy - u * 3, u * 8.8, u * 6, u * 0.9);
-    fillWith(cr, colour);
+    fillRoundedRect(cr, cx - u * 4.4, cy - u * 3, u * 8.8, u * 6, u * 0.9, colour);
     cairo_set_line_width(cr, u * 0.75);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_move_to(cr, cx - u * 3.6, cy - u * 2.1);
@@ -183,46 +168,37 @@ void envelope(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba det
 void bubble(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail, bool two) {
     double u = s / 10;
     if (two) {
-        roundedRect(cr, cx - u * 1.2, cy - u * 3.8, u * 5.6, u * 4.2, u * 1.6);
-        fillWith(cr, colour.withAlpha(0.6));
+        fillRoundedRect(cr, cx - u * 1.2, cy - u * 3.8, u * 5.6, u * 4.2, u * 1.6, colour.withAlpha(0.6));
     }
     double bx = two ? cx - u * 4.2 : cx - u * 4.3;
     double bw = two ? u * 6.4 : u * 8.6;
     double by = two ? cy - u * 1.6 : cy - u * 3.4;
     double bh = two ? u * 4.6 : u * 5.8;
-    roundedRect(cr, bx, by, bw, bh, u * 1.8);
-    fillWith(cr, colour);
+    fillRoundedRect(cr, bx, by, bw, bh, u * 1.8, colour);
     cairo_move_to(cr, bx + u * 1.2, by + bh - u * 0.5);
     cairo_line_to(cr, bx + u * 0.6, by + bh + u * 1.9);
     cairo_line_to(cr, bx + u * 3.2, by + bh - u * 0.5);
     cairo_close_path(cr);
     fillWith(cr, colour);
     for (int i = 0; i < 3; ++i) {
-        circle(cr, bx + bw / 2 + (i - 1) * u * (two ? 1.5 : 2.0), by + bh / 2, u * (two ? 0.5 : 0.6));
-        fillWith(cr, detail);
+        fillCircle(cr, bx + bw / 2 + (i - 1) * u * (two ? 1.5 : 2.0), by + bh / 2, u * (two ? 0.5 : 0.6), detail);
     }
 }
 
 void podium(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail) {
     double u = s / 10;
-    roundedRect(cr, cx - u * 1.5, cy - u * 2.2, u * 3, u * 6.2, u * 0.5);
-    fillWith(cr, colour);
-    roundedRect(cr, cx - u * 4.6, cy - u * 0.4, u * 2.9, u * 4.4, u * 0.5);
-    fillWith(cr, colour.shade(-0.12));
-    roundedRect(cr, cx + u * 1.7, cy + u * 0.7, u * 2.9, u * 3.3, u * 0.5);
-    fillWith(cr, colour.shade(-0.2));
+    fillRoundedRect(cr, cx - u * 1.5, cy - u * 2.2, u * 3, u * 6.2, u * 0.5, colour);
+    fillRoundedRect(cr, cx - u * 4.6, cy - u * 0.4, u * 2.9, u * 4.4, u * 0.5, colour.shade(-0.12));
+    fillRoundedRect(cr, cx + u * 1.7, cy + u * 0.7, u * 2.9, u * 3.3, u * 0.5, colour.shade(-0.2));
     star(cr, cx, cy - u * 3.8, u * 1.3, u * 0.55);
     fillWith(cr, colour);
-    circle(cr, cx, cy - u * 0.6, u * 0.5);
-    fillWith(cr, detail);
+    fillCircle(cr, cx, cy - u * 0.6, u * 0.5, detail);
 }
 
 void clock(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail) {
     double r = s * 0.44;
-    circle(cr, cx, cy, r);
-    fillWith(cr, colour);
-    circle(cr, cx, cy, r * 0.78);
-    fillWith(cr, detail);
+    fillCircle(cr, cx, cy, r, colour);
+    fillCircle(cr, cx, cy, r * 0.78, detail);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_width(cr, r * 0.16);
     cairo_move_to(cr, cx, cy);
@@ -231,8 +207,7 @@ void clock(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail
     cairo_line_to(cr, cx + r * 0.42, cy + r * 0.1);
     setColour(cr, colour);
     cairo_stroke(cr);
-    circle(cr, cx, cy, r * 0.12);
-    fillWith(cr, colour);
+    fillCircle(cr, cx, cy, r * 0.12, colour);
 }
 
 void padlock(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail) {
@@ -244,12 +219,9 @@ void padlock(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba deta
     cairo_line_to(cr, cx - u * 2.2, cy - u * 1.2);
     setColour(cr, colour.shade(-0.15));
     cairo_stroke(cr);
-    roundedRect(cr, cx - u * 3.5, cy - u * 0.6, u * 7, u * 5, u * 1.1);
-    fillWith(cr, colour);
-    circle(cr, cx, cy + u * 1.4, u * 0.8);
-    fillWith(cr, detail);
-    roundedRect(cr, cx - u * 0.35, cy + u * 1.6, u * 0.7, u * 1.6, u * 0.3);
-    fillWith(cr, detail);
+    fillRoundedRect(cr, cx - u * 3.5, cy - u * 0.6, u * 7, u * 5, u * 1.1, colour);
+    fillCircle(cr, cx, cy + u * 1.4, u * 0.8, detail);
+    fillRoundedRect(cr, cx - u * 0.35, cy + u * 1.6, u * 0.7, u * 1.6, u * 0.3, detail);
 }
 
 void check(cairo_t* cr, double cx, double cy, double s, Rgba colour) {
@@ -280,8 +252,7 @@ void arrowLeft(cairo_t* cr, double cx, double cy, double s, Rgba colour) {
 
 void person(cairo_t* cr, double cx, double cy, double s, Rgba colour) {
     double u = s / 10;
-    circle(cr, cx, cy - u * 2.0, u * 1.9);
-    fillWith(cr, colour);
+    fillCircle(cr, cx, cy - u * 2.0, u * 1.9, colour);
     cairo_move_to(cr, cx - u * 3.6, cy + u * 4);
     cairo_curve_to(cr, cx - u * 3.6, cy - u * 0.2, cx + u * 3.6, cy - u * 0.2, cx + u * 3.6, cy + u * 4);
     cairo_close_path(cr);
@@ -290,10 +261,8 @@ void person(cairo_t* cr, double cx, double cy, double s, Rgba colour) {
 
 void door(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail) {
     double u = s / 10;
-    roundedRect(cr, cx - u * 3.6, cy - u * 4, u * 4.6, u * 8, u * 0.6);
-    fillWith(cr, colour);
-    roundedRect(cr, cx - u * 2.6, cy - u * 3, u * 2.6, u * 6, u * 0.4);
-    fillWith(cr, detail);
+    fillRoundedRect(cr, cx - u * 3.6, cy - u * 4, u * 4.6, u * 8, u * 0.6, colour);
+    fillRoundedRect(cr, cx - u * 2.6, cy - u * 3, u * 2.6, u * 6, u * 0.4, detail);
     cairo_set_line_width(cr, u * 1.2);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

@@ -14,9 +14,7 @@ const Rgba WHITE{1, 1, 1, 1};
 // game tints it.
 void tileBody(cairo_t* cr, double w, double h, int faceLevel, int lipLevel) {
     double m = 2, lip = 14, r = 24;
-    roundedRect(cr, m, m + 4, w - 2 * m, h - 2 * m - 4, r);
-    setColour(cr, Rgba::grey(lipLevel));
-    cairo_fill(cr);
+    fillRoundedRect(cr, m, m + 4, w - 2 * m, h - 2 * m - 4, r, Rgba::grey(lipLevel));
     roundedRect(cr, m, m, w - 2 * m, h - lip - m, r);
     setVerticalGradient(cr, m, Rgba::grey(std::min(255, faceLevel + 10)), h - lip,
                         Rgba::grey(faceLevel - 14));
@@ -28,12 +26,8 @@ void tileBody(cairo_t* cr, double w, double h, int faceLevel, int lipLevel) {
 // Empty board cell: a recessed well, darker than the slate board, lit at its lower edge.
 void recipeSlot(cairo_t* cr, const PictureSpec& spec) {
     double w = spec.width, h = spec.height, m = 3, r = 22;
-    roundedRect(cr, m, m, w - 2 * m, h - 2 * m, r);
-    setColour(cr, Rgba::hex(0x4A535A));
-    cairo_fill(cr);
-    roundedRect(cr, m, m, w - 2 * m, h - 2 * m - 3, r);
-    setColour(cr, Rgba::hex(0x1F2428));
-    cairo_fill(cr);
+    fillRoundedRect(cr, m, m, w - 2 * m, h - 2 * m, r, Rgba::hex(0x4A535A));
+    fillRoundedRect(cr, m, m, w - 2 * m, h - 2 * m - 3, r, Rgba::hex(0x1F2428));
     // Inner shadow at the top: the well looks sunk into the board.
     cairo_save(cr);
     roundedRect(cr, m, m, w - 2 * m, h - 2 * m - 3, r);
@@ -67,12 +61,8 @@ void recipeTileOverlay(cairo_t* cr, const PictureSpec& spec) {
     if (locked) {
         for (double x : {m + 14, w - m - 14}) {
             for (double y : {m + 14, h - lip - 12}) {
-                circle(cr, x, y, 4);
-                setColour(cr, Rgba{0, 0, 0, 0.28});
-                cairo_fill(cr);
-                circle(cr, x - 0.8, y - 0.8, 2.2);
-                setColour(cr, Rgba{1, 1, 1, 0.4});
-                cairo_fill(cr);
+                fillCircle(cr, x, y, 4, Rgba{0, 0, 0, 0.28});
+                fillCircle(cr, x - 0.8, y - 0.8, 2.2, Rgba{1, 1, 1, 0.4});
             }
         }
     }
@@ -144,9 +134,7 @@ void recipeSpark(cairo_t* cr, const PictureSpec& spec) {
 void recipeTimer(cairo_t* cr, const PictureSpec& spec) {
     double w = spec.width, h = spec.height;
     flatPanel(cr, spec.width, spec.height, Rgba::hex(0x2A3040), 22, 3, 2, true);
-    roundedRect(cr, w / 2 - 14, 11, w / 2 + 14 - 9, h - 22, 18);
-    setColour(cr, Rgba::hex(0xF6F2E6));
-    cairo_fill(cr);
+    fillRoundedRect(cr, w / 2 - 14, 11, w / 2 + 14 - 9, h - 22, 18, Rgba::hex(0xF6F2E6));
     drawIcon(cr, Icon::Clock, 31, h / 2, 46, Rgba::hex(0xF3BD2F), Rgba::hex(0xF6F2E6));
 }
 
@@ -156,9 +144,7 @@ void recipeSetRow(cairo_t* cr, const PictureSpec& spec) {
     Rgba colour = specColour(spec, "#3A4766");
     softShadow(cr, spec.width, spec.height, [&](cairo_t* c) { roundedRect(c, 3, 5, w - 6, h - 8, 24); }, 6, 0, 2,
                Rgba{0, 0, 0, 0.4});
-    roundedRect(cr, 3, 3, w - 6, h - 8, 24);
-    setColour(cr, colour.shade(0.2));
-    cairo_fill(cr);
+    fillRoundedRect(cr, 3, 3, w - 6, h - 8, 24, colour.shade(0.2));
     roundedRect(cr, 3, 6, w - 6, h - 11, 22);
     setVerticalGradient(cr, 0, colour.shade(0.05), h, colour.shade(-0.1));
     cairo_fill(cr);
@@ -213,16 +199,10 @@ void recipeWhite(cairo_t* cr, const PictureSpec&) {
 void recipeMoreGames(cairo_t* cr, const PictureSpec& spec) {
     double w = spec.width, h = spec.height;
     Rgba colour = specColour(spec, "teal");
-    PlateStyle style;
-    style.radius = 26;
-    style.margin = 3;
-    style.lip = 6;
-    style.bottom = 3;
+    PlateStyle style{.margin = 3, .lip = 6, .bottom = 3, .radius = 26};
     Face face = raisedPlate(cr, spec.width, spec.height, colour, style);
     // The game puts its two icons at y = h - 106 .. h - 10; the well sits behind them.
-    roundedRect(cr, face.x + 12, h - 114, face.w - 24, 108, 20);
-    setColour(cr, colour.shade(-0.28));
-    cairo_fill(cr);
+    fillRoundedRect(cr, face.x + 12, h - 114, face.w - 24, 108, 20, colour.shade(-0.28));
     Face caption{face.x, face.y, face.w, 58};
     label(cr, spec.option("label", "More Games"), caption, 40, WHITE);
     (void)w;
@@ -269,9 +249,7 @@ void recipeGameIcon(cairo_t* cr, const PictureSpec& spec) {
         }
     } else {
         // Two hills under a sun: a calm valley.
-        circle(cr, 66, 32, 14);
-        setColour(cr, Rgba::hex(0xFFD33D));
-        cairo_fill(cr);
+        fillCircle(cr, 66, 32, 14, Rgba::hex(0xFFD33D));
         cairo_move_to(cr, 0, 80);
         cairo_curve_to(cr, 20, 40, 40, 40, 60, 80);
         cairo_close_path(cr);
@@ -297,11 +275,7 @@ void recipeGameIcon(cairo_t* cr, const PictureSpec& spec) {
 // stays readable in the middle.
 void recipeLevelButton(cairo_t* cr, const PictureSpec& spec) {
     Rgba colour = specColour(spec, "blue");
-    PlateStyle style;
-    style.radius = 22;
-    style.lip = 8;
-    style.margin = 3;
-    style.bottom = 4;
+    PlateStyle style{.margin = 3, .lip = 8, .bottom = 4, .radius = 22};
     Face face = raisedPlate(cr, spec.width, spec.height, colour, style);
     std::string mark = spec.option("mark");
     if (mark == "lock") {
@@ -310,9 +284,7 @@ void recipeLevelButton(cairo_t* cr, const PictureSpec& spec) {
     } else if (mark == "star") {
         drawIcon(cr, Icon::Star, face.x + face.w - 19, face.y + 18, 26, Rgba::hex(0xE89B12), colour);
     } else if (mark == "dot") {
-        circle(cr, face.x + face.w - 16, face.y + 16, 6);
-        setColour(cr, Rgba::hex(0xFFD33D));
-        cairo_fill(cr);
+        fillCircle(cr, face.x + face.w - 16, face.y + 16, 6, Rgba::hex(0xFFD33D));
     }
 }
 
@@ -334,19 +306,13 @@ void recipeBigLock(cairo_t* cr, const PictureSpec& spec) {
     cairo_stroke(cr);
     softShadow(cr, spec.width, spec.height, [&](cairo_t* c) { roundedRect(c, 12, bodyTop + 4, w - 24, h - bodyTop - 10, 28); },
                8, 0, 3, Rgba{0, 0, 0, 0.45});
-    roundedRect(cr, 12, bodyTop, w - 24, h - bodyTop - 8, 28);
-    setColour(cr, Rgba::hex(0xE0A526));
-    cairo_fill(cr);
+    fillRoundedRect(cr, 12, bodyTop, w - 24, h - bodyTop - 8, 28, Rgba::hex(0xE0A526));
     roundedRect(cr, 12, bodyTop, w - 24, h - bodyTop - 14, 28);
     setVerticalGradient(cr, bodyTop, Rgba::hex(0xFFD766), h, Rgba::hex(0xF4B83A));
     cairo_fill(cr);
     // Light label band: h - 75 .. h - 19.
-    roundedRect(cr, 24, h - 79, w - 48, 64, 18);
-    setColour(cr, Rgba::hex(0xFFF7E0));
-    cairo_fill(cr);
-    circle(cr, w / 2 - 10, bodyTop + 36, 12);
-    setColour(cr, Rgba::hex(0x8A5A10));
-    cairo_fill(cr);
+    fillRoundedRect(cr, 24, h - 79, w - 48, 64, 18, Rgba::hex(0xFFF7E0));
+    fillCircle(cr, w / 2 - 10, bodyTop + 36, 12, Rgba::hex(0x8A5A10));
     roundedRect(cr, w / 2 - 15, bodyTop + 40, 10, 26, 4);
     cairo_fill(cr);
 }

@@ -15,30 +15,20 @@ const uint32_t TILE_COLOURS[] = {0x179FFC, 0xFF06E2, 0xFFC612, 0x33B36B, 0xF2972
 // A small letter tile as the board shows it, for illustrations.
 void miniTile(cairo_t* cr, double x, double y, double s, Rgba colour, const std::string& letter) {
     double lip = s * 0.12;
-    roundedRect(cr, x, y + 3, s, s - 3, s * 0.2);
-    setColour(cr, Rgba{0, 0, 0, 0.25});
-    cairo_fill(cr);
-    roundedRect(cr, x, y, s, s, s * 0.2);
-    setColour(cr, colour.shade(-0.3));
-    cairo_fill(cr);
+    fillRoundedRect(cr, x, y + 3, s, s - 3, s * 0.2, Rgba{0, 0, 0, 0.25});
+    fillRoundedRect(cr, x, y, s, s, s * 0.2, colour.shade(-0.3));
     roundedRect(cr, x, y, s, s - lip, s * 0.2);
     setVerticalGradient(cr, y, colour.shade(0.12), y + s, colour.shade(-0.05));
     cairo_fill(cr);
-    roundedRect(cr, x + 3, y + 3, s - 6, (s - lip) * 0.42, s * 0.16);
-    setColour(cr, Rgba{1, 1, 1, 0.22});
-    cairo_fill(cr);
+    fillRoundedRect(cr, x + 3, y + 3, s - 6, (s - lip) * 0.42, s * 0.16, Rgba{1, 1, 1, 0.22});
     if (!letter.empty()) {
         textLine(cr, letter, x + s / 2, y + (s - lip) / 2 + s * 0.05, s * 0.62, WHITE, s);
     }
 }
 
 void miniSlot(cairo_t* cr, double x, double y, double s) {
-    roundedRect(cr, x, y, s, s, s * 0.2);
-    setColour(cr, Rgba::hex(0x1F2428));
-    cairo_fill(cr);
-    roundedRect(cr, x, y + s - 3, s, 3, 1.5);
-    setColour(cr, Rgba{1, 1, 1, 0.08});
-    cairo_fill(cr);
+    fillRoundedRect(cr, x, y, s, s, s * 0.2, Rgba::hex(0x1F2428));
+    fillRoundedRect(cr, x, y + s - 3, s, 3, 1.5, Rgba{1, 1, 1, 0.08});
 }
 
 void miniHalo(cairo_t* cr, int w, int h, double x, double y, double s) {
@@ -75,9 +65,7 @@ void recipeLogo(cairo_t* cr, const PictureSpec& spec) {
 // Dark rounded inset of the splash and credits screens, with a light rim.
 void recipeInset(cairo_t* cr, const PictureSpec& spec) {
     double w = spec.width, h = spec.height;
-    roundedRect(cr, 0, 0, w, h, 34);
-    setColour(cr, Rgba::hex(0x5A5A5A));
-    cairo_fill(cr);
+    fillRoundedRect(cr, 0, 0, w, h, 34, Rgba::hex(0x5A5A5A));
     roundedRect(cr, 3, 3, w - 6, h - 6, 31);
     setVerticalGradient(cr, 0, Rgba::hex(0x2A2A2A), h, Rgba::hex(0x222222));
     cairo_fill(cr);
@@ -132,24 +120,14 @@ void recipeBoardScene(cairo_t* cr, const PictureSpec& spec) {
         bx = 0.75 * w - (14 + 2 * (s + gap) + s / 2);
         by = h - boardH - 4;
     }
-    roundedRect(cr, bx, by, boardW, boardH, 22);
-    setColour(cr, Rgba::hex(0x4C565E));
-    cairo_fill(cr);
-    roundedRect(cr, bx + 3, by + 3, boardW - 6, boardH - 6, 19);
-    setColour(cr, Rgba::hex(0x343B40));
-    cairo_fill(cr);
+    fillRoundedRect(cr, bx, by, boardW, boardH, 22, Rgba::hex(0x4C565E));
+    fillRoundedRect(cr, bx + 3, by + 3, boardW - 6, boardH - 6, 19, Rgba::hex(0x343B40));
     if (!drag) {
         // The hint button of the game header, with its counter, and a nudge towards the board.
         double px = 30, py = by + boardH / 2 - 36;
-        roundedRect(cr, px - 3, py - 3, 130, 78, 22);
-        setColour(cr, Rgba::hex(0x5A6478));
-        cairo_fill(cr);
-        roundedRect(cr, px, py, 124, 72, 20);
-        setColour(cr, Rgba::hex(0x3C4558));
-        cairo_fill(cr);
-        roundedRect(cr, px + 40, py + 14, 76, 40, 16);
-        setColour(cr, Rgba::hex(0xF6F2E6));
-        cairo_fill(cr);
+        fillRoundedRect(cr, px - 3, py - 3, 130, 78, 22, Rgba::hex(0x5A6478));
+        fillRoundedRect(cr, px, py, 124, 72, 20, Rgba::hex(0x3C4558));
+        fillRoundedRect(cr, px + 40, py + 14, 76, 40, 16, Rgba::hex(0xF6F2E6));
         drawIcon(cr, Icon::Bulb, px + 22, py + 35, 46, Rgba::hex(0xFFD33D), Rgba::hex(0x9AA3B5));
         textLine(cr, "3", px + 78, py + 34, 34, Rgba{0, 0, 0, 1}, 70);
         // Chevrons from the button towards the board.
@@ -244,9 +222,7 @@ void recipeHand(cairo_t* cr, const PictureSpec& spec) {
     setColour(cr, Rgba::hex(0xB8BDC8));
     cairo_stroke(cr);
     // Cuff.
-    roundedRect(cr, cx - 28, 98, 54, 10, 4);
-    setColour(cr, Rgba::hex(0x2F8DE4));
-    cairo_fill(cr);
+    fillRoundedRect(cr, cx - 28, 98, 54, 10, 4, Rgba::hex(0x2F8DE4));
 }
 
 }  // namespace baker

@@ -9,13 +9,11 @@ namespace baker {
 namespace {
 
 PlateStyle plateOf(const PictureSpec& spec) {
-    PlateStyle style;
-    style.lip = spec.number("lip", 8);
-    style.bottom = spec.number("bottom", 6);
-    style.margin = spec.number("margin", 4);
-    style.radius = spec.number("radius", std::min(24.0, spec.height * 0.3));
-    style.pressed = spec.flag("pressed");
-    return style;
+    return PlateStyle{.margin = spec.number("margin", 4),
+                      .lip = spec.number("lip", 8),
+                      .bottom = spec.number("bottom", 6),
+                      .radius = spec.number("radius", std::min(24.0, spec.height * 0.3)),
+                      .pressed = spec.flag("pressed")};
 }
 
 const Rgba WHITE{1, 1, 1, 1};
@@ -52,12 +50,8 @@ void recipeMenuButton(cairo_t* cr, const PictureSpec& spec) {
     double m = 5;
     double sink = pressed ? 3 : 0;
     Rgba face = pressed ? HEADER.shade(0.04) : HEADER.shade(0.12);
-    roundedRect(cr, m, m + sink + 3, spec.width - 2 * m, spec.height - 2 * m - 3, 18);
-    setColour(cr, Rgba{0, 0, 0, 0.35});
-    cairo_fill(cr);
-    roundedRect(cr, m, m + sink, spec.width - 2 * m, spec.height - 2 * m - 3, 18);
-    setColour(cr, face);
-    cairo_fill(cr);
+    fillRoundedRect(cr, m, m + sink + 3, spec.width - 2 * m, spec.height - 2 * m - 3, 18, Rgba{0, 0, 0, 0.35});
+    fillRoundedRect(cr, m, m + sink, spec.width - 2 * m, spec.height - 2 * m - 3, 18, face);
     Face f{m, m + sink, spec.width - 2 * m, spec.height - 2 * m - 3};
     Icon icon = iconByName(spec.option("icon", "star"));
     double iconSize = 30;
@@ -97,12 +91,8 @@ void recipeHintIcon(cairo_t* cr, const PictureSpec& spec) {
     double plateTop = 12, plateBottom = h - 22;  // the counter box is centred at (h - 10) / 2
     // The counter box is x 40..w; the plate spans it with a little room for the bulb's glow.
     double plateLeft = 37, plateRight = w - (standalone ? 8 : 4);
-    roundedRect(cr, plateLeft, plateTop, plateRight - plateLeft, plateBottom - plateTop + 2, 16);
-    setColour(cr, Rgba{0, 0, 0, 0.3});
-    cairo_fill(cr);
-    roundedRect(cr, plateLeft, plateTop, plateRight - plateLeft, plateBottom - plateTop, 16);
-    setColour(cr, Rgba::hex(0xF6F2E6));
-    cairo_fill(cr);
+    fillRoundedRect(cr, plateLeft, plateTop, plateRight - plateLeft, plateBottom - plateTop + 2, 16, Rgba{0, 0, 0, 0.3});
+    fillRoundedRect(cr, plateLeft, plateTop, plateRight - plateLeft, plateBottom - plateTop, 16, Rgba::hex(0xF6F2E6));
     drawIcon(cr, Icon::Bulb, 21, (h - 10) / 2 + 2, 46, Rgba::hex(0xFFD33D), Rgba::hex(0x9AA3B5));
 }
 
@@ -121,9 +111,7 @@ void recipePointer(cairo_t* cr, const PictureSpec& spec) {
 void recipeDot(cairo_t* cr, const PictureSpec& spec) {
     double r = spec.width / 2.0;
     bool light = spec.flag("light");
-    circle(cr, r, r, r - 1);
-    setColour(cr, light ? Rgba{1, 1, 1, 1} : Rgba::hex(0x8A90A0, 0.75));
-    cairo_fill(cr);
+    fillCircle(cr, r, r, r - 1, light ? Rgba{1, 1, 1, 1} : Rgba::hex(0x8A90A0, 0.75));
 }
 
 // On/off switch: a pill with a knob; green with the knob right when on, grey when off.
@@ -141,9 +129,7 @@ void recipeToggle(cairo_t* cr, const PictureSpec& spec) {
     double knobR = r - 5;
     double knobX = on ? w - m - r : m + r;
     double cy = m + (h - 2 * m - 2) / 2;
-    circle(cr, knobX, cy + 1.5, knobR);
-    setColour(cr, Rgba{0, 0, 0, 0.25});
-    cairo_fill(cr);
+    fillCircle(cr, knobX, cy + 1.5, knobR, Rgba{0, 0, 0, 0.25});
     circle(cr, knobX, cy, knobR);
     setVerticalGradient(cr, cy - knobR, WHITE, cy + knobR, Rgba::hex(0xE2E4EA));
     cairo_fill(cr);
@@ -156,12 +142,8 @@ void recipeDialogFrame(cairo_t* cr, const PictureSpec& spec) {
     double w = spec.width, h = spec.height;
     softShadow(cr, spec.width, spec.height, [&](cairo_t* c) { roundedRect(c, 6, 8, w - 12, h - 12, 28); }, 8, 0, 2,
                Rgba{0, 0, 0, 0.45});
-    roundedRect(cr, 4, 4, w - 8, h - 10, 28);
-    setColour(cr, Rgba::hex(0x4A5468));
-    cairo_fill(cr);
-    roundedRect(cr, 8, 8, w - 16, h - 18, 24);
-    setColour(cr, Rgba::hex(0x353D4E));
-    cairo_fill(cr);
+    fillRoundedRect(cr, 4, 4, w - 8, h - 10, 28, Rgba::hex(0x4A5468));
+    fillRoundedRect(cr, 8, 8, w - 16, h - 18, 24, Rgba::hex(0x353D4E));
     cairo_set_line_width(cr, 2);
     roundedRect(cr, 12, 12, w - 24, h - 26, 21);
     setColour(cr, Rgba{1, 1, 1, 0.07});
@@ -203,13 +185,9 @@ void recipeMakerLogo(cairo_t* cr, const PictureSpec& spec) {
     const uint32_t petals[4] = {0xF2972E, 0xE6509A, 0x2F8DE4, 0x33B36B};
     for (int i = 0; i < 4; ++i) {
         double a = M_PI / 4 + i * M_PI / 2;
-        circle(cr, cx + std::cos(a) * 20, cy + std::sin(a) * 20, 22);
-        setColour(cr, Rgba::hex(petals[i], 0.92));
-        cairo_fill(cr);
+        fillCircle(cr, cx + std::cos(a) * 20, cy + std::sin(a) * 20, 22, Rgba::hex(petals[i], 0.92));
     }
-    circle(cr, cx, cy, 12);
-    setColour(cr, WHITE);
-    cairo_fill(cr);
+    fillCircle(cr, cx, cy, 12, WHITE);
     textLine(cr, spec.option("label", "kestrelbloom"), 118, cy - 12, 44, WHITE, spec.width - 124,
              Align::Left);
     textLine(cr, spec.option("sub", "GAMES"), 120, cy + 28, 26, Rgba{1, 1, 1, 0.7}, spec.width - 124,
@@ -219,17 +197,11 @@ void recipeMakerLogo(cairo_t* cr, const PictureSpec& spec) {
 // Reward toast: a saturated plate with an icon disc on the left; the text is drawn at run time.
 void recipeToast(cairo_t* cr, const PictureSpec& spec) {
     Rgba colour = specColour(spec, "purple");
-    PlateStyle style;
-    style.radius = 30;
-    style.lip = 8;
-    style.margin = 6;
-    style.bottom = 8;
+    PlateStyle style{.margin = 6, .lip = 8, .bottom = 8, .radius = 30};
     Face face = raisedPlate(cr, spec.width, spec.height, colour, style);
     double discX = spec.number("iconx", 70);
     double discR = spec.number("iconr", 48);
-    circle(cr, discX, face.cy(), discR);
-    setColour(cr, colour.shade(-0.3));
-    cairo_fill(cr);
+    fillCircle(cr, discX, face.cy(), discR, colour.shade(-0.3));
     drawIcon(cr, iconByName(spec.option("icon", "trophy")), discX, face.cy(), discR * 1.4,
              Rgba::hex(0xFFD33D), colour.shade(-0.3));
     // The game writes its message in the lower band (from y 78 or 93); a title fills the top.
@@ -242,13 +214,10 @@ void recipeToast(cairo_t* cr, const PictureSpec& spec) {
 // Share row buttons: a white icon on a coloured disc on the left and the label on the right.
 void recipeShare(cairo_t* cr, const PictureSpec& spec) {
     Rgba colour = specColour(spec, "blue");
-    PlateStyle style;
-    style.radius = 26;
+    PlateStyle style{.radius = 26};
     Face face = raisedPlate(cr, spec.width, spec.height, colour, style);
     double discX = face.x + 14 + 36;
-    circle(cr, discX, face.cy(), 34);
-    setColour(cr, colour.shade(-0.25));
-    cairo_fill(cr);
+    fillCircle(cr, discX, face.cy(), 34, colour.shade(-0.25));
     drawIcon(cr, iconByName(spec.option("icon", "bubble")), discX, face.cy(), 50, WHITE,
              colour.shade(-0.25));
     Face rest{discX + 40, face.y, face.x + face.w - discX - 40, face.h};
@@ -262,9 +231,7 @@ void recipeBackArrow(cairo_t* cr, const PictureSpec& spec) {
     double r = w / 2 - 4;
     softShadow(cr, spec.width, spec.height, [&](cairo_t* c) { circle(c, w / 2, h / 2 + 1, r); }, 5, 0, 2,
                Rgba{0, 0, 0, 0.4});
-    circle(cr, w / 2, h / 2, r);
-    setColour(cr, colour.shade(-0.3));
-    cairo_fill(cr);
+    fillCircle(cr, w / 2, h / 2, r, colour.shade(-0.3));
     circle(cr, w / 2, h / 2 - 2, r - 1);
     setVerticalGradient(cr, 0, colour.shade(0.15), h, colour.shade(-0.05));
     cairo_fill(cr);
@@ -275,12 +242,8 @@ void recipeBackArrow(cairo_t* cr, const PictureSpec& spec) {
 void recipePanel(cairo_t* cr, const PictureSpec& spec) {
     double w = spec.width, h = spec.height;
     Rgba colour = paletteColour("panel");
-    roundedRect(cr, 0, 0, w, h, 26);
-    setColour(cr, colour.shade(0.14));
-    cairo_fill(cr);
-    roundedRect(cr, 3, 3, w - 6, h - 6, 23);
-    setColour(cr, colour);
-    cairo_fill(cr);
+    fillRoundedRect(cr, 0, 0, w, h, 26, colour.shade(0.14));
+    fillRoundedRect(cr, 3, 3, w - 6, h - 6, 23, colour);
 }
 
 }  // namespace baker
