@@ -31,6 +31,17 @@ std::uint8_t channel(std::uint32_t color, int shift, float factor = 1)
     return static_cast<std::uint8_t>(std::clamp(value + 0.5f, 0.0f, 255.0f));
 }
 
+Vertex lerp(const Vertex& a, const Vertex& b, float t)
+{
+    const auto mix = [t](float from, float to) { return from + (to - from) * t; };
+    std::uint32_t color = 0;
+    for (int shift : {16, 8, 0}) {
+        const float value = mix(static_cast<float>((a.color >> shift) & 0xFF), static_cast<float>((b.color >> shift) & 0xFF));
+        color |= static_cast<std::uint32_t>(std::lround(value)) << shift;
+    }
+    return {mix(a.x, b.x), mix(a.y, b.y), mix(a.u, b.u), mix(a.v, b.v), color, mix(a.alpha, b.alpha)};
+}
+
 bool sameClip(const std::optional<Rectangle>& a, const std::optional<Rectangle>& b)
 {
     return a.has_value() == b.has_value() && (!a || *a == *b);
@@ -38,7 +49,11 @@ bool sameClip(const std::optional<Rectangle>& a, const std::optional<Rectangle>&
 
 } // namespace
 
-Renderer::Renderer(SDL_Renderer* target) : mTarget(target) {}
+Renderer::Renderer(SDL_Renderer* target) : mTarget(target)
+{
+    SDL_RendererInfo info{};
+    mSoftware = target && SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 Renderer::~Renderer()
 {
@@ -205,8 +220,32 @@ void Renderer::submit(CachedQuad quad)
         mBatches.push_back(batch);
         mBatchTexture = quad.texture;
     }
+    const int pieces = mSoftware ? softwarePieces(quad) : 1;
+    if (pieces == 1) {
+        appendVertices(quad.vertices);
+    } else {
+        const auto& c = quad.vertices;
+        const auto at = [&c](float s, float t) {
+            return lerp(lerp(c[0], c[1], s), lerp(c[2], c[3], s), t);
+        };
+        const float step = 1.0f / static_cast<float>(pieces);
+        for (int row = 0; row < pieces; ++row)
+            for (int column = 0; column < pieces; ++column) {
+                const float s0 = static_cast<float>(column) * step;
+                const float t0 = static_cast<float>(row) * step;
+                const float s1 = column + 1 == pieces ? 1.0f : s0 + step;
+                const float t1 = row + 1 == pieces ? 1.0f : t0 + step;
+                appendVertices({at(s0, t0), at(s1, t0), at(s0, t1), at(s1, t1)});
+            }
+    }
+    ++mBatches.back().quads;
+    ++mQuadCount;
+}
+
+void Renderer::appendVertices(const std::array<Vertex, 4>& corners)
+{
     const int base = static_cast<int>(mVertices.size());
-    for (const Vertex& v : quad.vertices) {
+    for (const Vertex& v : corners) {
         SDL_Vertex out;
         out.position = {v.x, v.y};
         out.color = {channel(v.color, 16), channel(v.color, 8), channel(v.color, 0),
@@ -217,8 +256,21 @@ void Renderer::submit(CachedQuad quad)
     // Corners 0 1 2 3 are top-left, top-right, bottom-left, bottom-right.
     for (int index : {0, 1, 2, 1, 3, 2})
         mIndices.push_back(base + index);
-    ++mBatches.back().quads;
-    ++mQuadCount;
+}
+
+int Renderer::softwarePieces(const CachedQuad& quad) const
+{
+    // SDL's software rasteriser multiplies a triangle's doubled area (in quarter pixels) by
+    // texel coordinates in 32-bit integers: a large picture from a large texture overflows and
+    // reads outside the texture. Such quads are drawn as a grid of smaller ones, kept well under
+    // that product; colour interpolation is bounded the same way for untextured quads.
+    const auto& v = quad.vertices;
+    const float doubledArea = std::max(std::abs((v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[2].x - v[0].x) * (v[1].y - v[0].y)),
+                                       std::abs((v[1].x - v[3].x) * (v[2].y - v[3].y) - (v[2].x - v[3].x) * (v[1].y - v[3].y)));
+    const int texels = quad.texture ? std::max({quad.texture->nativeWidth(), quad.texture->nativeHeight(), 256}) : 256;
+    constexpr float SAFE_PRODUCT = 1 << 28;
+    const float ratio = doubledArea * static_cast<float>(texels) / SAFE_PRODUCT;
+    return ratio <= 1.0f ? 1 : static_cast<int>(std::ceil(std::sqrt(ratio)));
 }
 
 void Renderer::flush()

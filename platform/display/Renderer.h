@@ -79,10 +79,14 @@ public:
 
 private:
     void submit(CachedQuad quad);
+    void appendVertices(const std::array<Vertex, 4>& corners);
+    /// How many pieces a side the software rasteriser needs a quad cut into (1: drawn whole).
+    int softwarePieces(const CachedQuad& quad) const;
     void flush();
     void track(const std::shared_ptr<Texture>& texture);
 
     SDL_Renderer* mTarget;
+    bool mSoftware = false;
     std::vector<Batch> mBatches;
     int mQuadCount = 0;
 
