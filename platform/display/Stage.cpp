@@ -37,4 +37,10 @@ Rectangle Stage::getBounds(const DisplayObject* targetSpace) const
     return getTransformationMatrix(targetSpace).transformBounds({0, 0, mWidth, mHeight});
 }
 
+void Stage::dispose()
+{
+    mTouches.forgetAll();
+    DisplayObjectContainer::dispose();
+}
+
 } // namespace display

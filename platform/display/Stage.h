@@ -36,6 +36,8 @@ public:
     DisplayObject* hitTest(Point local) override;
     /// The stage's area.
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
+    /// Drops the touches (which hold their targets, the stage among them) and disposes the tree.
+    void dispose() override;
 
 private:
     float mWidth;

@@ -32,6 +32,8 @@ public:
     void hover(std::int64_t id, Point position);
     /// Ends every touch at its last position (focus lost, input cancelled) and forgets hovers.
     void cancelAll();
+    /// Forgets every touch and hover without sending events (the stage is going away).
+    void forgetAll() { mTouches.clear(); }
     /// Seconds on the stage's clock, for timestamps and tap counts.
     void setTime(double seconds) { mTime = seconds; }
     /// Number of touches that are down.

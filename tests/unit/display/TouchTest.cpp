@@ -32,6 +32,7 @@ struct Board {
         record(*right, "right");
         record(*stage, "stage");
     }
+    ~Board() { stage->dispose(); }
     void record(DisplayObject& object, const std::string& name)
     {
         object.addEventListener(TouchEvent::TOUCH, [this, name, &object](Event& e) {
