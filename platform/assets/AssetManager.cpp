@@ -46,6 +46,9 @@ std::string stem(std::string path)
 
 // Long enough that a frame stays smooth while loading, short enough that the bar moves.
 constexpr std::chrono::milliseconds FRAME_BUDGET{12};
+// Files a frame on the virtual clock, when no cap is set: about what a desktop loads in the
+// frame budget above.
+constexpr std::size_t VIRTUAL_CLOCK_FILES_PER_FRAME = 3;
 
 } // namespace
 
@@ -63,6 +66,13 @@ struct AssetManager::Loader : animation::Animatable {
     {
         if (done)
             return;
+        // On the virtual clock a headless run must not depend on the machine's speed: a fixed
+        // number of files a frame, whatever they cost.
+        const display::DisplayHost* host = display::DisplayHost::current();
+        const bool virtualClock = host && host->hasVirtualClock();
+        std::size_t perFrame = manager->mMaxFilesPerFrame;
+        if (perFrame == 0 && virtualClock)
+            perFrame = VIRTUAL_CLOCK_FILES_PER_FRAME;
         const auto start = std::chrono::steady_clock::now();
         std::size_t loaded = 0;
         do {
@@ -72,8 +82,8 @@ struct AssetManager::Loader : animation::Animatable {
             manager->loadOne(files[next++], fileErrors);
             report(fileErrors);
             ++loaded;
-        } while (std::chrono::steady_clock::now() - start < FRAME_BUDGET &&
-                 (manager->mMaxFilesPerFrame == 0 || loaded < manager->mMaxFilesPerFrame));
+        } while ((virtualClock || std::chrono::steady_clock::now() - start < FRAME_BUDGET) &&
+                 (perFrame == 0 || loaded < perFrame));
         if (next < files.size()) {
             if (onProgress)
                 onProgress(static_cast<double>(next) / static_cast<double>(files.size()));

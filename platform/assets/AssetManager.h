@@ -62,7 +62,9 @@ public:
     /// (each failure goes to `onError`, or to the trace without one). A second call while
     /// loading only replaces the callbacks.
     void loadQueue(ProgressCallback onProgress, ErrorCallback onError = {}, animation::Juggler* clock = nullptr);
-    /// Caps the files loaded in one frame (0, the default: as many as fit in a few milliseconds).
+    /// Caps the files loaded in one frame (0, the default: as many as fit in a few milliseconds;
+    /// on the virtual clock of a headless run, a fixed few, so the run never depends on the
+    /// machine's speed; a cap set here is then exact).
     void setMaxFilesPerFrame(std::size_t count) { mMaxFilesPerFrame = count; }
     /// Whether a load runs.
     bool isLoading() const { return static_cast<bool>(mLoader); }

@@ -38,6 +38,7 @@ void DisplayHost::onRootCreated(std::function<void(DisplayObject& root)> listene
 }
 
 void DisplayHost::start() { mStarted = true; }
+bool DisplayHost::hasVirtualClock() const { return mApp.isHeadless(); }
 void DisplayHost::stop() { mStarted = false; }
 
 float DisplayHost::contentScaleFactor() const

@@ -52,6 +52,9 @@ public:
     void stop();
     /// Whether it runs.
     bool isStarted() const { return mStarted; }
+    /// Whether the application runs on the virtual clock (a headless run): work spread over
+    /// frames must then be measured in frames, never in the machine's time.
+    bool hasVirtualClock() const;
     /// Window pixels per stage unit.
     float contentScaleFactor() const;
     /// Converts a window pixel position to the stage.

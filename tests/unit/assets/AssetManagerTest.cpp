@@ -1,7 +1,10 @@
 #include "platform/animation/Juggler.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/audio/SilentDevice.h"
+#include "platform/display/DisplayHost.h"
 #include "platform/display/PixelImage.h"
+
+#include "HeadlessApp.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -78,6 +81,29 @@ TEST(AssetManager, LoadsOverFramesAndReportsOneExactlyOnceAtTheEnd)
     EXPECT_EQ(std::count(load.ratios.begin(), load.ratios.end(), 1.0), 1);
     EXPECT_TRUE(std::is_sorted(load.ratios.begin(), load.ratios.end()));
     EXPECT_EQ(load.ratios, (std::vector<double>{0, 0.2, 0.4, 0.6, 0.8, 1.0}));
+}
+
+// In a headless run the shared clock is virtual: how many files a frame loads must not depend on
+// how fast the machine decodes them, or the progress seen at a given time would differ per run.
+TEST(AssetManager, OnTheVirtualClockEachFrameLoadsAFixedNumberOfFiles)
+{
+    struct Case {
+        std::size_t cap;
+        std::vector<double> ratios;
+    };
+    const Bytes picture = png(8, 8);
+    const std::vector<EmbeddedFile> files(7, EmbeddedFile{"Tile", picture});
+    for (const Case& c : {Case{0, {0, 3.0 / 7, 6.0 / 7, 1.0}}, Case{2, {0, 2.0 / 7, 4.0 / 7, 6.0 / 7, 1.0}}}) {
+        headless::HeadlessApp harness;
+        display::DisplayHost host(harness.app(), 640, 960, nullptr);
+        AssetManager manager;
+        manager.setMaxFilesPerFrame(c.cap);
+        manager.enqueue(files);
+        std::vector<double> ratios;
+        manager.loadQueue([&](double r) { ratios.push_back(r); });
+        EXPECT_TRUE(harness.driver().runUntil([&] { return !manager.isLoading(); }, 10)) << "cap " << c.cap;
+        EXPECT_EQ(ratios, c.ratios) << "cap " << c.cap;
+    }
 }
 
 TEST(AssetManager, FindsEachKindByName)
