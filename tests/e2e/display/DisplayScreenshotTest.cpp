@@ -7,6 +7,7 @@
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
+#include "platform/display/TextureAtlas.h"
 #include "platform/display/TouchEvent.h"
 
 #include <SDL_image.h>
@@ -167,6 +168,82 @@ TEST_F(DisplayScreenshot, StoppedHostHoldsTheClockAndFrameEvents)
     harness.driver().runFrames(2);
     EXPECT_EQ(frames, 2);
     EXPECT_EQ(calls, 1);
+}
+
+// PNG bytes of a picture of one colour, as the embedded pack holds them.
+std::vector<unsigned char> encodedPng(int width, int height, std::uint32_t argb)
+{
+    PixelImage pixels(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.setPixel(x, y, argb);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.bytes().data()), width,
+                                                              height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    std::vector<unsigned char> buffer(1 << 16);
+    SDL_RWops* out = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+    IMG_SavePNG_RW(surface, out, 0);
+    buffer.resize(static_cast<std::size_t>(SDL_RWtell(out)));
+    SDL_RWclose(out);
+    SDL_FreeSurface(surface);
+    return buffer;
+}
+
+// SDL's render-device reset loses every GPU texture. Afterwards an atlas region is drawn from
+// its picture decoded again from its bytes, and a texture made at run time from what its restore
+// hook puts back; neither is made anew, the objects keep the textures they had.
+TEST_F(DisplayScreenshot, TexturesComeBackAfterARenderDeviceReset)
+{
+    const std::vector<unsigned char> sheetBytes = encodedPng(64, 64, 0xFFFF0000);
+    auto sheet = Texture::fromEncoded(sheetBytes, "Sheet");
+    TextureAtlas atlas(sheet, std::string_view(R"(<TextureAtlas imagePath="Sheet.png">
+        <SubTexture name="tile" x="0" y="0" width="32" height="32"/></TextureAtlas>)"));
+    auto drawn = displaytest::solidTexture(32, 32, 0xFF00FF00);
+    int restores = 0;
+    drawn->setRestoreHook([&](Texture& texture) {
+        ++restores;
+        PixelImage blue(32, 32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                blue.setPixel(x, y, 0xFF0000FF);
+        texture.upload(blue);
+    });
+    std::shared_ptr<Image> fromAtlas;
+    std::shared_ptr<Image> madeAtRunTime;
+    DisplayHost host(harness.app(), STAGE_WIDTH, STAGE_HEIGHT, [&] {
+        auto root = std::make_shared<Sprite>();
+        fromAtlas = std::make_shared<Image>(atlas.getTexture("tile"));
+        fromAtlas->setPosition(40, 40);
+        fromAtlas->setScale(4);
+        root->addChild(fromAtlas);
+        madeAtRunTime = std::make_shared<Image>(drawn);
+        madeAtRunTime->setPosition(300, 40);
+        madeAtRunTime->setScale(4);
+        root->addChild(madeAtRunTime);
+        return root;
+    });
+    const auto before = harness.dataDir() / "before.png";
+    const auto after = harness.dataDir() / "after.png";
+    harness.app().requestScreenshot(before);
+    harness.driver().runFrames(1);
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&reset);
+    harness.driver().runFrames(1);
+    EXPECT_EQ(restores, 1);
+    harness.app().requestScreenshot(after);
+    harness.driver().runFrames(1);
+
+    const Screenshot first(before);
+    const Screenshot second(after);
+    ASSERT_NE(first.surface, nullptr);
+    ASSERT_NE(second.surface, nullptr);
+    EXPECT_EQ(first.at(100, 100), 0xFF0000u);
+    EXPECT_EQ(first.at(360, 100), 0x00FF00u);
+    EXPECT_EQ(second.at(100, 100), 0xFF0000u) << "the atlas picture is decoded again from its bytes";
+    EXPECT_EQ(second.at(360, 100), 0x0000FFu) << "the restore hook's pixels are drawn";
+    EXPECT_EQ(fromAtlas->texture()->root(), sheet.get());
+    EXPECT_EQ(madeAtRunTime->texture(), drawn);
+    EXPECT_EQ(restores, 1);
 }
 
 } // namespace
