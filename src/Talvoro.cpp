@@ -214,7 +214,26 @@ void Talvoro::rootCreated()
     if (mRootCreated)
         return;
     mRootCreated = true;
+    if (!mRoot->devicePropertiesPending()) {
+        takeOver();
+        return;
+    }
+    // Whether this is a Kindle (no push registration, a shorter stage) is known only from the
+    // device-properties answer, which comes a little later: the splash stays up until it has come
+    // or the wait is over.
+    const double deadline = mApp.millis() + DEVICE_PROPERTIES_WAIT_MS;
+    auto id = std::make_shared<runtime::ListenerId>(0);
+    *id = mApp.onFrame([this, id, deadline](double) {
+        if (mRoot->devicePropertiesPending() && mApp.millis() < deadline)
+            return;
+        mApp.removeListener(*id);
+        takeOver();
+    });
+    mListeners.push_back(*id);
+}
 
+void Talvoro::takeOver()
+{
     const std::string& platform = TalvoroGame::getPlatform();
     if (platform == TalvoroGame::ANDROID) {
         if (!DeviceCapabilities::isKindle())

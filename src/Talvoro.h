@@ -83,6 +83,9 @@ public:
 
     /// Logical width of the display list and of the root.
     static constexpr int LOGICAL_WIDTH = 640;
+    /// How long the splash waits for Android's device-properties answer, in milliseconds of the
+    /// runtime clock, before the game goes on without it.
+    static constexpr double DEVICE_PROPERTIES_WAIT_MS = 1000;
     /// Colour of the native splash, 0xAARRGGBB.
     static constexpr std::uint32_t SPLASH_COLOR = 0xFF3A3A3A;
     /// How much shorter the root's logical stage is on a Kindle (its soft-key bar).
@@ -101,6 +104,7 @@ private:
     void showRateBox();
     void onActivate();
     void rootCreated();
+    void takeOver();
     void registerForPush();
     void setUpSharing();
     void registerTokenWithGCMServer(const std::string& token);

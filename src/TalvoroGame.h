@@ -164,6 +164,9 @@ public:
     /// record and the three options, then writes the file once.
     void setupLocalStorage();
 
+    /// Whether the device-properties answer was asked for and has not come yet.
+    bool devicePropertiesPending() const { return mDevicePropertiesListener != 0 && !mDevicePropertiesAnswered; }
+
     /// Whether the application is suspended (between `onSuspend` and `onResume`).
     bool isSuspended() const { return mIsSuspended; }
     /// The application went to the background: ends the analytics session, saves the storage
