@@ -1,0 +1,112 @@
+#pragma once
+
+#include "EmbeddedAssets.h"
+#include "FakeServices.h"
+#include "GameSettings.h"
+#include "HeadlessApp.h"
+#include "Talvoro.h"
+#include "TalvoroGame.h"
+#include "UI/widgets/S_UIButton.h"
+
+#include <SDL_image.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace coretest {
+
+/// A screenshot read back, sampled in stage units (640 across the window's width).
+class Screenshot {
+public:
+    explicit Screenshot(const std::filesystem::path& file)
+    {
+        if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
+            mSurface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Screenshot() { SDL_FreeSurface(mSurface); }
+    Screenshot(const Screenshot&) = delete;
+    Screenshot& operator=(const Screenshot&) = delete;
+
+    bool valid() const { return mSurface != nullptr; }
+    /// The colour 0xRRGGBB at a stage point.
+    std::uint32_t at(float stageX, float stageY) const
+    {
+        const float scale = static_cast<float>(mSurface->w) / 640.0f;
+        const int x = static_cast<int>(stageX * scale);
+        const int y = static_cast<int>(stageY * scale);
+        const auto* p = static_cast<const std::uint8_t*>(mSurface->pixels) + y * mSurface->pitch + x * 4;
+        return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    }
+
+private:
+    SDL_Surface* mSurface = nullptr;
+};
+
+/// The whole game in-process on a headless runtime with recording service fakes. The data
+/// directory can be shared between runs (a second start of the same device).
+class Game {
+public:
+    /// A game acting as `device` on the data directory `dataDir` (kept by the caller).
+    Game(const std::string& device, const std::filesystem::path& dataDir, bool answerServices = true,
+         GameSettings settings = {})
+    {
+        runtime::ApplicationOptions options = headless::HeadlessApp::defaultOptions();
+        options.device = device;
+        options.dataDir = dataDir;
+        mRuntime = std::make_unique<runtime::Application>(options);
+        mDriver = std::make_unique<runtime::TestDriver>(*mRuntime);
+        if (mRuntime->device().properties)
+            fakes.deviceProperties->answer = *mRuntime->device().properties;
+        // Like the platform's own clients: what the fakes answer arrives before the next frame.
+        if (answerServices)
+            mPump = mRuntime->onBeforeEvents([this] { fakes.release(); });
+        game = std::make_unique<Talvoro>(*mRuntime, EmbeddedAssets::files(), fakes.services, std::move(settings));
+    }
+    ~Game()
+    {
+        game.reset();
+        if (mPump)
+            mRuntime->removeListener(mPump);
+        mDriver.reset();
+        mRuntime.reset();
+    }
+
+    runtime::Application& app() { return *mRuntime; }
+    runtime::TestDriver& driver() { return *mDriver; }
+    TalvoroGame* root() { return game->root(); }
+
+    /// Runs until the Play button is shown (at most 10 s of the runtime clock).
+    bool runToPlay()
+    {
+        return driver().runUntil([this] { return root() && root()->playButton(); }, 10);
+    }
+    /// Taps the Play button's centre and runs a second.
+    void tapPlay()
+    {
+        const auto& button = root()->playButton();
+        const display::Rectangle bounds = button->getBounds(root());
+        driver().tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+        driver().runSeconds(1);
+    }
+    /// Writes a screenshot of the next frame and reads it back.
+    std::unique_ptr<Screenshot> screenshot(const std::filesystem::path& file)
+    {
+        app().requestScreenshot(file);
+        driver().runFrames(1);
+        return std::make_unique<Screenshot>(file);
+    }
+
+    fakes::FakeServices fakes;
+    std::unique_ptr<Talvoro> game;
+
+private:
+    std::unique_ptr<runtime::Application> mRuntime;
+    std::unique_ptr<runtime::TestDriver> mDriver;
+    runtime::ListenerId mPump = 0;
+};
+
+} // namespace coretest

@@ -1,0 +1,287 @@
+// The whole game in-process on the headless runtime: the way from the splash to the background
+// behind the (still empty) scene stack, the storage file it leaves, the one-shot analytics events
+// across two runs, the Kindle's shorter stage and start-ups on damaged storage files.
+#include "GameHarness.h"
+
+#include "Utils/DeviceCapabilities.h"
+#include "Utils/LocalStorage.h"
+#include "TiledBackground.h"
+#include "UI/widgets/ProgressBar.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+using coretest::Game;
+using coretest::Screenshot;
+using nlohmann::json;
+
+namespace {
+
+constexpr std::uint32_t SPLASH_GREY = 0x3A3A3A;
+// Start colour of background "1".
+constexpr std::uint32_t BACKGROUND_1_START = 0x641841;
+constexpr char GARBAGE[] = "\x89PNG\r\n\x1a\n\0\x01\xff garbage";
+
+std::string readFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::vector<std::filesystem::path> filesContaining(const std::filesystem::path& dir, const std::string& part)
+{
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+        if (entry.path().filename().string().find(part) != std::string::npos)
+            found.push_back(entry.path());
+    return found;
+}
+
+int count(const fakes::ServiceLog& log, const std::string& call)
+{
+    return static_cast<int>(std::count(log.calls().begin(), log.calls().end(), call));
+}
+
+// Channels of a colour as seen through a tint: each channel at most the tint's, and the three
+// in the tint's proportions (the picture under the tint is a grey pattern).
+void expectTintedBy(std::uint32_t pixel, std::uint32_t tint)
+{
+    const double r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+    const double tr = (tint >> 16) & 0xFF, tg = (tint >> 8) & 0xFF, tb = tint & 0xFF;
+    EXPECT_LE(r, tr + 1);
+    EXPECT_LE(g, tg + 1);
+    EXPECT_LE(b, tb + 1);
+    ASSERT_GT(r, 0);
+    EXPECT_NEAR(g / r, tg / tr, 0.05) << std::hex << pixel;
+    EXPECT_NEAR(b / r, tb / tr, 0.05) << std::hex << pixel;
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LocalStorage::reset();
+        DeviceCapabilities::reset();
+    }
+    void TearDown() override
+    {
+        LocalStorage::reset();
+        DeviceCapabilities::reset();
+    }
+    headless::TempDir mDir{"core-e2e"};
+};
+
+TEST_F(StartupTest, FirstRunGoesFromSplashThroughLoadingAndPlayToTheFirstBackground)
+{
+    Game game("desktop", mDir.path());
+
+    // First frame: the root has taken the splash over; loading has just begun.
+    auto splash = game.screenshot(mDir.path() / "splash.png");
+    ASSERT_TRUE(splash->valid());
+    ASSERT_NE(game.root(), nullptr);
+    const auto& bar = game.root()->progressBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(splash->at(10, 10), SPLASH_GREY) << "background";
+    EXPECT_EQ(splash->at(630, game.game->displayStageHeight() - 10), SPLASH_GREY) << "background";
+    const std::uint32_t insetColour = splash->at(320, 800);
+    EXPECT_NE(insetColour, SPLASH_GREY) << "the inset stands out from the background";
+    bool logoSeen = false;
+    for (float x = 100; x < 540 && !logoSeen; x += 4)
+        for (float y = 330; y < 420 && !logoSeen; y += 4) {
+            const std::uint32_t c = splash->at(x, y);
+            const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+            logoSeen = std::max({r, g, b}) - std::min({r, g, b}) > 80; // a coloured letter tile
+        }
+    EXPECT_TRUE(logoSeen) << "the logo's coloured tiles";
+
+    // Part-way through loading the bar is lit from its left edge only.
+    ASSERT_TRUE(game.driver().runUntil([&] { return bar->ration() > 0.3 && bar->ration() < 0.8; }, 5));
+    const display::Rectangle barBounds = bar->getBounds(game.root());
+    auto loading = game.screenshot(mDir.path() / "loading.png");
+    const float barY = barBounds.y + barBounds.height / 2;
+    const std::uint32_t lit = loading->at(barBounds.x + barBounds.width * 0.1f, barY);
+    const std::uint32_t unlit = loading->at(barBounds.x + barBounds.width * 0.95f, barY);
+    EXPECT_GT(lit & 0xFF, 0x90u) << std::hex << lit;
+    EXPECT_LT(unlit & 0xFF, 0x40u) << std::hex << unlit;
+    EXPECT_EQ(loading->at(10, 10), SPLASH_GREY);
+
+    // The Play button: the bar is gone, the green button is where it says it is.
+    ASSERT_TRUE(game.runToPlay());
+    EXPECT_EQ(game.root()->progressBar(), nullptr);
+    const display::Rectangle play = game.root()->playButton()->getBounds(game.root());
+    auto playShot = game.screenshot(mDir.path() / "play.png");
+    const std::uint32_t green = playShot->at(play.x + 10, play.y + play.height / 2);
+    EXPECT_GT((green >> 8) & 0xFF, ((green >> 16) & 0xFF) + 40) << std::hex << green;
+    EXPECT_EQ(playShot->at(10, 10), SPLASH_GREY);
+
+    // Play: the background of set "1" at its start colour fills the stage.
+    game.tapPlay();
+    EXPECT_EQ(game.root()->playButton(), nullptr);
+    ASSERT_NE(game.root()->background(), nullptr);
+    EXPECT_EQ(game.root()->background()->activeBackgroundSet(), "1");
+    for (const auto& tile : game.root()->background()->tiles())
+        EXPECT_EQ(tile->color(), BACKGROUND_1_START);
+    EXPECT_EQ(game.root()->numChildren(), 4) << "background, scenes, heads-up display, dialogs";
+    auto shot = game.screenshot(mDir.path() / "background.png");
+    for (float x : {10.0f, 320.0f, 630.0f})
+        for (float y : {10.0f, 500.0f, static_cast<float>(game.game->displayStageHeight()) - 10}) {
+            SCOPED_TRACE(testing::Message() << "at " << x << ", " << y);
+            expectTintedBy(shot->at(x, y), BACKGROUND_1_START);
+        }
+
+    // The storage file holds the record of a first run, as JSON.
+    const std::filesystem::path file = LocalStorage::filePath();
+    ASSERT_TRUE(std::filesystem::exists(file)) << file;
+    const std::string bytes = readFile(file);
+    ASSERT_TRUE(json::accept(bytes)) << bytes;
+    const json stored = json::parse(bytes);
+    for (const char* option : {"soundOption", "musicOption", "shakeOption"})
+        EXPECT_EQ(stored.at(option), true) << option;
+    const json& record = stored.at("userData");
+    EXPECT_EQ(record.at("lastLevel"), "1_0");
+    EXPECT_EQ(record.at("hints"), 5);
+    EXPECT_EQ(record.at("hintTutorialSeen"), false);
+    for (const char* table : {"levelCompleted", "levelProgress", "highScores"})
+        EXPECT_EQ(record.at(table), json::object()) << table;
+}
+
+// Android asks for the device's properties; the splash stays up until they are known, so the
+// stage height and the push registration can take a Kindle into account.
+TEST_F(StartupTest, AndroidSplashWaitsForTheDevicePropertiesAnswer)
+{
+    Game game("android", mDir.path(), /*answerServices=*/false);
+    game.driver().runFrames(3);
+    EXPECT_EQ(game.game->nativeSplashChildren(), 3u);
+    EXPECT_EQ(TalvoroGame::sceneManager(), nullptr) << "start has not run yet";
+    EXPECT_EQ(TalvoroGame::stageHeight(), 0);
+    auto splash = game.screenshot(mDir.path() / "native.png");
+    EXPECT_EQ(splash->at(10, 10), SPLASH_GREY);
+    EXPECT_NE(splash->at(320, 800), SPLASH_GREY) << "the inset";
+
+    game.fakes.release();
+    game.driver().runFrames(1);
+    EXPECT_EQ(game.game->nativeSplashChildren(), 0u);
+    EXPECT_NE(TalvoroGame::sceneManager(), nullptr);
+    EXPECT_TRUE(game.runToPlay());
+}
+
+// On every start-up path the logical height is the display list's stage height, 20 less on a
+// Kindle that has been recognised before the game takes over; only such a Kindle skips push.
+TEST_F(StartupTest, LogicalStageHeightAndPushFollowTheDevice)
+{
+    struct Case {
+        const char* device;
+        bool answer; // the device-properties answer arrives (else the wait runs out)
+        int shorter;
+        bool push;
+    };
+    const Case cases[] = {
+        {"desktop", true, 0, false},
+        {"android", true, 0, true},
+        {"kindle", true, Talvoro::KINDLE_BAR_HEIGHT, false},
+        {"kindle", false, 0, true},
+        {"ios", true, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + (c.answer ? "" : ", no answer"));
+        LocalStorage::reset();
+        DeviceCapabilities::reset();
+        headless::TempDir dir;
+        GameSettings settings;
+        settings.androidGcmSenderId = "123456789012";
+        settings.pushAppKey = "abcdefghijklmnopqrstuv";
+        settings.pushAppSecret = "ABCDEFGHIJKLMNOPQRSTUV";
+        Game game(c.device, dir.path(), c.answer, settings);
+        game.fakes.push->refuse = true; // no token, so nothing goes to a server
+        ASSERT_TRUE(game.driver().runUntil([&] { return TalvoroGame::stageHeight() > 0; }, 3));
+        EXPECT_EQ(TalvoroGame::stageWidth(), 640);
+        EXPECT_EQ(TalvoroGame::stageHeight(), game.game->displayStageHeight() - c.shorter);
+        EXPECT_EQ(game.game->displayStageHeight(), 1137) << "int(640 x 960 / 540)";
+        bool registered = false;
+        for (const std::string& call : game.fakes.log.calls())
+            registered = registered || call.rfind("push.registerForPush(", 0) == 0;
+        EXPECT_EQ(registered, c.push);
+        EXPECT_EQ(DeviceCapabilities::isKindle(), std::string(c.device) == "kindle" && c.answer);
+    }
+}
+
+TEST_F(StartupTest, OnboardingEventsAreLoggedOnceOnTheFirstStartOnly)
+{
+    const char* events[] = {"onboard_game_launch", "onboard_game_loaded", "onboard_select_play"};
+    {
+        Game game("ios", mDir.path());
+        ASSERT_TRUE(game.runToPlay());
+        game.tapPlay();
+        for (const char* event : events)
+            EXPECT_EQ(count(game.fakes.log, std::string("analytics.logEvent(") + event + ")"), 1) << event;
+        EXPECT_EQ(TalvoroGame::userData()->at("onboard_select_play"), true);
+    }
+    LocalStorage::reset();
+    {
+        Game game("ios", mDir.path());
+        ASSERT_TRUE(game.runToPlay());
+        game.tapPlay();
+        for (const std::string& call : game.fakes.log.calls())
+            EXPECT_EQ(call.find("analytics.logEvent(onboard_"), std::string::npos) << call;
+        EXPECT_TRUE(game.fakes.log.contains("analytics.startSession()"))
+            << "a session starts on iOS, with no key set";
+    }
+}
+
+// Damaged storage files: the game still reaches Play and the background, the damaged bytes are
+// kept aside, the new file is JSON, and what the player earned and can be read is kept.
+TEST_F(StartupTest, DamagedStorageFilesStillStartTheGameAndKeepWhatCanBeKept)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        // The file cannot be read as a storage object (else it is JSON whose record is repaired).
+        bool damaged;
+        // What the player record holds afterwards (checked field by field).
+        json expected;
+    };
+    const json fresh = {{"lastLevel", "1_0"}, {"hints", 5}, {"levelCompleted", json::object()}};
+    const std::vector<Case> cases = {
+        {"empty", "", true, fresh},
+        {"garbage", std::string(GARBAGE, sizeof GARBAGE - 1), true, fresh},
+        {"a list, not a record", "[1,2,3]", true, fresh},
+        {"truncated", R"({"userData":{"hints":2,"lastLevel":"2_3","levelCompleted":{"1_0":12,"1_1":3)", true,
+         {{"lastLevel", "2_3"}, {"hints", 2}, {"levelCompleted", {{"1_0", 12}}}}},
+        {"wrong types", R"({"soundOption":false,"userData":{"hints":"many","lastLevel":7,)"
+                        R"("levelCompleted":{"1_0":"fast","1_1":30,"9_0":4,"1_48":5},"levelProgress":[]}})", false,
+         {{"lastLevel", "1_0"}, {"levelCompleted", {{"1_1", 30}}}, {"levelProgress", json::object()}}},
+        {"record not an object", R"({"userData":"hello","musicOption":false})", false, fresh},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalStorage::reset();
+        headless::TempDir dir;
+        const auto file = dir.path() / "data" / "talvoro" / "localstorage.file";
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << c.bytes;
+
+        Game game("desktop", dir.path());
+        ASSERT_TRUE(game.runToPlay());
+        game.tapPlay();
+        EXPECT_EQ(game.root()->background()->activeBackgroundSet(), "1");
+
+        const json& record = *TalvoroGame::userData();
+        for (const auto& [field, value] : c.expected.items())
+            EXPECT_EQ(record.at(field), value) << field;
+        const auto aside = filesContaining(dir.path(), LocalStorage::CORRUPT_SUFFIX);
+        ASSERT_EQ(aside.size(), c.damaged ? 1u : 0u);
+        if (c.damaged) {
+            EXPECT_EQ(readFile(aside[0]), c.bytes) << "the damaged bytes are kept as they were";
+        }
+        const std::string now = readFile(file);
+        ASSERT_TRUE(json::accept(now)) << now;
+        EXPECT_EQ(json::parse(now).at("userData"), record);
+    }
+}
+
+} // namespace
