@@ -170,30 +170,12 @@ TEST_F(DisplayScreenshot, StoppedHostHoldsTheClockAndFrameEvents)
     EXPECT_EQ(calls, 1);
 }
 
-// PNG bytes of a picture of one colour, as the embedded pack holds them.
-std::vector<unsigned char> encodedPng(int width, int height, std::uint32_t argb)
-{
-    PixelImage pixels(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels.setPixel(x, y, argb);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.bytes().data()), width,
-                                                              height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
-    std::vector<unsigned char> buffer(1 << 16);
-    SDL_RWops* out = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-    IMG_SavePNG_RW(surface, out, 0);
-    buffer.resize(static_cast<std::size_t>(SDL_RWtell(out)));
-    SDL_RWclose(out);
-    SDL_FreeSurface(surface);
-    return buffer;
-}
-
 // SDL's render-device reset loses every GPU texture. Afterwards an atlas region is drawn from
 // its picture decoded again from its bytes, and a texture made at run time from what its restore
 // hook puts back; neither is made anew, the objects keep the textures they had.
 TEST_F(DisplayScreenshot, TexturesComeBackAfterARenderDeviceReset)
 {
-    const std::vector<unsigned char> sheetBytes = encodedPng(64, 64, 0xFFFF0000);
+    const std::vector<unsigned char> sheetBytes = displaytest::encodedPng(64, 64, 0xFFFF0000);
     auto sheet = Texture::fromEncoded(sheetBytes, "Sheet");
     TextureAtlas atlas(sheet, std::string_view(R"(<TextureAtlas imagePath="Sheet.png">
         <SubTexture name="tile" x="0" y="0" width="32" height="32"/></TextureAtlas>)"));
@@ -201,11 +183,7 @@ TEST_F(DisplayScreenshot, TexturesComeBackAfterARenderDeviceReset)
     int restores = 0;
     drawn->setRestoreHook([&](Texture& texture) {
         ++restores;
-        PixelImage blue(32, 32);
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                blue.setPixel(x, y, 0xFF0000FF);
-        texture.upload(blue);
+        texture.upload(displaytest::solidPixels(32, 32, 0xFF0000FF));
     });
     std::shared_ptr<Image> fromAtlas;
     std::shared_ptr<Image> madeAtRunTime;

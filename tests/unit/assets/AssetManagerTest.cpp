@@ -4,6 +4,7 @@
 #include "platform/display/DisplayHost.h"
 #include "platform/display/PixelImage.h"
 
+#include "../display/DisplayTestSupport.h"
 #include "HeadlessApp.h"
 
 #include <SDL_image.h>
@@ -21,20 +22,7 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-// PNG bytes of a picture of one colour.
-Bytes png(int width, int height)
-{
-    display::PixelImage pixels(width, height);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.bytes().data()),
-                                                              width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
-    Bytes buffer(1 << 16);
-    SDL_RWops* out = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-    IMG_SavePNG_RW(surface, out, 0);
-    buffer.resize(static_cast<std::size_t>(SDL_RWtell(out)));
-    SDL_RWclose(out);
-    SDL_FreeSurface(surface);
-    return buffer;
-}
+Bytes png(int width, int height) { return displaytest::encodedPng(width, height); }
 
 Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 

@@ -5,19 +5,43 @@
 #include "platform/display/Texture.h"
 #include "platform/display/TextureAtlas.h"
 
+#include <SDL_image.h>
+
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace displaytest {
 
-/// A texture of one colour, `width` × `height` pixels.
-inline display::TexturePtr solidTexture(int width, int height, std::uint32_t argb = 0xFFFFFFFF)
+/// Pixels of one colour, `width` × `height`.
+inline display::PixelImage solidPixels(int width, int height, std::uint32_t argb = 0xFFFFFFFF)
 {
     display::PixelImage pixels(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             pixels.setPixel(x, y, argb);
-    return display::Texture::fromPixels(pixels);
+    return pixels;
+}
+
+/// A texture of one colour, `width` × `height` pixels.
+inline display::TexturePtr solidTexture(int width, int height, std::uint32_t argb = 0xFFFFFFFF)
+{
+    return display::Texture::fromPixels(solidPixels(width, height, argb));
+}
+
+/// PNG bytes of a picture of one colour, as the embedded pack holds pictures.
+inline std::vector<unsigned char> encodedPng(int width, int height, std::uint32_t argb = 0)
+{
+    const display::PixelImage pixels = solidPixels(width, height, argb);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.bytes().data()), width,
+                                                              height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    std::vector<unsigned char> buffer(static_cast<std::size_t>(width) * height * 4 + 4096);
+    SDL_RWops* out = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+    IMG_SavePNG_RW(surface, out, 0);
+    buffer.resize(static_cast<std::size_t>(SDL_RWtell(out)));
+    SDL_RWclose(out);
+    SDL_FreeSurface(surface);
+    return buffer;
 }
 
 /// A BMFont descriptor of a monospaced test font: size 20, line height 20, every glyph a cell of

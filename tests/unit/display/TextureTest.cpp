@@ -99,11 +99,7 @@ TEST(Texture, DeviceResetRunsTheRestoreHookAndDrawsThePixelsAgain)
     int restores = 0;
     texture->setRestoreHook([&](Texture& t) {
         ++restores;
-        PixelImage red(8, 8);
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                red.setPixel(x, y, 0xFFFF0000);
-        t.upload(red);
+        t.upload(displaytest::solidPixels(8, 8, 0xFFFF0000));
     });
     auto sprite = std::make_shared<Sprite>();
     sprite->addChild(std::make_shared<Image>(texture));
