@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 using namespace packtest;
@@ -34,6 +36,13 @@ protected:
 
 bool isAtlas(const std::string& destination) {
     return destination == "UI_Layer" || destination == "Game_Layer";
+}
+
+// The normal picture's name of a pressed one ("...Selected"), or "" for any other name.
+std::string normalNameOf(const std::string& name) {
+    const std::string suffix = "Selected";
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return "";
+    return name.substr(0, name.size() - suffix.size());
 }
 
 // Mean luminance (0..1) of the opaque pixels of a rectangle of an image.
@@ -132,16 +141,60 @@ TEST_F(PicturePack, PressedPicturesHaveTheSizeOfTheirNormalOnes) {
     };
     int pressed = 0;
     for (const auto& row : table) {
-        const std::string suffix = "Selected";
-        if (row.name.size() <= suffix.size() || row.name.compare(row.name.size() - suffix.size(), suffix.size(), suffix) != 0)
-            continue;
+        std::string normalName = normalNameOf(row.name);
+        if (normalName.empty()) continue;
         ++pressed;
         int w = 0, h = 0;
-        ASSERT_TRUE(sizeOf(row.name.substr(0, row.name.size() - suffix.size()), w, h)) << row.name;
+        ASSERT_TRUE(sizeOf(normalName, w, h)) << row.name;
         EXPECT_EQ(w, row.width) << row.name;
         EXPECT_EQ(h, row.height) << row.name;
     }
     EXPECT_EQ(pressed, 18);
+}
+
+// A pressed picture must read as pressed: a good share of its pixels change and its face is
+// darker. The pressed Play button is an atlas region, its normal picture a single one.
+TEST_F(PicturePack, PressedPicturesAreVisiblyPressed) {
+    struct View {
+        const Image* image;
+        int x, y, width, height;
+    };
+    std::map<std::string, Image> singles;
+    auto viewOf = [&](const TableRow& row) -> View {
+        if (isAtlas(row.destination)) {
+            const Region* r = atlasOf(row.destination).find(row.name);
+            if (!r) throw std::runtime_error(row.name + " missing");
+            return {&imageOf(row.destination), r->x, r->y, r->width, r->height};
+        }
+        auto [it, added] = singles.try_emplace(row.name);
+        if (added) it->second = readPng(row.name + ".png");
+        return {&it->second, 0, 0, row.width, row.height};
+    };
+    int pairs = 0;
+    for (const auto& pressedRow : table) {
+        std::string normalName = normalNameOf(pressedRow.name);
+        if (normalName.empty()) continue;
+        auto normalRow = std::find_if(table.begin(), table.end(), [&](const TableRow& r) { return r.name == normalName; });
+        ASSERT_NE(normalRow, table.end()) << pressedRow.name;
+        ++pairs;
+        View pressed = viewOf(pressedRow), normal = viewOf(*normalRow);
+        ASSERT_EQ(pressed.width, normal.width) << pressedRow.name;
+        ASSERT_EQ(pressed.height, normal.height) << pressedRow.name;
+        int changed = 0;
+        for (int y = 0; y < pressed.height; ++y)
+            for (int x = 0; x < pressed.width; ++x) {
+                const uint8_t* a = pressed.image->at(pressed.x + x, pressed.y + y);
+                const uint8_t* b = normal.image->at(normal.x + x, normal.y + y);
+                int most = 0;
+                for (int k = 0; k < 4; ++k) most = std::max(most, std::abs(int(a[k]) - b[k]));
+                changed += most > 24;
+            }
+        EXPECT_GE(changed, pressed.width * pressed.height / 5) << pressedRow.name << " barely differs from " << normalName;
+        double pressedLuminance = meanLuminance(*pressed.image, pressed.x, pressed.y, pressed.width, pressed.height);
+        double normalLuminance = meanLuminance(*normal.image, normal.x, normal.y, normal.width, normal.height);
+        EXPECT_LE(pressedLuminance, normalLuminance - 0.03) << pressedRow.name << " is not darker than " << normalName;
+    }
+    EXPECT_EQ(pairs, 18);
 }
 
 TEST_F(PicturePack, SingleAndBackgroundPicturesHaveTheirTableSize) {
@@ -201,6 +254,30 @@ TEST_F(PicturePack, BackgroundsTileSeamlesslyWithAnOpaqueBase) {
             }
             EXPECT_LE(seam, inside * 1.5 + 2 * tile) << row.name << " seam of the tile at x " << ox;
         }
+    }
+}
+
+// The backgrounds sit behind dark panels and coloured tiles, so the overlay laid on the base
+// moves the grey only a little: a narrow spread of the composed tile and a faint overlay.
+TEST_F(PicturePack, BackgroundsAreLowInContrast) {
+    for (const auto& row : table) {
+        if (row.destination != "background") continue;
+        Image image = readPng(row.name + ".png");
+        int tile = image.height;
+        std::vector<int> composed;
+        int strongestOverlay = 0;
+        for (int y = 0; y < tile; ++y)
+            for (int x = 0; x < tile; ++x) {
+                const uint8_t* base = image.at(x, y);
+                const uint8_t* over = image.at(tile + x, y);
+                strongestOverlay = std::max<int>(strongestOverlay, over[3]);
+                composed.push_back((base[0] * (255 - over[3]) + over[0] * over[3]) / 255);
+            }
+        std::sort(composed.begin(), composed.end());
+        int low = composed[composed.size() / 100], high = composed[composed.size() * 99 / 100];
+        EXPECT_LE(high - low, 48) << row.name << " spreads from grey " << low << " to " << high;
+        EXPECT_GE(low, 0x90) << row.name << " is too dark to take its tint";
+        EXPECT_LE(strongestOverlay, 128) << row.name << " overlay is more than half opaque";
     }
 }
 

@@ -64,8 +64,9 @@ const SoundCase SOUNDS[] = {
     {"SFX_Pickup", 0.1, 0.2, false},
     {"SFX_Drop", 0.15, 0.25, false},
     {"SFX_Shake", 0.5, 0.8, false},
-    {"Music_Set1", 30, 90, true},
-    {"Music_Set2", 30, 90, true},
+    // The level music plays for a whole level, so its loops are at least a minute long.
+    {"Music_Set1", 60, 90, true},
+    {"Music_Set2", 60, 90, true},
     {"Menu_Music", 30, 90, true},
 };
 
@@ -79,8 +80,8 @@ TEST_F(SoundPack, EverySoundDecodesWithItsLengthAndPeak) {
         EXPECT_LE(seconds, s.maxSeconds) << s.name;
         float peak = 0;
         for (float v : samples) peak = std::max(peak, std::abs(v));
-        // About -1 dBFS; lossy coding moves the peak a little either way.
-        EXPECT_GT(peak, 0.75f) << s.name;
+        // About -1 dBFS (0.89); lossy coding moves the peak a little either way, so within a dB.
+        EXPECT_GE(peak, 0.79f) << s.name;
         EXPECT_LE(peak, 1.0f) << s.name;
     }
 }
@@ -108,9 +109,14 @@ TEST_F(SoundPack, LoopsJoinWithoutAClick) {
         float typicalLargeStep = steps[steps.size() * 999 / 1000];
         float seam = std::abs(samples.front() - samples.back());
         EXPECT_LE(seam, typicalLargeStep) << s.name;
-        // And the music is not silent at the seam (no fade hides a seam).
-        double energy = 0;
-        for (size_t i = 0; i < 2048; ++i) energy += samples[i] * samples[i] + samples[samples.size() - 1 - i] * samples[samples.size() - 1 - i];
-        EXPECT_GT(std::sqrt(energy / 4096), 0.01) << s.name;
+        // And the music plays right up to the seam on both sides: no fade and no encoder padding
+        // of silence hides a seam or leaves a gap in the loop.
+        auto rms = [&](size_t from) {
+            double energy = 0;
+            for (size_t i = from; i < from + 1024; ++i) energy += samples[i] * samples[i];
+            return std::sqrt(energy / 1024);
+        };
+        EXPECT_GT(rms(0), 0.01) << s.name << " starts silently";
+        EXPECT_GT(rms(samples.size() - 1024), 0.01) << s.name << " ends silently";
     }
 }
