@@ -83,24 +83,23 @@ PlayerRecord::Repair PlayerRecord::repair(const json& stored)
         record[LAST_LEVEL] = FIRST_LEVEL;
     }
 
+    // A kept record is not completed with these two: without `hintTutorialSeen` the tutorial counts
+    // as not seen, without `hints` the player has 0 hints. Only a value of the wrong kind is
+    // replaced, by what the game would make of it.
     const auto seen = record.find(HINT_TUTORIAL_SEEN);
-    if (seen == record.end() || !seen->is_boolean()) {
+    if (seen != record.end() && !seen->is_boolean()) {
         repair.notes.push_back(std::string(HINT_TUTORIAL_SEEN) + " not a boolean: false");
-        record[HINT_TUTORIAL_SEEN] = false;
+        *seen = false;
     }
 
-    // Hints are a whole number; a whole number stored as 3.0 is kept as 3.
+    // Hints are a whole number: a fraction is cut off (3.0 is kept as 3); anything else counts 0.
     const auto hints = record.find(HINTS);
-    const bool wholeNumber = hints != record.end() &&
-                             (hints->is_number_integer() ||
-                              (hints->is_number_float() && std::isfinite(hints->get<double>()) &&
-                               std::trunc(hints->get<double>()) == hints->get<double>() &&
-                               std::abs(hints->get<double>()) < 1e9));
-    if (!wholeNumber) {
-        repair.notes.push_back(std::string(HINTS) + " not a whole number: " + std::to_string(DEFAULT_HINTS));
-        record[HINTS] = DEFAULT_HINTS;
-    } else if (hints->is_number_float()) {
-        *hints = static_cast<long long>(hints->get<double>());
+    if (hints != record.end() && !hints->is_number_integer()) {
+        const bool number = hints->is_number_float() && std::isfinite(hints->get<double>()) &&
+                            std::abs(hints->get<double>()) < 1e9;
+        if (!number)
+            repair.notes.push_back(std::string(HINTS) + " not a number: 0");
+        *hints = number ? static_cast<long long>(std::trunc(hints->get<double>())) : 0;
     }
 
     repair.changed = record != stored;

@@ -33,9 +33,11 @@ public:
     /// The record of a new player: empty tables, the first level, no tutorial seen, 5 hints.
     static nlohmann::json defaultRecord();
 
-    /// Makes a stored record usable field by field: a field that is missing or of the wrong type
-    /// gets its default; table entries whose key is not a level key or whose value has the wrong
-    /// form are dropped; everything else (the player's progress, hints, flags, fields of later
+    /// Makes a stored record usable field by field: a missing or malformed table becomes empty,
+    /// table entries whose key is not a level key or whose value has the wrong form are dropped,
+    /// a `lastLevel` that is not a level key becomes the first level; `hintTutorialSeen` and
+    /// `hints` of the wrong kind become false and a whole number (0 for a non-number), but are not
+    /// added when missing. Everything else (the player's progress, hints, flags, fields of later
     /// versions) is kept as stored. A stored value that is not an object gives the default record.
     static Repair repair(const nlohmann::json& stored);
 

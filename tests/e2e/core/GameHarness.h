@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace coretest {
@@ -51,8 +52,9 @@ private:
 class Game {
 public:
     /// A game acting as `device` on the data directory `dataDir` (kept by the caller).
+    /// `pack` replaces the embedded files (they must outlive the game).
     Game(const std::string& device, const std::filesystem::path& dataDir, bool answerServices = true,
-         GameSettings settings = {})
+         GameSettings settings = {}, std::span<const assets::EmbeddedFile> pack = EmbeddedAssets::files())
     {
         runtime::ApplicationOptions options = headless::HeadlessApp::defaultOptions();
         options.device = device;
@@ -64,7 +66,7 @@ public:
         // Like the platform's own clients: what the fakes answer arrives before the next frame.
         if (answerServices)
             mPump = mRuntime->onBeforeEvents([this] { fakes.release(); });
-        game = std::make_unique<Talvoro>(*mRuntime, EmbeddedAssets::files(), fakes.services, std::move(settings));
+        game = std::make_unique<Talvoro>(*mRuntime, pack, fakes.services, std::move(settings));
     }
     ~Game()
     {
