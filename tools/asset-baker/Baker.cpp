@@ -33,6 +33,11 @@ void checkNames(const std::vector<PictureSpec>& specs) {
     std::map<std::string, int> count;
     for (const auto& spec : specs) {
         if (spec.destination != Destination::Background) ++count[spec.name];
+        // Single pictures are looked up before the atlases, so even a shared name may not be one.
+        if (SHARED_NAMES.count(spec.name) && spec.destination != Destination::UiAtlas &&
+            spec.destination != Destination::GameAtlas) {
+            throw std::runtime_error(spec.name + " may only be an atlas region");
+        }
     }
     for (const auto& [name, n] : count) {
         if (n > 1 && !SHARED_NAMES.count(name)) {
