@@ -267,7 +267,7 @@ void TalvoroGame::logOneShotEvent(const std::string& eventName)
 
 services::AnalyticsClient* TalvoroGame::supportedAnalytics() const
 {
-    services::AnalyticsClient* analytics = mContext.services ? mContext.services->analytics.get() : nullptr;
+    services::AnalyticsClient* analytics = state().analytics;
     return analytics && analytics->isSupported() ? analytics : nullptr;
 }
 
@@ -301,7 +301,13 @@ std::string TalvoroGame::analyticsKey() const
 TalvoroGame::TalvoroGame(Context context) : mContext(std::move(context))
 {
     state().app = mContext.app;
+    // The analytics service needs the product's key: without it the client is not used at all
+    // (no sessions, no events); one-shot flags are still set and saved.
     state().analytics = mContext.services ? mContext.services->analytics.get() : nullptr;
+    if (state().analytics && state().analytics->isSupported() && analyticsKey().empty()) {
+        runtime::Trace::line("Analytics skipped: no analytics key setting for this platform");
+        state().analytics = nullptr;
+    }
 
     TiledBackground::Environment environment;
     environment.texture = [](const std::string& name) -> display::TexturePtr {

@@ -138,7 +138,8 @@ public:
 
     // --- Analytics -------------------------------------------------------------------------
 
-    /// Logs a named event when the analytics client is supported; never fails.
+    /// Logs a named event when the analytics client is supported and the platform's analytics key
+    /// is set; never fails.
     static void logEvent(const std::string& eventName);
     /// Logs an event once per player record: when the record has no field of that name, logs
     /// it, sets the field to true and saves the record.

@@ -213,24 +213,38 @@ TEST_F(StartupTest, LogicalStageHeightAndPushFollowTheDevice)
 TEST_F(StartupTest, OnboardingEventsAreLoggedOnceOnTheFirstStartOnly)
 {
     const char* events[] = {"onboard_game_launch", "onboard_game_loaded", "onboard_select_play"};
+    GameSettings settings;
+    settings.analyticsKeyIOS = "ABCDEFGHIJ0123456789";
     {
-        Game game("ios", mDir.path());
+        Game game("ios", mDir.path(), true, settings);
         ASSERT_TRUE(game.runToPlay());
         game.tapPlay();
+        EXPECT_TRUE(game.fakes.log.contains("analytics.startSession(ABCDEFGHIJ0123456789)"));
         for (const char* event : events)
             EXPECT_EQ(count(game.fakes.log, std::string("analytics.logEvent(") + event + ")"), 1) << event;
         EXPECT_EQ(TalvoroGame::userData()->at("onboard_select_play"), true);
     }
     LocalStorage::reset();
     {
-        Game game("ios", mDir.path());
+        Game game("ios", mDir.path(), true, settings);
         ASSERT_TRUE(game.runToPlay());
         game.tapPlay();
         for (const std::string& call : game.fakes.log.calls())
             EXPECT_EQ(call.find("analytics.logEvent(onboard_"), std::string::npos) << call;
-        EXPECT_TRUE(game.fakes.log.contains("analytics.startSession()"))
-            << "a session starts on iOS, with no key set";
     }
+}
+
+// Without the platform's analytics key the analytics client is left alone; the one-shot flags
+// are still set, so a later run with a key does not log them either.
+TEST_F(StartupTest, WithoutAnAnalyticsKeyNothingGoesToAnalytics)
+{
+    Game game("ios", mDir.path());
+    ASSERT_TRUE(game.runToPlay());
+    game.tapPlay();
+    for (const std::string& call : game.fakes.log.calls())
+        EXPECT_EQ(call.rfind("analytics.", 0), std::string::npos) << call;
+    for (const char* flag : {"onboard_game_launch", "onboard_game_loaded", "onboard_select_play"})
+        EXPECT_EQ(TalvoroGame::userData()->at(flag), true) << flag;
 }
 
 // Damaged storage files: the game still reaches Play and the background, the damaged bytes are

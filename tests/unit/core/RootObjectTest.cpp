@@ -103,7 +103,9 @@ protected:
 // event come once.
 TEST_F(LoadingTest, TheEndOfLoadingRunsOnceWhenReportedTwice)
 {
-    coretest::Game game("desktop", mDir.path());
+    GameSettings settings;
+    settings.analyticsKeyIOS = "ABCDEFGHIJ0123456789";
+    coretest::Game game("ios", mDir.path(), true, settings);
     ASSERT_TRUE(game.driver().runUntil([&] { return game.root() && game.root()->loadingComplete(); }, 5));
     game.root()->loadingProgress(1);
     game.root()->loadingProgress(1);
