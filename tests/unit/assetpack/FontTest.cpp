@@ -115,7 +115,8 @@ TEST_F(BitmapFont, LineHeightFitsTheTightestBoxes) {
         double textSize, height;
     };
     // "PLAY" on the blank button shown at 0.8: its label box is 0.8 * h - 30 high.
-    const Region* blank = readAtlas("UI_AtlasXML.xml").find("BlueBtn");
+    const Atlas ui = readAtlas("UI_AtlasXML.xml");
+    const Region* blank = ui.find("BlueBtn");
     ASSERT_NE(blank, nullptr);
     for (const Box& box : {Box{122, 106}, Box{48, 50}, Box{60, 56}, Box{72, 0.8 * blank->height - 30}}) {
         EXPECT_LE(lineHeight * box.textSize / size, box.height) << "size " << box.textSize;
