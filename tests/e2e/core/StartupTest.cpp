@@ -171,7 +171,8 @@ TEST_F(StartupTest, AndroidSplashWaitsForTheDevicePropertiesAnswer)
 }
 
 // On every start-up path the logical height is the display list's stage height, 20 less on a
-// Kindle that has been recognised before the game takes over; only such a Kindle skips push.
+// Kindle that has been recognised before the game takes over; such a Kindle skips push, and so
+// does a device without the push settings.
 TEST_F(StartupTest, LogicalStageHeightAndPushFollowTheDevice)
 {
     struct Case {
@@ -179,23 +180,28 @@ TEST_F(StartupTest, LogicalStageHeightAndPushFollowTheDevice)
         bool answer; // the device-properties answer arrives (else the wait runs out)
         int shorter;
         bool push;
+        bool credentials = true; // the push settings are given
     };
     const Case cases[] = {
         {"desktop", true, 0, false},
         {"android", true, 0, true},
+        {"android", true, 0, false, false},
         {"kindle", true, Talvoro::KINDLE_BAR_HEIGHT, false},
         {"kindle", false, 0, true},
         {"ios", true, 0, true},
+        {"ios", true, 0, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.device) + (c.answer ? "" : ", no answer"));
+        SCOPED_TRACE(std::string(c.device) + (c.answer ? "" : ", no answer") + (c.credentials ? "" : ", no settings"));
         LocalStorage::reset();
         DeviceCapabilities::reset();
         headless::TempDir dir;
         GameSettings settings;
-        settings.androidGcmSenderId = "123456789012";
-        settings.pushAppKey = "abcdefghijklmnopqrstuv";
-        settings.pushAppSecret = "ABCDEFGHIJKLMNOPQRSTUV";
+        if (c.credentials) {
+            settings.androidGcmSenderId = "123456789012";
+            settings.pushAppKey = "abcdefghijklmnopqrstuv";
+            settings.pushAppSecret = "ABCDEFGHIJKLMNOPQRSTUV";
+        }
         Game game(c.device, dir.path(), c.answer, settings);
         game.fakes.push->refuse = true; // no token, so nothing goes to a server
         ASSERT_TRUE(game.driver().runUntil([&] { return TalvoroGame::stageHeight() > 0; }, 3));
