@@ -7,7 +7,7 @@
 #include "PackWriter.h"
 #include "Paint.h"
 #include "Parallel.h"
-#include "PictureSpec.h"
+#include "PictureEntry.h"
 #include "Recipes.h"
 
 #include <map>
@@ -29,14 +29,14 @@ std::vector<unsigned char> bytesOf(const std::string& text) {
     return {text.begin(), text.end()};
 }
 
-void checkNames(const std::vector<PictureSpec>& specs) {
+void checkNames(const std::vector<PictureEntry>& entries) {
     std::map<std::string, int> count;
-    for (const auto& spec : specs) {
-        if (spec.destination != Destination::Background) ++count[spec.name];
+    for (const auto& entry : entries) {
+        if (entry.destination != Destination::Background) ++count[entry.name];
         // Single pictures are looked up before the atlases, so even a shared name may not be one.
-        if (SHARED_NAMES.count(spec.name) && spec.destination != Destination::UiAtlas &&
-            spec.destination != Destination::GameAtlas) {
-            throw std::runtime_error(spec.name + " may only be an atlas region");
+        if (SHARED_NAMES.count(entry.name) && entry.destination != Destination::UiAtlas &&
+            entry.destination != Destination::GameAtlas) {
+            throw std::runtime_error(entry.name + " may only be an atlas region");
         }
     }
     for (const auto& [name, n] : count) {
@@ -83,15 +83,15 @@ uint32_t serialOf(const std::string& name) {
 }  // namespace
 
 void bake(const BakeSettings& settings) {
-    std::vector<PictureSpec> specs = readPictureTable(settings.pictureTable);
-    checkNames(specs);
+    std::vector<PictureEntry> entries = readPictureTable(settings.pictureTable);
+    checkNames(entries);
     Typeface::open(settings.fontPath);
     struct CloseTypeface {
         ~CloseTypeface() { Typeface::close(); }
     } closeTypeface;
 
     // Stage 1: every picture, the font and every sound, each on its own.
-    std::vector<std::optional<Picture>> pictures(specs.size());
+    std::vector<std::optional<Picture>> pictures(entries.size());
     std::optional<BakedFont> font;
     std::vector<std::string> soundNames = musicNames();
     for (const auto& n : effectNames()) soundNames.push_back(n);
@@ -105,24 +105,24 @@ void bake(const BakeSettings& settings) {
             sounds[i] = encodeOggVorbis(clip, music ? 0.25f : 0.4f, serialOf(soundNames[i]));
         });
     }
-    for (size_t i = 0; i < specs.size(); ++i) {
-        if (specs[i].recipe == "font") {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].recipe == "font") {
             tasks.push_back([&, i] {
                 FontSettings fs;
                 fs.fontPath = settings.fontPath;
-                fs.region = specs[i].name;
-                font.emplace(bakeFont(fs, specs[i].width, specs[i].height));
+                fs.region = entries[i].name;
+                font.emplace(bakeFont(fs, entries[i].width, entries[i].height));
             });
         } else {
-            tasks.push_back([&, i] { pictures[i].emplace(drawPicture(specs[i])); });
+            tasks.push_back([&, i] { pictures[i].emplace(drawPicture(entries[i])); });
         }
     }
     runParallel(tasks, settings.jobs);
 
     // The back arrow must look the same whichever atlas the level pages take it from.
     const Picture* arrowCopy = nullptr;
-    for (size_t i = 0; i < specs.size(); ++i) {
-        if (specs[i].name != "MenuBackArrow" || !pictures[i]) continue;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].name != "MenuBackArrow" || !pictures[i]) continue;
         if (arrowCopy && !samePixels(*arrowCopy, *pictures[i])) {
             throw std::runtime_error("the two MenuBackArrow pictures differ");
         }
@@ -131,16 +131,16 @@ void bake(const BakeSettings& settings) {
 
     // Stage 2: pack the atlases and encode every PNG.
     auto pictureOf = [&](size_t i) -> const Picture* {
-        return specs[i].recipe == "font" ? &font->sheet : &*pictures[i];
+        return entries[i].recipe == "font" ? &font->sheet : &*pictures[i];
     };
     std::vector<AtlasEntry> ui, game;
-    for (size_t i = 0; i < specs.size(); ++i) {
-        if (specs[i].destination == Destination::UiAtlas) ui.push_back({specs[i].name, pictureOf(i)});
-        if (specs[i].destination == Destination::GameAtlas) game.push_back({specs[i].name, pictureOf(i)});
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].destination == Destination::UiAtlas) ui.push_back({entries[i].name, pictureOf(i)});
+        if (entries[i].destination == Destination::GameAtlas) game.push_back({entries[i].name, pictureOf(i)});
     }
     std::optional<PackedAtlas> uiAtlas, gameAtlas;
     std::vector<unsigned char> uiPng, gamePng;
-    std::vector<std::vector<unsigned char>> singlePngs(specs.size());
+    std::vector<std::vector<unsigned char>> singlePngs(entries.size());
     std::optional<Picture> sheet;
     tasks.clear();
     tasks.push_back([&] {
@@ -151,8 +151,8 @@ void bake(const BakeSettings& settings) {
         gameAtlas.emplace(packAtlas("Game_Layer", game, ATLAS_SIZE, BLEED));
         gamePng = gameAtlas->image.png();
     });
-    for (size_t i = 0; i < specs.size(); ++i) {
-        Destination d = specs[i].destination;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Destination d = entries[i].destination;
         if (d == Destination::Single || d == Destination::Background) {
             tasks.push_back([&, i] { singlePngs[i] = pictures[i]->png(); });
         }
@@ -160,11 +160,11 @@ void bake(const BakeSettings& settings) {
     std::vector<unsigned char> sheetPng;
     tasks.push_back([&] {
         std::vector<SheetItem> items;
-        for (size_t i = 0; i < specs.size(); ++i) {
-            std::string where = specs[i].destination == Destination::UiAtlas     ? " (UI)"
-                                : specs[i].destination == Destination::GameAtlas ? " (Game)"
+        for (size_t i = 0; i < entries.size(); ++i) {
+            std::string where = entries[i].destination == Destination::UiAtlas     ? " (UI)"
+                                : entries[i].destination == Destination::GameAtlas ? " (Game)"
                                                                                  : "";
-            items.push_back({specs[i].name + where, pictureOf(i)});
+            items.push_back({entries[i].name + where, pictureOf(i)});
         }
         sheetPng = drawContactSheet(items, 10, 240).png();
     });
@@ -181,21 +181,21 @@ void bake(const BakeSettings& settings) {
     }
     writer.add("FontXml", "FontXml.xml", bytesOf(font->descriptor));
     int tile = 0;
-    for (size_t i = 0; i < specs.size(); ++i) {
-        if (specs[i].destination == Destination::Background) {
-            if (tile != 0 && tile != specs[i].height) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].destination == Destination::Background) {
+            if (tile != 0 && tile != entries[i].height) {
                 throw std::runtime_error("every background picture must have the same tile size");
             }
-            tile = specs[i].height;
-            if (specs[i].width != 2 * tile) {
-                throw std::runtime_error(specs[i].name + " must be twice as wide as high");
+            tile = entries[i].height;
+            if (entries[i].width != 2 * tile) {
+                throw std::runtime_error(entries[i].name + " must be twice as wide as high");
             }
         }
     }
     writer.add("Background2_AtlasXML", "Background2_AtlasXML.xml", bytesOf(backgroundDescriptor(tile)));
     writer.add("CollisionEffectConfig", "CollisionEffectConfig.xml", bytesOf(COLLISION_EFFECT));
-    for (size_t i = 0; i < specs.size(); ++i) {
-        if (!singlePngs[i].empty()) writer.add(specs[i].name, specs[i].name + ".png", singlePngs[i]);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!singlePngs[i].empty()) writer.add(entries[i].name, entries[i].name + ".png", singlePngs[i]);
     }
     for (size_t i = 0; i < soundNames.size(); ++i) {
         writer.add(soundNames[i], soundNames[i] + ".ogg", sounds[i]);

@@ -23,8 +23,8 @@ Rgba paletteColour(const std::string& name) {
     return Rgba::hex(it->second);
 }
 
-Rgba specColour(const PictureSpec& spec, const std::string& fallback) {
-    return paletteColour(spec.option("color", fallback));
+Rgba specColour(const PictureEntry& entry, const std::string& fallback) {
+    return paletteColour(entry.option("color", fallback));
 }
 
 Face raisedPlate(cairo_t* cr, int w, int h, Rgba colour, const PlateStyle& style) {

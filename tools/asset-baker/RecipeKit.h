@@ -4,7 +4,7 @@
 // and the small icons. Only the recipe files include this.
 
 #include "Paint.h"
-#include "PictureSpec.h"
+#include "PictureEntry.h"
 
 #include <cairo.h>
 
@@ -21,8 +21,8 @@ struct Face {
 
 /// Named colours of the look; the table's color= option takes these names or #RRGGBB.
 Rgba paletteColour(const std::string& name);
-/// The spec's color option (or fallback) resolved through the palette.
-Rgba specColour(const PictureSpec& spec, const std::string& fallback);
+/// The entry's color option (or fallback) resolved through the palette.
+Rgba specColour(const PictureEntry& entry, const std::string& fallback);
 
 /// Geometry of a raised plate: a rounded face over a darker lip, with a soft shadow below.
 struct PlateStyle {
@@ -50,46 +50,46 @@ void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double size, Rgba co
 /// The icon named by the table's icon= option; throws for an unknown name.
 Icon iconByName(const std::string& name);
 
-// Recipes: each draws a whole picture of spec.width x spec.height.
-void recipeButton(cairo_t* cr, const PictureSpec& spec);
-void recipeMenuButton(cairo_t* cr, const PictureSpec& spec);
-void recipeHeader(cairo_t* cr, const PictureSpec& spec);
-void recipeHintIcon(cairo_t* cr, const PictureSpec& spec);
-void recipePointer(cairo_t* cr, const PictureSpec& spec);
-void recipeDot(cairo_t* cr, const PictureSpec& spec);
-void recipeToggle(cairo_t* cr, const PictureSpec& spec);
-void recipeDialogFrame(cairo_t* cr, const PictureSpec& spec);
-void recipeRibbon(cairo_t* cr, const PictureSpec& spec);
-void recipeMakerLogo(cairo_t* cr, const PictureSpec& spec);
-void recipeToast(cairo_t* cr, const PictureSpec& spec);
-void recipeShare(cairo_t* cr, const PictureSpec& spec);
-void recipeBackArrow(cairo_t* cr, const PictureSpec& spec);
-void recipePanel(cairo_t* cr, const PictureSpec& spec);
+// Recipes: each draws a whole picture of entry.width x entry.height.
+void recipeButton(cairo_t* cr, const PictureEntry& entry);
+void recipeMenuButton(cairo_t* cr, const PictureEntry& entry);
+void recipeHeader(cairo_t* cr, const PictureEntry& entry);
+void recipeHintIcon(cairo_t* cr, const PictureEntry& entry);
+void recipePointer(cairo_t* cr, const PictureEntry& entry);
+void recipeDot(cairo_t* cr, const PictureEntry& entry);
+void recipeToggle(cairo_t* cr, const PictureEntry& entry);
+void recipeDialogFrame(cairo_t* cr, const PictureEntry& entry);
+void recipeRibbon(cairo_t* cr, const PictureEntry& entry);
+void recipeMakerLogo(cairo_t* cr, const PictureEntry& entry);
+void recipeToast(cairo_t* cr, const PictureEntry& entry);
+void recipeShare(cairo_t* cr, const PictureEntry& entry);
+void recipeBackArrow(cairo_t* cr, const PictureEntry& entry);
+void recipePanel(cairo_t* cr, const PictureEntry& entry);
 
-void recipeSlot(cairo_t* cr, const PictureSpec& spec);
-void recipeTileBase(cairo_t* cr, const PictureSpec& spec);
-void recipeTileOverlay(cairo_t* cr, const PictureSpec& spec);
-void recipeHalo(cairo_t* cr, const PictureSpec& spec);
-void recipeVictoryBanner(cairo_t* cr, const PictureSpec& spec);
-void recipeStatsPlate(cairo_t* cr, const PictureSpec& spec);
-void recipeSpark(cairo_t* cr, const PictureSpec& spec);
-void recipeTimer(cairo_t* cr, const PictureSpec& spec);
-void recipeSetRow(cairo_t* cr, const PictureSpec& spec);
-void recipeSetIcon(cairo_t* cr, const PictureSpec& spec);
-void recipeStar(cairo_t* cr, const PictureSpec& spec);
-void recipeFrameGlow(cairo_t* cr, const PictureSpec& spec);
-void recipeWhite(cairo_t* cr, const PictureSpec& spec);
-void recipeMoreGames(cairo_t* cr, const PictureSpec& spec);
-void recipeGameIcon(cairo_t* cr, const PictureSpec& spec);
-void recipeLevelButton(cairo_t* cr, const PictureSpec& spec);
-void recipeBigLock(cairo_t* cr, const PictureSpec& spec);
+void recipeSlot(cairo_t* cr, const PictureEntry& entry);
+void recipeTileBase(cairo_t* cr, const PictureEntry& entry);
+void recipeTileOverlay(cairo_t* cr, const PictureEntry& entry);
+void recipeHalo(cairo_t* cr, const PictureEntry& entry);
+void recipeVictoryBanner(cairo_t* cr, const PictureEntry& entry);
+void recipeStatsPlate(cairo_t* cr, const PictureEntry& entry);
+void recipeSpark(cairo_t* cr, const PictureEntry& entry);
+void recipeTimer(cairo_t* cr, const PictureEntry& entry);
+void recipeSetRow(cairo_t* cr, const PictureEntry& entry);
+void recipeSetIcon(cairo_t* cr, const PictureEntry& entry);
+void recipeStar(cairo_t* cr, const PictureEntry& entry);
+void recipeFrameGlow(cairo_t* cr, const PictureEntry& entry);
+void recipeWhite(cairo_t* cr, const PictureEntry& entry);
+void recipeMoreGames(cairo_t* cr, const PictureEntry& entry);
+void recipeGameIcon(cairo_t* cr, const PictureEntry& entry);
+void recipeLevelButton(cairo_t* cr, const PictureEntry& entry);
+void recipeBigLock(cairo_t* cr, const PictureEntry& entry);
 
-void recipeLogo(cairo_t* cr, const PictureSpec& spec);
-void recipeInset(cairo_t* cr, const PictureSpec& spec);
-void recipeHeading(cairo_t* cr, const PictureSpec& spec);
-void recipeCaption(cairo_t* cr, const PictureSpec& spec);
-void recipeBoardScene(cairo_t* cr, const PictureSpec& spec);
-void recipeHand(cairo_t* cr, const PictureSpec& spec);
-void recipeBackground(cairo_t* cr, const PictureSpec& spec);
+void recipeLogo(cairo_t* cr, const PictureEntry& entry);
+void recipeInset(cairo_t* cr, const PictureEntry& entry);
+void recipeHeading(cairo_t* cr, const PictureEntry& entry);
+void recipeCaption(cairo_t* cr, const PictureEntry& entry);
+void recipeBoardScene(cairo_t* cr, const PictureEntry& entry);
+void recipeHand(cairo_t* cr, const PictureEntry& entry);
+void recipeBackground(cairo_t* cr, const PictureEntry& entry);
 
 }  // namespace baker

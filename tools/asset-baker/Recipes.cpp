@@ -10,7 +10,7 @@ namespace baker {
 
 namespace {
 
-using RecipeFn = void (*)(cairo_t*, const PictureSpec&);
+using RecipeFn = void (*)(cairo_t*, const PictureEntry&);
 
 const std::map<std::string, RecipeFn>& recipes() {
     static const std::map<std::string, RecipeFn> table = {
@@ -39,25 +39,25 @@ const std::map<std::string, RecipeFn>& recipes() {
 
 }  // namespace
 
-Picture drawPicture(const PictureSpec& spec) {
-    auto it = recipes().find(spec.recipe);
+Picture drawPicture(const PictureEntry& entry) {
+    auto it = recipes().find(entry.recipe);
     if (it == recipes().end()) {
-        throw std::runtime_error("picture table line " + std::to_string(spec.line) + ": " +
-                                 spec.name + " uses the unknown recipe '" + spec.recipe + "'");
+        throw std::runtime_error("picture table line " + std::to_string(entry.line) + ": " +
+                                 entry.name + " uses the unknown recipe '" + entry.recipe + "'");
     }
-    Picture picture(spec.width, spec.height);
+    Picture picture(entry.width, entry.height);
     cairo_t* cr = cairo_create(picture.surface());
     try {
-        it->second(cr, spec);
+        it->second(cr, entry);
     } catch (const std::exception& e) {
         cairo_destroy(cr);
-        throw std::runtime_error("picture table line " + std::to_string(spec.line) + ": " +
-                                 spec.name + ": " + e.what());
+        throw std::runtime_error("picture table line " + std::to_string(entry.line) + ": " +
+                                 entry.name + ": " + e.what());
     }
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
     if (status != CAIRO_STATUS_SUCCESS) {
-        throw std::runtime_error(spec.name + ": drawing failed: " + cairo_status_to_string(status));
+        throw std::runtime_error(entry.name + ": drawing failed: " + cairo_status_to_string(status));
     }
     picture.flush();
     return picture;

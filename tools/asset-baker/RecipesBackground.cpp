@@ -83,11 +83,11 @@ Shape shapeFor(const std::string& motif, double size, double angle) {
 
 }  // namespace
 
-void recipeBackground(cairo_t* cr, const PictureSpec& spec) {
-    const double tile = spec.height;  // two square tiles side by side
-    std::string motif = spec.option("motif", "bubbles");
-    Random random(static_cast<uint32_t>(spec.number("seed", 1)));
-    int base = static_cast<int>(spec.number("grey", 200));
+void recipeBackground(cairo_t* cr, const PictureEntry& entry) {
+    const double tile = entry.height;  // two square tiles side by side
+    std::string motif = entry.option("motif", "bubbles");
+    Random random(static_cast<uint32_t>(entry.number("seed", 1)));
+    int base = static_cast<int>(entry.number("grey", 200));
 
     // Base tile: opaque, a mid-light grey with large soft blobs a little lighter and darker.
     cairo_rectangle(cr, 0, 0, tile, tile);
@@ -102,7 +102,7 @@ void recipeBackground(cairo_t* cr, const PictureSpec& spec) {
 
     // Overlay tile: the motif in white at 20 to 45 % alpha on a grid with jitter, so that it fills
     // the tile evenly without visible rows.
-    int cells = static_cast<int>(spec.number("cells", 5));
+    int cells = static_cast<int>(entry.number("cells", 5));
     double step = tile / cells;
     for (int row = 0; row < cells; ++row) {
         for (int col = 0; col < cells; ++col) {

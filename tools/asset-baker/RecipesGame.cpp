@@ -24,15 +24,15 @@ void tileBody(cairo_t* cr, double w, double h, int faceLevel, int lipLevel) {
 }  // namespace
 
 // Empty board cell: a recessed well, darker than the slate board, lit at its lower edge.
-void recipeSlot(cairo_t* cr, const PictureSpec& spec) {
-    double w = spec.width, h = spec.height, m = 3, r = 22;
+void recipeSlot(cairo_t* cr, const PictureEntry& entry) {
+    double w = entry.width, h = entry.height, m = 3, r = 22;
     fillRoundedRect(cr, m, m, w - 2 * m, h - 2 * m, r, Rgba::hex(0x4A535A));
     fillRoundedRect(cr, m, m, w - 2 * m, h - 2 * m - 3, r, Rgba::hex(0x1F2428));
     // Inner shadow at the top: the well looks sunk into the board.
     cairo_save(cr);
     roundedRect(cr, m, m, w - 2 * m, h - 2 * m - 3, r);
     cairo_clip(cr);
-    softShadow(cr, spec.width, spec.height, [&](cairo_t* c) {
+    softShadow(cr, entry.width, entry.height, [&](cairo_t* c) {
         cairo_rectangle(c, 0, 0, w, h);
         roundedRect(c, m + 2, m + 9, w - 2 * m - 4, h - 2 * m - 8, r);
         cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
@@ -40,16 +40,16 @@ void recipeSlot(cairo_t* cr, const PictureSpec& spec) {
     cairo_restore(cr);
 }
 
-void recipeTileBase(cairo_t* cr, const PictureSpec& spec) {
-    tileBody(cr, spec.width, spec.height, static_cast<int>(spec.number("face", 236)),
-             static_cast<int>(spec.number("lipgrey", 160)));
+void recipeTileBase(cairo_t* cr, const PictureEntry& entry) {
+    tileBody(cr, entry.width, entry.height, static_cast<int>(entry.number("face", 236)),
+             static_cast<int>(entry.number("lipgrey", 160)));
 }
 
 // Untinted overlay of a tile: gloss on the upper face and a soft edge; the locked variant adds a
 // dark rim and four rivets so that gold tiles read as fixed.
-void recipeTileOverlay(cairo_t* cr, const PictureSpec& spec) {
-    double w = spec.width, h = spec.height, m = 2, lip = 14, r = 24;
-    bool locked = spec.flag("locked");
+void recipeTileOverlay(cairo_t* cr, const PictureEntry& entry) {
+    double w = entry.width, h = entry.height, m = 2, lip = 14, r = 24;
+    bool locked = entry.flag("locked");
     roundedRect(cr, m + 5, m + 4, w - 2 * m - 10, (h - lip) * 0.42, r - 6);
     setVerticalGradient(cr, m, Rgba{1, 1, 1, 0.42}, m + (h - lip) * 0.45, Rgba{1, 1, 1, 0.04});
     cairo_fill(cr);
@@ -73,10 +73,10 @@ void recipeTileOverlay(cairo_t* cr, const PictureSpec& spec) {
 }
 
 // Hint halo: a bright ring with a cyan glow and a transparent centre.
-void recipeHalo(cairo_t* cr, const PictureSpec& spec) {
-    double w = spec.width, h = spec.height;
+void recipeHalo(cairo_t* cr, const PictureEntry& entry) {
+    double w = entry.width, h = entry.height;
     auto ring = [&](cairo_t* c) { roundedRect(c, 12, 12, w - 24, h - 24, 24); };
-    softGlow(cr, spec.width, spec.height, ring, 10, 10, Rgba::hex(0x3CE0FF, 0.95));
+    softGlow(cr, entry.width, entry.height, ring, 10, 10, Rgba::hex(0x3CE0FF, 0.95));
     cairo_set_line_width(cr, 6);
     ring(cr);
     setColour(cr, WHITE);
@@ -84,9 +84,9 @@ void recipeHalo(cairo_t* cr, const PictureSpec& spec) {
 }
 
 // Victory banner: a magenta plate with "Solved!" in the part above the stats plate.
-void recipeVictoryBanner(cairo_t* cr, const PictureSpec& spec) {
-    double w = spec.width, h = spec.height;
-    Rgba colour = specColour(spec, "magenta");
+void recipeVictoryBanner(cairo_t* cr, const PictureEntry& entry) {
+    double w = entry.width, h = entry.height;
+    Rgba colour = specColour(entry, "magenta");
     for (int i = 0; i < 2; ++i) {
         double dir = i == 0 ? 1 : -1;
         double x0 = i == 0 ? 2 : w - 2;
@@ -100,7 +100,7 @@ void recipeVictoryBanner(cairo_t* cr, const PictureSpec& spec) {
         cairo_fill(cr);
     }
     Face face{34, 6, w - 68, h - 24};
-    softShadow(cr, spec.width, spec.height, [&](cairo_t* c) { roundedRect(c, face.x, face.y + 4, face.w, face.h, 30); },
+    softShadow(cr, entry.width, entry.height, [&](cairo_t* c) { roundedRect(c, face.x, face.y + 4, face.w, face.h, 30); },
                8, 0, 3, Rgba{0, 0, 0, 0.4});
     roundedRect(cr, face.x, face.y, face.w, face.h, 30);
     setVerticalGradient(cr, face.y, colour.shade(0.18), face.y + face.h, colour.shade(-0.12));
@@ -111,16 +111,16 @@ void recipeVictoryBanner(cairo_t* cr, const PictureSpec& spec) {
         cairo_fill(cr);
     }
     Face top{face.x, face.y, face.w, h - 57 - face.y};
-    label(cr, spec.option("label", "Solved!"), top, 80, WHITE);
+    label(cr, entry.option("label", "Solved!"), top, 80, WHITE);
 }
 
 // Light stats plate under black text.
-void recipeStatsPlate(cairo_t* cr, const PictureSpec& spec) {
-    flatPanel(cr, spec.width, spec.height, Rgba::hex(0xF4EFE2), 22, 3, 3, true);
+void recipeStatsPlate(cairo_t* cr, const PictureEntry& entry) {
+    flatPanel(cr, entry.width, entry.height, Rgba::hex(0xF4EFE2), 22, 3, 3, true);
 }
 
-void recipeSpark(cairo_t* cr, const PictureSpec& spec) {
-    double c = spec.width / 2.0;
+void recipeSpark(cairo_t* cr, const PictureEntry& entry) {
+    double c = entry.width / 2.0;
     cairo_pattern_t* p = cairo_pattern_create_radial(c, c, 0, c, c, c);
     cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1);
     cairo_pattern_add_color_stop_rgba(p, 0.35, 1, 1, 1, 0.8);
@@ -131,18 +131,18 @@ void recipeSpark(cairo_t* cr, const PictureSpec& spec) {
 }
 
 // Timer plate: clock on the left, a light pill for the digits on the right.
-void recipeTimer(cairo_t* cr, const PictureSpec& spec) {
-    double w = spec.width, h = spec.height;
-    flatPanel(cr, spec.width, spec.height, Rgba::hex(0x2A3040), 22, 3, 2, true);
+void recipeTimer(cairo_t* cr, const PictureEntry& entry) {
+    double w = entry.width, h = entry.height;
+    flatPanel(cr, entry.width, entry.height, Rgba::hex(0x2A3040), 22, 3, 2, true);
     fillRoundedRect(cr, w / 2 - 14, 11, w / 2 + 14 - 9, h - 22, 18, Rgba::hex(0xF6F2E6));
     drawIcon(cr, Icon::Clock, 31, h / 2, 46, Rgba::hex(0xF3BD2F), Rgba::hex(0xF6F2E6));
 }
 
 // One set row: a slate plate under white texts.
-void recipeSetRow(cairo_t* cr, const PictureSpec& spec) {
-    double w = spec.width, h = spec.height;
-    Rgba colour = specColour(spec, "#3A4766");
-    softShadow(cr, spec.width, spec.height, [&](cairo_t* c) { roundedRect(c, 3, 5, w - 6, h - 8, 24); }, 6, 0, 2,
+void recipeSetRow(cairo_t* cr, const PictureEntry& entry) {
+    double w = entry.width, h = entry.height;
+    Rgba colour = specColour(entry, "#3A4766");
+    softShadow(cr, entry.width, entry.height, [&](cairo_t* c) { roundedRect(c, 3, 5, w - 6, h - 8, 24); }, 6, 0, 2,
                Rgba{0, 0, 0, 0.4});
     fillRoundedRect(cr, 3, 3, w - 6, h - 8, 24, colour.shade(0.2));
     roundedRect(cr, 3, 6, w - 6, h - 11, 22);
@@ -151,13 +151,13 @@ void recipeSetRow(cairo_t* cr, const PictureSpec& spec) {
 }
 
 // Dark rounded backdrop of the mini board.
-void recipeSetIcon(cairo_t* cr, const PictureSpec& spec) {
-    flatPanel(cr, spec.width, spec.height, Rgba::hex(0x1D222B), 20, 2, 3, false);
+void recipeSetIcon(cairo_t* cr, const PictureEntry& entry) {
+    flatPanel(cr, entry.width, entry.height, Rgba::hex(0x1D222B), 20, 2, 3, false);
 }
 
-void recipeStar(cairo_t* cr, const PictureSpec& spec) {
-    double w = spec.width, h = spec.height;
-    bool filled = spec.flag("filled");
+void recipeStar(cairo_t* cr, const PictureEntry& entry) {
+    double w = entry.width, h = entry.height;
+    bool filled = entry.flag("filled");
     double cx = w / 2, cy = h / 2 + 2;
     double outer = std::min(w, h) / 2 - 2;
     star(cr, cx, cy + 2, outer, outer * 0.48);
@@ -179,40 +179,40 @@ void recipeStar(cairo_t* cr, const PictureSpec& spec) {
 }
 
 // Tutorial highlight: a glowing frame kept inside the picture's edges, transparent centre.
-void recipeFrameGlow(cairo_t* cr, const PictureSpec& spec) {
-    double w = spec.width, h = spec.height;
-    double inset = spec.number("inset", 6);
+void recipeFrameGlow(cairo_t* cr, const PictureEntry& entry) {
+    double w = entry.width, h = entry.height;
+    double inset = entry.number("inset", 6);
     auto frame = [&](cairo_t* c) { roundedRect(c, inset, inset, w - 2 * inset, h - 2 * inset, 24); };
-    softGlow(cr, spec.width, spec.height, frame, 8, 9, Rgba::hex(0xFFE870, 0.95));
+    softGlow(cr, entry.width, entry.height, frame, 8, 9, Rgba::hex(0xFFE870, 0.95));
     cairo_set_line_width(cr, 5);
     frame(cr);
     setColour(cr, Rgba::hex(0xFFF6C0));
     cairo_stroke(cr);
 }
 
-void recipeWhite(cairo_t* cr, const PictureSpec&) {
+void recipeWhite(cairo_t* cr, const PictureEntry&) {
     cairo_set_source_rgba(cr, 1, 1, 1, 1);
     cairo_paint(cr);
 }
 
 // More-games row: caption at the top, a darker band for the two game icons below.
-void recipeMoreGames(cairo_t* cr, const PictureSpec& spec) {
-    double w = spec.width, h = spec.height;
-    Rgba colour = specColour(spec, "teal");
+void recipeMoreGames(cairo_t* cr, const PictureEntry& entry) {
+    double w = entry.width, h = entry.height;
+    Rgba colour = specColour(entry, "teal");
     PlateStyle style{.margin = 3, .lip = 6, .bottom = 3, .radius = 26};
-    Face face = raisedPlate(cr, spec.width, spec.height, colour, style);
+    Face face = raisedPlate(cr, entry.width, entry.height, colour, style);
     // The game puts its two icons at y = h - 106 .. h - 10; the well sits behind them.
     fillRoundedRect(cr, face.x + 12, h - 114, face.w - 24, 108, 20, colour.shade(-0.28));
     Face caption{face.x, face.y, face.w, 58};
-    label(cr, spec.option("label", "More Games"), caption, 40, WHITE);
+    label(cr, entry.option("label", "More Games"), caption, 40, WHITE);
     (void)w;
 }
 
 // Icons of the two promoted games (invented games of our own).
-void recipeGameIcon(cairo_t* cr, const PictureSpec& spec) {
-    double w = spec.width, h = spec.height;
-    std::string motif = spec.option("motif");
-    Rgba colour = specColour(spec, "sky");
+void recipeGameIcon(cairo_t* cr, const PictureEntry& entry) {
+    double w = entry.width, h = entry.height;
+    std::string motif = entry.option("motif");
+    Rgba colour = specColour(entry, "sky");
     roundedRect(cr, 2, 2, w - 4, h - 4, 22);
     setVerticalGradient(cr, 0, colour.shade(0.2), h, colour.shade(-0.15));
     cairo_fill(cr);
@@ -273,11 +273,11 @@ void recipeGameIcon(cairo_t* cr, const PictureSpec& spec) {
 
 // Level buttons: a raised tile; the padlock of a locked level sits in a corner so that the number
 // stays readable in the middle.
-void recipeLevelButton(cairo_t* cr, const PictureSpec& spec) {
-    Rgba colour = specColour(spec, "blue");
+void recipeLevelButton(cairo_t* cr, const PictureEntry& entry) {
+    Rgba colour = specColour(entry, "blue");
     PlateStyle style{.margin = 3, .lip = 8, .bottom = 4, .radius = 22};
-    Face face = raisedPlate(cr, spec.width, spec.height, colour, style);
-    std::string mark = spec.option("mark");
+    Face face = raisedPlate(cr, entry.width, entry.height, colour, style);
+    std::string mark = entry.option("mark");
     if (mark == "lock") {
         drawIcon(cr, Icon::Padlock, face.x + face.w - 20, face.y + face.h - 20, 26,
                  Rgba::hex(0xA4ABBA), colour);
@@ -289,8 +289,8 @@ void recipeLevelButton(cairo_t* cr, const PictureSpec& spec) {
 }
 
 // Large padlock of a closed page; its body is light where the black label goes.
-void recipeBigLock(cairo_t* cr, const PictureSpec& spec) {
-    double w = spec.width, h = spec.height;
+void recipeBigLock(cairo_t* cr, const PictureEntry& entry) {
+    double w = entry.width, h = entry.height;
     double bodyTop = h - 150;
     cairo_set_line_width(cr, 30);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -304,7 +304,7 @@ void recipeBigLock(cairo_t* cr, const PictureSpec& spec) {
     cairo_arc(cr, w / 2, bodyTop - 10, 62, M_PI * 1.15, M_PI * 1.45);
     setColour(cr, Rgba{1, 1, 1, 0.35});
     cairo_stroke(cr);
-    softShadow(cr, spec.width, spec.height, [&](cairo_t* c) { roundedRect(c, 12, bodyTop + 4, w - 24, h - bodyTop - 10, 28); },
+    softShadow(cr, entry.width, entry.height, [&](cairo_t* c) { roundedRect(c, 12, bodyTop + 4, w - 24, h - bodyTop - 10, 28); },
                8, 0, 3, Rgba{0, 0, 0, 0.45});
     fillRoundedRect(cr, 12, bodyTop, w - 24, h - bodyTop - 8, 28, Rgba::hex(0xE0A526));
     roundedRect(cr, 12, bodyTop, w - 24, h - bodyTop - 14, 28);

@@ -43,9 +43,9 @@ void miniHalo(cairo_t* cr, int w, int h, double x, double y, double s) {
 }  // namespace
 
 // The game's wordmark: its letters on coloured tiles, a tag line below.
-void recipeLogo(cairo_t* cr, const PictureSpec& spec) {
-    double w = spec.width, h = spec.height;
-    std::string word = spec.option("label", "TALVORO");
+void recipeLogo(cairo_t* cr, const PictureEntry& entry) {
+    double w = entry.width, h = entry.height;
+    std::string word = entry.option("label", "TALVORO");
     double s = 60, gap = 4;
     double total = word.size() * s + (word.size() - 1) * gap;
     double x = (w - total) / 2;
@@ -58,13 +58,13 @@ void recipeLogo(cairo_t* cr, const PictureSpec& spec) {
         miniTile(cr, -s / 2, -s / 2, s, Rgba::hex(TILE_COLOURS[i % 7]), std::string(1, word[i]));
         cairo_restore(cr);
     }
-    textLine(cr, spec.option("sub", "word puzzles"), w / 2, 196, 42, Rgba{1, 1, 1, 0.85}, w - 20);
+    textLine(cr, entry.option("sub", "word puzzles"), w / 2, 196, 42, Rgba{1, 1, 1, 0.85}, w - 20);
     (void)h;
 }
 
 // Dark rounded inset of the splash and credits screens, with a light rim.
-void recipeInset(cairo_t* cr, const PictureSpec& spec) {
-    double w = spec.width, h = spec.height;
+void recipeInset(cairo_t* cr, const PictureEntry& entry) {
+    double w = entry.width, h = entry.height;
     fillRoundedRect(cr, 0, 0, w, h, 34, Rgba::hex(0x5A5A5A));
     roundedRect(cr, 3, 3, w - 6, h - 6, 31);
     setVerticalGradient(cr, 0, Rgba::hex(0x2A2A2A), h, Rgba::hex(0x222222));
@@ -72,21 +72,21 @@ void recipeInset(cairo_t* cr, const PictureSpec& spec) {
 }
 
 // Heading piece: a title on a tab, an optional line of text below it.
-void recipeHeading(cairo_t* cr, const PictureSpec& spec) {
-    double w = spec.width, h = spec.height;
-    Rgba colour = specColour(spec, "purple");
-    std::string title = spec.option("label");
-    std::string sub = spec.option("sub");
+void recipeHeading(cairo_t* cr, const PictureEntry& entry) {
+    double w = entry.width, h = entry.height;
+    Rgba colour = specColour(entry, "purple");
+    std::string title = entry.option("label");
+    std::string sub = entry.option("sub");
     double tabH = sub.empty() ? h - 16 : 70;
     double tabW = std::min(w - 8, textWidth(cr, title, 50) + 90);
     Face tab{(w - tabW) / 2, 4, tabW, tabH};
-    softShadow(cr, spec.width, spec.height, [&](cairo_t* c) { roundedRect(c, tab.x, tab.y + 4, tab.w, tab.h, 26); }, 6,
+    softShadow(cr, entry.width, entry.height, [&](cairo_t* c) { roundedRect(c, tab.x, tab.y + 4, tab.w, tab.h, 26); }, 6,
                0, 2, Rgba{0, 0, 0, 0.35});
     roundedRect(cr, tab.x, tab.y, tab.w, tab.h, 26);
     setVerticalGradient(cr, tab.y, colour.shade(0.15), tab.y + tab.h, colour.shade(-0.1));
     cairo_fill(cr);
-    if (spec.options.count("icon")) {
-        drawIcon(cr, iconByName(spec.option("icon")), tab.x + 42, tab.cy(), 46, Rgba::hex(0xFFD33D),
+    if (entry.options.count("icon")) {
+        drawIcon(cr, iconByName(entry.option("icon")), tab.x + 42, tab.cy(), 46, Rgba::hex(0xFFD33D),
                  colour);
         label(cr, title, Face{tab.x + 60, tab.y, tab.w - 70, tab.h}, 50, WHITE);
     } else {
@@ -98,16 +98,16 @@ void recipeHeading(cairo_t* cr, const PictureSpec& spec) {
 }
 
 // Caption piece: white text; `top` leaves a plain band above the text (for a hand over it).
-void recipeCaption(cairo_t* cr, const PictureSpec& spec) {
-    double w = spec.width, h = spec.height;
-    double top = spec.number("top", 6);
-    textBlock(cr, spec.option("label"), 10, top, w - 20, h - top - 6, spec.number("size", 34), WHITE);
+void recipeCaption(cairo_t* cr, const PictureEntry& entry) {
+    double w = entry.width, h = entry.height;
+    double top = entry.number("top", 6);
+    textBlock(cr, entry.option("label"), 10, top, w - 20, h - top - 6, entry.number("size", 34), WHITE);
 }
 
 // Tutorial and hint illustrations: a small board with tiles, slots and halos.
-void recipeBoardScene(cairo_t* cr, const PictureSpec& spec) {
-    double w = spec.width, h = spec.height;
-    std::string scene = spec.option("scene", "drag");
+void recipeBoardScene(cairo_t* cr, const PictureEntry& entry) {
+    double w = entry.width, h = entry.height;
+    std::string scene = entry.option("scene", "drag");
     bool drag = scene == "drag";
     double s = drag ? 62 : 58, gap = drag ? 8 : 7;
     int cols = 3, rows = 3;
@@ -154,7 +154,7 @@ void recipeBoardScene(cairo_t* cr, const PictureSpec& spec) {
             if (ch == '.') {
                 miniSlot(cr, x, y, s);
                 if (scene == "hint") {
-                    miniHalo(cr, spec.width, spec.height, x, y, s);
+                    miniHalo(cr, entry.width, entry.height, x, y, s);
                 }
             } else {
                 bool given = (r * cols + c) % 3 != 1;
@@ -192,8 +192,8 @@ void recipeBoardScene(cairo_t* cr, const PictureSpec& spec) {
 
 // Pointing hand with the fingertip at the top centre: a white glove shape with a dark outline,
 // the index finger up and the other fingers folded into the palm.
-void recipeHand(cairo_t* cr, const PictureSpec& spec) {
-    double w = spec.width;
+void recipeHand(cairo_t* cr, const PictureEntry& entry) {
+    double w = entry.width;
     double cx = w / 2;
     auto shape = [&](cairo_t* c) {
         roundedRect(c, cx - 11, 4, 22, 64, 11);           // index finger
@@ -205,7 +205,7 @@ void recipeHand(cairo_t* cr, const PictureSpec& spec) {
         roundedRect(c, -9, -18, 18, 34, 9);
         cairo_restore(c);
     };
-    softShadow(cr, spec.width, spec.height, shape, 4, 1, 3, Rgba{0, 0, 0, 0.45});
+    softShadow(cr, entry.width, entry.height, shape, 4, 1, 3, Rgba{0, 0, 0, 0.45});
     shape(cr);
     setColour(cr, Rgba::hex(0x1D222B));
     cairo_set_line_width(cr, 6);

@@ -16,7 +16,7 @@ enum class Destination {
 };
 
 /// One line of the picture table: a name, its size and the recipe that draws it.
-struct PictureSpec {
+struct PictureEntry {
     std::string name;
     Destination destination = Destination::Single;
     int width = 0;
@@ -37,7 +37,7 @@ struct PictureSpec {
 /// [key=value | key="quoted value" | flag]...`; a line starting with `#` is a comment. Throws std::runtime_error
 /// with the file and line on any malformed line, and on a name that appears twice in the same
 /// destination.
-std::vector<PictureSpec> readPictureTable(const std::string& path);
+std::vector<PictureEntry> readPictureTable(const std::string& path);
 
 /// The destination's name as the table writes it.
 std::string_view destinationName(Destination destination);

@@ -1,4 +1,4 @@
-#include "PictureSpec.h"
+#include "PictureEntry.h"
 
 #include <fstream>
 #include <set>
@@ -7,12 +7,12 @@
 
 namespace baker {
 
-std::string PictureSpec::option(std::string_view key, std::string_view fallback) const {
+std::string PictureEntry::option(std::string_view key, std::string_view fallback) const {
     auto it = options.find(std::string(key));
     return it == options.end() ? std::string(fallback) : it->second;
 }
 
-double PictureSpec::number(std::string_view key, double fallback) const {
+double PictureEntry::number(std::string_view key, double fallback) const {
     auto it = options.find(std::string(key));
     if (it == options.end()) {
         return fallback;
@@ -25,7 +25,7 @@ double PictureSpec::number(std::string_view key, double fallback) const {
     }
 }
 
-bool PictureSpec::flag(std::string_view key) const {
+bool PictureEntry::flag(std::string_view key) const {
     auto it = options.find(std::string(key));
     return it != options.end() && it->second != "0";
 }
@@ -110,12 +110,12 @@ int parseSize(const std::string& word, const std::string& where) {
 
 }  // namespace
 
-std::vector<PictureSpec> readPictureTable(const std::string& path) {
+std::vector<PictureEntry> readPictureTable(const std::string& path) {
     std::ifstream in(path);
     if (!in) {
         throw std::runtime_error("cannot open picture table " + path);
     }
-    std::vector<PictureSpec> specs;
+    std::vector<PictureEntry> entries;
     std::set<std::pair<Destination, std::string>> seen;
     std::string text;
     int lineNumber = 0;
@@ -133,28 +133,28 @@ std::vector<PictureSpec> readPictureTable(const std::string& path) {
         if (words.size() < 5) {
             throw std::runtime_error(where + ": expected name, destination, width, height, recipe");
         }
-        PictureSpec spec;
-        spec.line = lineNumber;
-        spec.name = words[0];
-        spec.destination = parseDestination(words[1], where);
-        spec.width = parseSize(words[2], where);
-        spec.height = parseSize(words[3], where);
-        spec.recipe = words[4];
+        PictureEntry entry;
+        entry.line = lineNumber;
+        entry.name = words[0];
+        entry.destination = parseDestination(words[1], where);
+        entry.width = parseSize(words[2], where);
+        entry.height = parseSize(words[3], where);
+        entry.recipe = words[4];
         for (size_t i = 5; i < words.size(); ++i) {
             auto eq = words[i].find('=');
             if (eq == std::string::npos) {
-                spec.options[words[i]] = "1";
+                entry.options[words[i]] = "1";
             } else {
-                spec.options[words[i].substr(0, eq)] = words[i].substr(eq + 1);
+                entry.options[words[i].substr(0, eq)] = words[i].substr(eq + 1);
             }
         }
-        if (!seen.insert({spec.destination, spec.name}).second) {
-            throw std::runtime_error(where + ": " + spec.name + " appears twice in " +
-                                     std::string(destinationName(spec.destination)));
+        if (!seen.insert({entry.destination, entry.name}).second) {
+            throw std::runtime_error(where + ": " + entry.name + " appears twice in " +
+                                     std::string(destinationName(entry.destination)));
         }
-        specs.push_back(std::move(spec));
+        entries.push_back(std::move(entry));
     }
-    return specs;
+    return entries;
 }
 
 }  // namespace baker
