@@ -171,7 +171,7 @@ TEST_F(ButtonTest, ToggleNeedsBothPicturesAndFailsOtherwiseWithoutChange)
         button->setIsToggle(true);
         FAIL() << "a toggle without an off picture";
     } catch (const std::invalid_argument& error) {
-        EXPECT_EQ(error.what(), S_UIButton::INVALID_TOGGLE_TEXTURES_ERROR);
+        EXPECT_EQ(error.what(), std::string("Invalid textures to turn button into toggle button!"));
     }
     EXPECT_FALSE(button->isToggle());
     EXPECT_EQ(button->image()->texture(), up);
@@ -184,10 +184,9 @@ TEST_F(ButtonTest, UnknownStateFailsWithItsNameAndChangesNothing)
         button->setCurrentState("pressed");
         FAIL() << "an unknown state was taken";
     } catch (const std::invalid_argument& error) {
-        EXPECT_EQ(error.what(), S_UIButton::INVALID_STATE_ERROR + "pressed.");
+        EXPECT_EQ(error.what(), std::string("Invalid state: pressed."));
     }
     EXPECT_EQ(button->currentState(), S_UIButton::STATE_UP);
-    EXPECT_EQ(std::string("Invalid state: pressed."), S_UIButton::INVALID_STATE_ERROR + "pressed.");
 }
 
 TEST_F(ButtonTest, DisabledButtonIgnoresTouchesAndShowsItsDisabledLook)

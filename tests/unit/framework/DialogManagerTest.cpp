@@ -12,6 +12,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -116,7 +118,7 @@ TEST_F(DialogManagerTest, ConstructorRefusesAnythingButTheDialogItself)
         MisbuiltDialog dialog;
         FAIL() << "a dialog was built for another object";
     } catch (const std::logic_error& error) {
-        EXPECT_EQ(error.what(), Dialog::ABSTRACT_CLASS_ERROR);
+        EXPECT_EQ(error.what(), std::string("Dialog is an abstract class and cannot be instantiated directly."));
     }
 }
 
@@ -318,17 +320,46 @@ TEST_F(DialogManagerTest, DialogRemovedDuringItsRiseStaysValidAndStillHearsTheEn
     EXPECT_TRUE(weak.expired());
 }
 
-TEST_F(DialogManagerTest, EarlierTransitionEndingDoesNotEndTheRecordOfALaterOne)
-{
-    manager->displayDialog(makeDialog("a"), DialogManager::DIALOG_LAYER,
-                           std::make_shared<DialogSlideTransition>("y", 0.5, false, 0));
-    manager->displayDialog(makeDialog("b"), DialogManager::ERROR_LAYER,
-                           std::make_shared<DialogSlideTransition>("x", 1.0, false, 0));
+struct OverlapCase {
+    double firstDuration;
+    double secondDuration;
+};
 
-    advance(0.6);
-    EXPECT_TRUE(manager->isTransitioning()) << "the first completion ended the second transition's record";
-    advance(0.5);
+class DialogTransitionOverlapTest : public DialogManagerTest, public ::testing::WithParamInterface<OverlapCase> {};
+
+// Two dialogs rising at once: whichever transition ends first, the manager still counts as
+// transitioning until the other one has ended too.
+TEST_P(DialogTransitionOverlapTest, TransitioningLastsUntilEveryRunningTransitionHasEnded)
+{
+    const OverlapCase& c = GetParam();
+    manager->displayDialog(makeDialog("a"), DialogManager::DIALOG_LAYER,
+                           std::make_shared<DialogSlideTransition>("y", c.firstDuration, false, 0));
+    manager->displayDialog(makeDialog("b"), DialogManager::ERROR_LAYER,
+                           std::make_shared<DialogSlideTransition>("x", c.secondDuration, false, 0));
+    log.clear();
+
+    advance(std::min(c.firstDuration, c.secondDuration) + 0.1);
+    EXPECT_EQ(log.size(), 1u) << "one transition has ended";
+    EXPECT_TRUE(manager->isTransitioning()) << "the first completion ended the other transition's record";
+    advance(std::abs(c.firstDuration - c.secondDuration));
+    EXPECT_EQ(log.size(), 2u);
     EXPECT_FALSE(manager->isTransitioning());
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, DialogTransitionOverlapTest,
+                         ::testing::Values(OverlapCase{0.5, 1.0}, OverlapCase{1.0, 0.5}));
+
+TEST_F(DialogManagerTest, ClearDialogsDoesNotKillATransitionThatHasEnded)
+{
+    const auto dialog = makeDialog("a");
+    manager->displayDialog(dialog, DialogManager::DIALOG_LAYER,
+                           std::make_shared<DialogSlideTransition>("y", 0.5, false, 0));
+    advance(0.6);
+    log.clear();
+
+    manager->clearDialogs();
+
+    EXPECT_THAT(log, ElementsAre("menu.deactivating", "ui.deactivating", "a.onRemove", "a.destroy"));
 }
 
 TEST_F(DialogManagerTest, ClearDialogsRemovesEveryDialogOfEveryLayerAndKillsTheTransition)
@@ -375,7 +406,7 @@ TEST_F(DialogManagerTest, TransitionWithoutItsOwnKillFailsWhenKilled)
         manager->clearDialogs();
         FAIL() << "the base kill ran silently";
     } catch (const std::logic_error& error) {
-        EXPECT_EQ(error.what(), DialogTransition::KILL_NOT_OVERRIDDEN_ERROR);
+        EXPECT_EQ(error.what(), std::string("MUST OVERRIDE THE KILL FUNCTION FOR A DIALOG TRANSITION!"));
     }
 }
 

@@ -77,12 +77,12 @@ TEST_F(ProgressBarTest, TextureIsRegisteredForRestorationUntilDisposed)
 {
     auto bar = std::make_shared<ProgressBar>(175, 20);
     const display::TexturePtr texture = bar->background()->texture();
-    EXPECT_EQ(saver->references(ProgressBar::TEXTURE_ID), 1u);
+    EXPECT_EQ(saver->references("ProgressBar"), 1u);
     EXPECT_TRUE(texture->hasRestoreHook());
 
     bar->dispose();
 
-    EXPECT_EQ(saver->references(ProgressBar::TEXTURE_ID), 0u);
+    EXPECT_EQ(saver->references("ProgressBar"), 0u);
     EXPECT_TRUE(texture->isDisposed());
     EXPECT_EQ(bar->numChildren(), 0);
 }

@@ -106,7 +106,7 @@ TEST_F(SceneManagerTest, ConstructorRefusesAnythingButTheSceneItself)
         MisbuiltScene scene;
         FAIL() << "a scene was built for another object";
     } catch (const std::logic_error& error) {
-        EXPECT_EQ(error.what(), Scene::ABSTRACT_CLASS_ERROR);
+        EXPECT_EQ(error.what(), std::string("Scene is an abstract class and cannot be instantiated directly."));
     }
 }
 
@@ -116,7 +116,7 @@ TEST_F(SceneManagerTest, SceneWithoutItsOwnLoadFailsAtItsFirstLoad)
         manager->loadNewScene(std::make_shared<LazyScene>());
         FAIL() << "the base load ran silently";
     } catch (const std::logic_error& error) {
-        EXPECT_EQ(error.what(), Scene::LOAD_NOT_OVERRIDDEN_ERROR);
+        EXPECT_EQ(error.what(), std::string("Scene.load() must be overridden."));
     }
 }
 
@@ -302,7 +302,7 @@ TEST_F(SceneManagerTest, SecondTransitionDuringASlideFailsAndChangesNothing)
         manager->transitionToScene(third, true, std::make_shared<SceneSlideTransition>("x", 1.6));
         FAIL() << "a second transition started";
     } catch (const std::logic_error& error) {
-        EXPECT_EQ(error.what(), SceneManager::TRANSITION_RUNNING_ERROR);
+        EXPECT_EQ(error.what(), std::string("There is already a sceneTransition running!"));
     }
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(manager->numChildren(), 2);

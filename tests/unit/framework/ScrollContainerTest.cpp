@@ -76,10 +76,10 @@ TEST_F(ScrollContainerTest, OwnChildOperationsAreForbiddenWithTheirOwnTexts)
     S_UIScrollContainer container(nullptr, 100, 100, {});
     const auto item = std::make_shared<display::Quad>(10, 10);
     const std::vector<std::pair<std::function<void()>, std::string>> cases{
-        {[&] { container.addChild(item); }, S_UIScrollContainer::ADD_CHILD_FORBIDDEN},
-        {[&] { container.addChildAt(item, 0); }, S_UIScrollContainer::ADD_CHILD_AT_FORBIDDEN},
-        {[&] { container.removeChild(item); }, S_UIScrollContainer::REMOVE_CHILD_FORBIDDEN},
-        {[&] { container.removeChildAt(0); }, S_UIScrollContainer::REMOVE_CHILD_AT_FORBIDDEN},
+        {[&] { container.addChild(item); }, "Use of addChild Forbidden. Add to viewPort object instead!"},
+        {[&] { container.addChildAt(item, 0); }, "Use of addChildAt Forbidden. Add to viewPort object instead!"},
+        {[&] { container.removeChild(item); }, "Use of removeChild Forbidden. Add to viewPort object instead!"},
+        {[&] { container.removeChildAt(0); }, "Use of removeChildAt Forbidden. Add to viewPort object instead!"},
     };
     for (const auto& [operation, text] : cases) {
         try {
@@ -90,8 +90,6 @@ TEST_F(ScrollContainerTest, OwnChildOperationsAreForbiddenWithTheirOwnTexts)
         }
     }
     EXPECT_EQ(container.numChildren(), 1);
-    EXPECT_EQ(std::string(S_UIScrollContainer::REMOVE_CHILD_AT_FORBIDDEN),
-              "Use of removeChildAt Forbidden. Add to viewPort object instead!");
 }
 
 TEST_F(ScrollContainerTest, PositionThatIsNotANumberFailsAndChangesNothing)
@@ -103,7 +101,7 @@ TEST_F(ScrollContainerTest, PositionThatIsNotANumberFailsAndChangesNothing)
         container.setHorizontalScrollPosition(nan);
         ADD_FAILURE();
     } catch (const std::invalid_argument& error) {
-        EXPECT_EQ(error.what(), S_UIScrollContainer::HORIZONTAL_NAN_ERROR);
+        EXPECT_EQ(error.what(), std::string("horizontalScrollPosition cannot be NaN."));
     }
     try {
         container.setVerticalScrollPosition(nan);
