@@ -1,25 +1,11 @@
 #include "platform/display/BitmapFont.h"
+#include "platform/display/XmlDescriptor.h"
 
 #include <pugixml.hpp>
 
 #include <stdexcept>
 
 namespace display {
-namespace {
-
-// The element a descriptor starts at: the node itself, or a document's first element.
-pugi::xml_node rootElement(const pugi::xml_node& node)
-{
-    if (node.type() != pugi::node_document)
-        return node;
-    for (const pugi::xml_node child : node.children())
-        if (child.type() == pugi::node_element)
-            return child;
-    return {};
-}
-
-} // namespace
-
 BitmapFont::BitmapFont(TexturePtr texture, const pugi::xml_node& descriptor) : mTexture(std::move(texture))
 {
     parse(descriptor);
@@ -38,7 +24,7 @@ void BitmapFont::parse(const pugi::xml_node& node)
 {
     if (!mTexture)
         throw std::invalid_argument(BAD_DESCRIPTOR + "no texture");
-    const pugi::xml_node root = rootElement(node);
+    const pugi::xml_node root = descriptorRoot(node);
     if (std::string(root.name()) != "font")
         throw std::invalid_argument(BAD_DESCRIPTOR + "the root element is <" + root.name() + ">, not <font>");
     const pugi::xml_node info = root.child("info");

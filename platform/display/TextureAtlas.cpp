@@ -1,25 +1,11 @@
 #include "platform/display/TextureAtlas.h"
+#include "platform/display/XmlDescriptor.h"
 
 #include <pugixml.hpp>
 
 #include <stdexcept>
 
 namespace display {
-namespace {
-
-// The element a descriptor starts at: the node itself, or a document's first element.
-pugi::xml_node rootElement(const pugi::xml_node& node)
-{
-    if (node.type() != pugi::node_document)
-        return node;
-    for (const pugi::xml_node child : node.children())
-        if (child.type() == pugi::node_element)
-            return child;
-    return {};
-}
-
-} // namespace
-
 TextureAtlas::TextureAtlas(TexturePtr texture) : mTexture(std::move(texture)) {}
 
 TextureAtlas::TextureAtlas(TexturePtr texture, const pugi::xml_node& descriptor) : mTexture(std::move(texture))
@@ -39,7 +25,7 @@ TextureAtlas::TextureAtlas(TexturePtr texture, std::string_view descriptorXml) :
 void TextureAtlas::parse(const pugi::xml_node& node)
 {
     const pugi::xml_node root =
-        rootElement(node);
+        descriptorRoot(node);
     if (std::string(root.name()) != "TextureAtlas")
         throw std::invalid_argument(BAD_DESCRIPTOR + "the root element is <" + root.name() + ">, not <TextureAtlas>");
     mImagePath = root.attribute("imagePath").as_string();
