@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 namespace display {
+
 BitmapFont::BitmapFont(TexturePtr texture, const pugi::xml_node& descriptor) : mTexture(std::move(texture))
 {
     parse(descriptor);

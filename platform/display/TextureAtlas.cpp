@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 namespace display {
+
 TextureAtlas::TextureAtlas(TexturePtr texture) : mTexture(std::move(texture)) {}
 
 TextureAtlas::TextureAtlas(TexturePtr texture, const pugi::xml_node& descriptor) : mTexture(std::move(texture))
