@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -117,6 +118,12 @@ struct ToggleCase {
     bool selectedBeforeToggle;
     bool selectedAfterTap;
 };
+
+// Names the case in test listings.
+void PrintTo(const ToggleCase& c, std::ostream* os)
+{
+    *os << "selected " << c.selectedBeforeToggle << " before the toggle";
+}
 
 class ButtonToggleTest : public ButtonTest, public ::testing::WithParamInterface<ToggleCase> {};
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -186,6 +187,12 @@ struct DarkenCase {
     bool darkAfterFirstRemoved;
 };
 
+// Names the case in test listings.
+void PrintTo(const DarkenCase& c, std::ostream* os)
+{
+    *os << "darkens " << c.firstDarkens << " then " << c.secondDarkens;
+}
+
 class DialogDarkenTest : public DialogManagerTest, public ::testing::WithParamInterface<DarkenCase> {};
 
 TEST_P(DialogDarkenTest, RectangleFollowsTheDialogsOnTheLayers)
@@ -324,6 +331,12 @@ struct OverlapCase {
     double firstDuration;
     double secondDuration;
 };
+
+// Names the case in test listings.
+void PrintTo(const OverlapCase& c, std::ostream* os)
+{
+    *os << c.firstDuration << " s and " << c.secondDuration << " s";
+}
 
 class DialogTransitionOverlapTest : public DialogManagerTest, public ::testing::WithParamInterface<OverlapCase> {};
 

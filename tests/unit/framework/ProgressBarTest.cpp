@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 class ProgressBarTest : public FrameworkFixture {
@@ -56,6 +58,12 @@ struct RatioCase {
     double ratio;
     double shown;
 };
+
+// Names the case in test listings.
+void PrintTo(const RatioCase& c, std::ostream* os)
+{
+    *os << "ratio " << c.ratio;
+}
 
 class ProgressBarRatioTest : public ProgressBarTest, public ::testing::WithParamInterface<RatioCase> {};
 

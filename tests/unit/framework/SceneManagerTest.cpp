@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -236,6 +237,12 @@ struct SlideCase {
     float newStart;  // where the new scene waits, in stage sizes
     float oldEnd;    // where the old scene ends, in stage sizes
 };
+
+// Names the case in test listings.
+void PrintTo(const SlideCase& c, std::ostream* os)
+{
+    *os << "axis " << c.axis << (c.fromNegative ? " from negative" : "");
+}
 
 class SceneSlideTest : public SceneManagerTest, public ::testing::WithParamInterface<SlideCase> {};
 

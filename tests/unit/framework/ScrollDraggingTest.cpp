@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,12 @@ struct ThresholdCase {
     float moveUnits;
     bool drags;
 };
+
+// Names the case in test listings.
+void PrintTo(const ThresholdCase& c, std::ostream* os)
+{
+    *os << c.dpi << " dpi at scale " << c.scale << ", " << c.moveUnits << " units";
+}
 
 class ScrollThresholdTest : public ScrollDraggingTest, public ::testing::WithParamInterface<ThresholdCase> {
 protected:

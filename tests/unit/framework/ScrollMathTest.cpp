@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 namespace {
 
@@ -12,6 +13,12 @@ struct RoundCase {
     double value;
     double whole;
 };
+
+// Names the case in test listings.
+void PrintTo(const RoundCase& c, std::ostream* os)
+{
+    *os << c.value;
+}
 
 class RoundingWholeTest : public ::testing::TestWithParam<RoundCase> {};
 
@@ -29,6 +36,12 @@ struct NearestCase {
     double nearest;
     double result;
 };
+
+// Names the case in test listings.
+void PrintTo(const NearestCase& c, std::ostream* os)
+{
+    *os << c.number << " to " << c.nearest;
+}
 
 class RoundingNearestTest : public ::testing::TestWithParam<NearestCase> {};
 
@@ -61,6 +74,12 @@ struct GlideCase {
     double duration;
     double durationTolerance;
 };
+
+// Names the case in test listings.
+void PrintTo(const GlideCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ScrollGlideTest : public ::testing::TestWithParam<GlideCase> {};
 
