@@ -1,6 +1,7 @@
 #include "../../unit/display/DisplayTestSupport.h"
 
 #include "HeadlessApp.h"
+#include "Screenshot.h"
 
 #include "platform/display/DisplayHost.h"
 #include "platform/display/Image.h"
@@ -19,6 +20,7 @@
 #include <vector>
 
 using namespace display;
+using headless::Screenshot;
 
 namespace {
 
@@ -27,27 +29,6 @@ constexpr int WINDOW_WIDTH = 320;
 constexpr int WINDOW_HEIGHT = 480;
 constexpr float STAGE_WIDTH = 640;
 constexpr float STAGE_HEIGHT = 960;
-
-struct Screenshot {
-    SDL_Surface* surface = nullptr;
-    explicit Screenshot(const std::filesystem::path& file)
-    {
-        SDL_Surface* loaded = IMG_Load(file.string().c_str());
-        if (loaded) {
-            surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Screenshot() { SDL_FreeSurface(surface); }
-    /// The colour 0xRRGGBB at a stage point.
-    std::uint32_t at(float stageX, float stageY) const
-    {
-        const int x = static_cast<int>(stageX * WINDOW_WIDTH / STAGE_WIDTH);
-        const int y = static_cast<int>(stageY * WINDOW_WIDTH / STAGE_WIDTH);
-        const auto* p = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
-        return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-    }
-};
 
 class DisplayScreenshot : public ::testing::Test {
 protected:
@@ -109,7 +90,7 @@ TEST_F(DisplayScreenshot, PicturesClipsAndTextLandWhereTheyShould)
     harness.driver().runFrames(1);
     ASSERT_TRUE(std::filesystem::exists(file));
     Screenshot shot(file);
-    ASSERT_NE(shot.surface, nullptr);
+    ASSERT_TRUE(shot.valid());
 
     struct Sample {
         const char* what;
@@ -213,8 +194,8 @@ TEST_F(DisplayScreenshot, TexturesComeBackAfterARenderDeviceReset)
 
     const Screenshot first(before);
     const Screenshot second(after);
-    ASSERT_NE(first.surface, nullptr);
-    ASSERT_NE(second.surface, nullptr);
+    ASSERT_TRUE(first.valid());
+    ASSERT_TRUE(second.valid());
     EXPECT_EQ(first.at(100, 100), 0xFF0000u);
     EXPECT_EQ(first.at(360, 100), 0x00FF00u);
     EXPECT_EQ(second.at(100, 100), 0xFF0000u) << "the atlas picture is decoded again from its bytes";
