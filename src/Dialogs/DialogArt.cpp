@@ -1,0 +1,46 @@
+#include "Dialogs/DialogArt.h"
+
+#include "TalvoroGame.h"
+#include "Utils/SoundManager.h"
+
+#include "platform/assets/AssetManager.h"
+#include "platform/display/TextureAtlas.h"
+
+#include <stdexcept>
+
+namespace DialogArt {
+
+display::TexturePtr picture(const std::string& name)
+{
+    display::TexturePtr found;
+    if (assets::AssetManager* manager = TalvoroGame::assets()) {
+        try {
+            found = manager->getTextureAtlas(ATLAS)->getTexture(name);
+        } catch (const std::out_of_range&) {
+            // No atlas: reported below like a missing region.
+        }
+    }
+    if (!found)
+        throw std::out_of_range(MISSING_PICTURE + name);
+    return found;
+}
+
+display::TextFieldPtr text(float x, float y, float width, float height, const std::string& value, float fontSize,
+                           bool shrinkToFit, std::uint32_t color, display::HAlign hAlign)
+{
+    auto field = std::make_shared<display::TextField>(width, height, value, FONT, fontSize, color, false);
+    field->setPosition(x, y);
+    field->setHAlign(hAlign);
+    field->setVAlign(display::VAlign::Center);
+    field->setAutoScale(shrinkToFit);
+    field->setTouchable(false);
+    return field;
+}
+
+void playMenuSound()
+{
+    if (SoundManager* sfx = TalvoroGame::sfxManager(); sfx && sfx->soundIsAdded("menu_sound"))
+        sfx->playSound("menu_sound", 0.75);
+}
+
+} // namespace DialogArt

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Dialogs/MessageDialog.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+/// A notice: the message over the inset and one blue button labelled "Okay". Shown darkened on
+/// layer 4; Okay and the back key close it.
+class InfoDialog : public MessageDialog {
+public:
+    /// The restore id of the inset texture.
+    static inline const std::string INSET_RESTORE_ID = "InfoInset";
+    /// The button's label.
+    static inline const std::string OKAY_LABEL = "Okay";
+
+    /// Builds the box at once; `onCompleteCallback` (may be empty) runs when it is answered.
+    explicit InfoDialog(const std::string& message, std::function<void()> onCompleteCallback = nullptr);
+
+    /// The Okay button.
+    const std::shared_ptr<S_UIButton>& okButton() const { return mOkBtn; }
+    void destroy() override;
+
+private:
+    std::shared_ptr<S_UIButton> mOkBtn;
+    std::function<void()> mCallback;
+};
