@@ -553,7 +553,7 @@ void TalvoroGame::playClickHandler()
     logOneShotEvent("onboard_select_play");
     sfxManager()->playSound("menu_sound", 0.75);
 
-    // TODO(heads-up display): ui()->initialize() goes here once GameUI builds its headers.
+    services().ui->initialize();
 
     mBackground->build();
     mBackground->loadBackgroundSet("1");
@@ -633,10 +633,8 @@ void TalvoroGame::onKeyEvent(runtime::KeyEvent& event)
         return;
     event.preventDefault();
     event.stopImmediatePropagation();
-    // Before the main menu exists there is nothing to go back to: the application closes.
-    bool exit = true;
-    // TODO(heads-up display): once GameUI answers the back key, exit = ui()->backButtonHandler()
-    // when ui() is not null.
+    // Before the heads-up display exists there is nothing to go back to: the application closes.
+    const bool exit = ui() ? ui()->backButtonHandler() : true;
     if (exit) {
         onExit();
         if (mContext.app)
