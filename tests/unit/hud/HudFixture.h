@@ -1,10 +1,10 @@
 #pragma once
 
+#include "../dialogs/DialogFixture.h"
 #include "../framework/FrameworkFixture.h"
 
 #include "API/Config.h"
 #include "API/SetRecord.h"
-#include "EmbeddedAssets.h"
 #include "HeadlessApp.h"
 #include "PlayerRecord.h"
 #include "Scenes/Scene.h"
@@ -18,12 +18,9 @@
 
 #include "platform/assets/AssetManager.h"
 #include "platform/audio/SilentDevice.h"
-#include "platform/display/BitmapFont.h"
 #include "platform/display/TextField.h"
 
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
-
 #include <map>
 #include <memory>
 #include <optional>
@@ -123,23 +120,8 @@ private:
     GameUI* mUi = nullptr;
 };
 
-/// The two atlases and the font, loaded once for all tests.
-inline std::shared_ptr<assets::AssetManager> hudAssets()
-{
-    static const std::shared_ptr<assets::AssetManager> manager = [] {
-        auto loaded = std::make_shared<assets::AssetManager>();
-        for (std::string_view name : {EmbeddedAssets::UI_Layer, EmbeddedAssets::UI_AtlasXML, EmbeddedAssets::Game_Layer,
-                                      EmbeddedAssets::Game_AtlasXML, EmbeddedAssets::FontXml})
-            loaded->enqueue(*EmbeddedAssets::find(name));
-        const std::vector<std::string> errors = loaded->loadQueueNow();
-        EXPECT_TRUE(errors.empty()) << errors.front();
-        auto font = std::make_shared<display::BitmapFont>(loaded->getTexture("Quicksand_Bold"),
-                                                          loaded->getXml("FontXml")->document_element());
-        display::TextField::registerBitmapFont(font, "Quicksand");
-        return loaded;
-    }();
-    return manager;
-}
+/// The two atlases and the font, loaded once for all tests (the message boxes' tests load the same).
+inline std::shared_ptr<assets::AssetManager> hudAssets() { return dialogtest::dialogAssets(); }
 
 /// The framework's stage and hand-stepped clock with the game's pictures, the effects on a silent
 /// device, a storage file in a temporary directory holding a new player's record, and a scene
