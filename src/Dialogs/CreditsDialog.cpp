@@ -28,13 +28,13 @@ float bandScale(float stageHeight, float insetHeight, float pictureHeight)
 const std::vector<CreditsDialog::Credit>& CreditsDialog::credits()
 {
     static const std::vector<Credit> table{
-        {"CEO:", 80, {{"Maren Quillfeather", 190}}, 108, true},
-        {"Producer:", 150, {{"Tobin Ashgrove", 200}}, 176, true},
-        {"Programming Ninjas:", 340, {{"Ilsa Brennwick", 200}, {"Oskar Fenlow-Reyes", 220}}, 20, false},
-        {"Community Manager:", 350, {{"Petra Moravine", 180}}, 20, false},
-        {"Game Designers:", 280, {{"Lio Harrowby-Quist", 260}, {"Wren Castellane", 250}}, 20, false},
-        {"Art:", 60, {{"Dario Pimbleton", 210}}, 82, true},
-        {"Sound Design:", 230, {{"Selka Thornbury", 200}}, 240, true},
+        {"CEO:", 80, {{"Maren Quist", 190}}, 108, true},
+        {"Producer:", 150, {{"Tobin Marsh", 200}}, 176, true},
+        {"Programming Ninjas:", 340, {{"Ilsa Brennwick", 200}, {"Oskar Fenlow", 220}}, 20, false},
+        {"Community Manager:", 350, {{"Petra Moran", 180}}, 20, false},
+        {"Game Designers:", 280, {{"Lio Harrowby", 260}, {"Wren Castellane", 250}}, 20, false},
+        {"Art:", 60, {{"Dario Fenwick", 210}}, 82, true},
+        {"Sound Design:", 230, {{"Selka Thorn", 200}}, 240, true},
     };
     return table;
 }
