@@ -1,12 +1,15 @@
 // The whole game in-process on the headless runtime: after Play, a plain scene is loaded, an
 // error box is raised over it and answered by a tap on Okay, then the credits page is opened from
-// the same scene and closed by a tap on Thanks. Screenshots are checked by sampling where the
+// the same scene and closed by a tap on Thanks; in a second run the two reward toasts rise one
+// after the other at the bottom of the scene. Screenshots are checked by sampling where the
 // box's and the page's parts should be.
 #include "GameHarness.h"
 
+#include "Dialogs/CongratulationsDialog.h"
 #include "Dialogs/CreditsDialog.h"
 #include "Dialogs/DialogManager.h"
 #include "Dialogs/ErrorDialog.h"
+#include "Dialogs/HintAwardedDialog.h"
 #include "Scenes/Scene.h"
 #include "Scenes/SceneManager.h"
 #include "Utils/DeviceCapabilities.h"
@@ -242,6 +245,57 @@ TEST_F(DialogsScreenshot, ErrorBoxAndCreditsPageOverASceneAnsweredByTouch)
     for (const auto& [x, y] : {std::pair{6.0f, 6.0f}, std::pair{320.0f, page.y + 30},
                                std::pair{thanksBox.x + 20, thanksBox.y + thanksBox.height / 2}})
         EXPECT_TRUE(near(gone->at(x, y), SCENE_COLOUR)) << "scene again at " << x << ", " << y;
+}
+
+TEST_F(DialogsScreenshot, RewardToastsRestAtTheBottomOneAfterTheOther)
+{
+    Game game("desktop", mDir.path());
+    ASSERT_TRUE(game.runToPlay());
+    game.tapPlay();
+    TalvoroGame::sceneManager()->loadNewScene(std::make_shared<PlainScene>());
+    game.driver().runFrames(2);
+    const float stageHeight = static_cast<float>(TalvoroGame::stageHeight());
+    DialogManager* dialogs = TalvoroGame::dialogManager();
+
+    auto congratulation = std::make_shared<CongratulationsDialog>("You Completed A Set!");
+    auto hints = std::make_shared<HintAwardedDialog>(2);
+    const std::weak_ptr<CongratulationsDialog> weakCongratulation = congratulation;
+    const std::weak_ptr<HintAwardedDialog> weakHints = hints;
+    dialogs->displayDialog(congratulation, DialogManager::DIALOG_LAYER);
+    dialogs->displayDialog(hints, DialogManager::DIALOG_LAYER);
+    congratulation.reset();
+    hints.reset();
+
+    // At rest after its 0.7 s rise: the picture's bottom edge 10 above the stage's.
+    game.driver().runSeconds(1.0);
+    ASSERT_FALSE(weakCongratulation.expired());
+    const display::Rectangle first = boundsOnStage(*weakCongratulation.lock()->picture());
+    const display::Rectangle firstText = boundsOnStage(*weakCongratulation.lock()->textField());
+    EXPECT_NEAR(first.y + first.height, stageHeight - 10, 0.5);
+    const auto firstShot = shot(game, "5-toast-set-complete.png");
+    ASSERT_TRUE(firstShot->valid());
+    const auto notScene = [](std::uint32_t c) { return !near(c, SCENE_COLOUR, 8); };
+    EXPECT_GT(countIn(*firstShot, first, notScene), 2000) << "the picture is drawn";
+    EXPECT_GT(countIn(*firstShot, firstText, whiteish), 100) << "the text is drawn";
+    EXPECT_TRUE(near(firstShot->at(320, first.y - 20), SCENE_COLOUR)) << "the scene above the toast is not darkened";
+
+    // 3.9 s after it was shown the first has gone and the hint notice rises.
+    ASSERT_TRUE(game.driver().runUntil([&] { return weakCongratulation.expired(); }, 4));
+    EXPECT_EQ(dialogs->currentDialog(), weakHints.lock());
+    game.driver().runSeconds(1.0);
+    ASSERT_FALSE(weakHints.expired());
+    const display::Rectangle second = boundsOnStage(*weakHints.lock()->picture());
+    const display::Rectangle secondText = boundsOnStage(*weakHints.lock()->textField());
+    EXPECT_NEAR(second.y + second.height, stageHeight - 10, 0.5);
+    const auto secondShot = shot(game, "6-toast-hints.png");
+    ASSERT_TRUE(secondShot->valid());
+    EXPECT_GT(countIn(*secondShot, secondText, whiteish), 60) << "\"2 Hints!\" is drawn";
+
+    ASSERT_TRUE(game.driver().runUntil([&] { return weakHints.expired(); }, 4));
+    EXPECT_EQ(dialogs->currentDialog(), nullptr);
+    const auto gone = shot(game, "7-toasts-gone.png");
+    ASSERT_TRUE(gone->valid());
+    EXPECT_TRUE(near(gone->at(320, second.y + second.height / 2), SCENE_COLOUR));
 }
 
 } // namespace
