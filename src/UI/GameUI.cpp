@@ -302,6 +302,9 @@ void GameUI::slideIn(Slide& slide)
     display::DisplayTween::animate(*slide.tween, *slide.header, "y", slide.onscreen.y);
     slide.tween->onComplete([this, target] {
         target->tween.reset();
+        // A header that arrives under a dialog stays cached and untouchable until it closes.
+        if (mDialogActive)
+            return;
         target->header->unflatten();
         setHeaderButtonsEnabled(*target, true);
     });
@@ -332,6 +335,7 @@ void GameUI::slideOut(Slide& slide)
 
 void GameUI::dialogActivating()
 {
+    mDialogActive = true;
     for (Slide* slide : {&mHeaderSlide, &mGameHeaderSlide}) {
         if (!slide->header || !slide->header->visible())
             continue;
@@ -342,6 +346,7 @@ void GameUI::dialogActivating()
 
 void GameUI::dialogDeactivating()
 {
+    mDialogActive = false;
     for (Slide* slide : {&mHeaderSlide, &mGameHeaderSlide}) {
         if (!slide->header || !slide->header->visible())
             continue;

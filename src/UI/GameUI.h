@@ -269,6 +269,8 @@ private:
     display::TextFieldPtr mTimerText;
 
     bool mInitialized = false;
+    // Between the first dialog shown and the last one removed.
+    bool mDialogActive = false;
     std::shared_ptr<Panels> mPanels;
     SceneFactories mFactories;
     animation::CancellationScope mScope;

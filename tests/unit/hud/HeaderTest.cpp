@@ -241,4 +241,14 @@ TEST_F(HeaderTest, DialogHooksCacheAndFreeOnlyTheVisibleHeaders)
     EXPECT_TRUE(live(GameUI::GAME_MODE));
 }
 
+TEST_F(HeaderTest, AHeaderThatArrivesUnderADialogWaitsForItToClose)
+{
+    ui->dialogActivating();
+    showHeader(GameUI::MENU_MODE);
+    EXPECT_FLOAT_EQ(ui->header()->y(), 0);
+    EXPECT_TRUE(cached(GameUI::MENU_MODE));
+    ui->dialogDeactivating();
+    EXPECT_TRUE(live(GameUI::MENU_MODE));
+}
+
 } // namespace
