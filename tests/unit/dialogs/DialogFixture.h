@@ -79,7 +79,7 @@ public:
     {
         sfx = std::make_shared<SoundManager>(clock());
         sfx->addSound("menu_sound", device.makeSound(300));
-        contextSaver = std::make_shared<ContextSaver>(true);
+        contextSaver = std::make_shared<ContextSaver>(lostContextHandling());
         sceneManager = std::make_shared<SceneManager>();
         ui = std::make_shared<GameUI>(sceneManager.get());
         manager = std::make_shared<DialogManager>(sceneManager.get(), ui.get());
@@ -111,6 +111,8 @@ public:
     virtual int stageHeight() const { return STAGE_HEIGHT; }
     /// Screen pixels per stage unit.
     virtual float contentScale() const { return 1; }
+    /// Whether textures made at run time are restored after a lost context (off on iOS).
+    virtual bool lostContextHandling() const { return true; }
 
     /// A tap at a stage point.
     void tap(float x, float y, std::int64_t id = 1)

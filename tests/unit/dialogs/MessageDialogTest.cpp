@@ -409,4 +409,24 @@ TEST_F(MessageDialogTest, AnswerThatReplacesTheSceneBelowStillClosesTheBox)
     EXPECT_THAT(log, ElementsAre("menu.deactivating")) << "the scene current at the removal is told";
 }
 
+/// Restoration is off where the platform keeps textures across a lost context (iOS).
+class MessageDialogWithoutRestorationTest : public MessageDialogTest {
+public:
+    bool lostContextHandling() const override { return false; }
+};
+
+TEST_F(MessageDialogWithoutRestorationTest, InsetIsStillReleasedWithTheBox)
+{
+    auto box = std::make_shared<ErrorDialog>(LOGIN_FAILED);
+    manager->displayDialog(box, DialogManager::ERROR_LAYER);
+    const auto inset = box->popUpInset()->texture();
+    EXPECT_FALSE(inset->hasRestoreHook());
+    EXPECT_EQ(contextSaver->references(ErrorDialog::INSET_RESTORE_ID), 0u);
+    const auto okay = box->okButton();
+    box.reset();
+
+    tapCentre(*okay);
+    EXPECT_TRUE(inset->isDisposed());
+}
+
 } // namespace
