@@ -580,6 +580,12 @@ bool GameUI::backButtonHandler()
     }
 }
 
+void GameUI::setGoogleGamesLoginButtonState()
+{
+    if (mPanels)
+        mPanels->setGoogleGamesLoginButtonState();
+}
+
 // --- Release -----------------------------------------------------------------------------------
 
 void GameUI::dispose()

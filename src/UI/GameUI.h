@@ -92,6 +92,8 @@ public:
         virtual void helpClickHandler() = 0;
         /// The menu header's Settings button.
         virtual void settingsClickHandler() = 0;
+        /// Shows the game-service sign-in button's pictures for the current sign-in state.
+        virtual void setGoogleGamesLoginButtonState() = 0;
     };
 
     /// Builds the screens that the display moves to.
@@ -165,6 +167,9 @@ public:
 
     /// The back key; answers whether the application should close.
     bool backButtonHandler();
+    /// The game-service sign-in state changed: the settings panel's sign-in button follows it
+    /// (nothing without panels).
+    void setGoogleGamesLoginButtonState();
 
     /// Whether the help or the settings panel is shown.
     bool panelsOpen() const;

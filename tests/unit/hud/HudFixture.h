@@ -96,6 +96,7 @@ public:
     }
     void helpClickHandler() override { ++helpClicks; }
     void settingsClickHandler() override { ++settingsClicks; }
+    void setGoogleGamesLoginButtonState() override { ++loginStates; }
 
     void openHelp()
     {
@@ -115,6 +116,7 @@ public:
     int settingsCloses = 0;
     int helpClicks = 0;
     int settingsClicks = 0;
+    int loginStates = 0;
 
 private:
     GameUI* mUi = nullptr;

@@ -102,13 +102,15 @@ TEST_F(NavigationTest, MenuHintIconClosesAnOpenPanelAndOnlyTheSettingsAreWritten
     EXPECT_EQ(ui->darkenCount(), 0);
 }
 
-TEST_F(NavigationTest, HelpAndSettingsButtonsGoToThePanels)
+TEST_F(NavigationTest, HelpSettingsAndSignInStateGoToThePanels)
 {
     inMenu();
     tapCentre(*ui->helpBtn());
     tapCentre(*ui->settingsBtn());
     EXPECT_EQ(panels->helpClicks, 1);
     EXPECT_EQ(panels->settingsClicks, 1);
+    ui->setGoogleGamesLoginButtonState();
+    EXPECT_EQ(panels->loginStates, 1);
 }
 
 TEST_F(NavigationTest, ResumeSlidesIntoTheLastLevelEntered)
