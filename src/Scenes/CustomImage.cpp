@@ -1,0 +1,84 @@
+#include "Scenes/CustomImage.h"
+
+#include "UI/widgets/Rounding.h"
+
+CustomImage::CustomImage(display::TexturePtr texture) : display::Image(std::move(texture)) {}
+
+void CustomImage::setDefaultVertices()
+{
+    for (int i = 0; i < 4; ++i)
+        mDefaultVerticies[static_cast<std::size_t>(i)] = vertexPosition(i);
+    mHasDefaults = true;
+}
+
+void CustomImage::setReferenceBodies(const std::string& /*id*/, b2Body* bodyRef, const std::vector<b2Body*>& bodyVecRef,
+                                     float conversion, float /*scale*/, float radius, float bodyWidth)
+{
+    mMainBody = bodyRef;
+    mBodyVecRef = bodyVecRef;
+    mScale = conversion;
+    mR = radius;
+    mVectorOffset = bodyWidth / conversion / 2;
+    mUseDefaults = false;
+}
+
+void CustomImage::setUseDefaults(bool value)
+{
+    mUseDefaults = value;
+    if (value) {
+        // The bodies may be queued for removal already: never read them again.
+        mMainBody = nullptr;
+        mBodyVecRef.clear();
+        updateVertices();
+    }
+}
+
+/*
+ * Corners from the soft body. P is the main body's centre moved by half the linked width, so that
+ * (P - corner body) × pixels-per-metre lands in the image's own space, whose origin is its top-left
+ * corner. Each image corner comes from the diagonally opposite corner body (they never rotate) and
+ * is pushed outwards by the corner radius: at rest the four corners form a square of the linked
+ * body's side W' centred on (W/2, W/2); moving a corner body by v moves the opposite corner by -v.
+ */
+void CustomImage::updateVertices()
+{
+    if (mParentRef) {
+        for (int i = 0; i < 4; ++i)
+            setVertexPosition(i, mParentRef->vertexPosition(i));
+        return;
+    }
+    if (mUseDefaults || !mMainBody || mBodyVecRef.size() < 4) {
+        if (mHasDefaults)
+            for (int i = 0; i < 4; ++i)
+                setVertexPosition(i, mDefaultVerticies[static_cast<std::size_t>(i)]);
+        return;
+    }
+    const b2Vec2 centre = mMainBody->GetWorldCenter();
+    const b2Vec2 p(centre.x + mVectorOffset, centre.y + mVectorOffset);
+    // image corner -> corner body, and the direction of its outward shift
+    static constexpr int SOURCE[4] = {0, 1, 3, 2};
+    static constexpr float SHIFT_X[4] = {-1, 1, -1, 1};
+    static constexpr float SHIFT_Y[4] = {-1, -1, 1, 1};
+    for (int i = 0; i < 4; ++i) {
+        const b2Vec2 body = mBodyVecRef[static_cast<std::size_t>(SOURCE[i])]->GetPosition();
+        const double x = (p.x - body.x) * mScale + SHIFT_X[i] * mR;
+        const double y = (p.y - body.y) * mScale + SHIFT_Y[i] * mR;
+        setVertexPosition(i, {static_cast<float>(Rounding::toPrecision(x, 2)),
+                              static_cast<float>(Rounding::toPrecision(y, 2))});
+    }
+}
+
+void CustomImage::dispose()
+{
+    mMainBody = nullptr;
+    mBodyVecRef.clear();
+    mParentRef.reset();
+    mHasDefaults = false;
+    display::Image::dispose();
+}
+
+void CustomImage::render(display::Renderer& renderer, const display::Matrix& transform, float alpha)
+{
+    updateVertices();
+    display::Image::render(renderer, transform, alpha);
+}

@@ -1,0 +1,271 @@
+#pragma once
+
+#include "API/SetRecord.h"
+#include "Scenes/BoardContactListener.h"
+#include "Scenes/GravityEmitter.h"
+#include "Scenes/Letter.h"
+#include "Scenes/Scene.h"
+#include "Scenes/TileSlot.h"
+#include "UI/GameUI.h"
+
+#include "platform/animation/DelayedCall.h"
+#include "platform/animation/Juggler.h"
+#include "platform/display/Image.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Texture.h"
+
+#include <box2d/b2_world.h>
+#include <box2d/b2_world_callbacks.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+/// The level screen: one level of one set. It lays the board out from the level's first
+/// solution grid (slots, fixed gold tiles for the given letters, loose tiles at the set's spawn
+/// points, placed tiles restored from saved progress), runs the zero-gravity physics world in
+/// which the loose tiles float as soft bodies and push one another apart, and sends a tile that
+/// the player drops on an empty slot into it.
+///
+/// Display layers, from the bottom: the board layer (board image, slots, given tiles and settled
+/// placed tiles; drawn as one cached batch, so every change to it is made between uncaching and
+/// caching again), the physics layer (free, carried, flying and freshly placed tiles) and the
+/// particle layer. Both lower layers sit at (0, 0): a position in either is a stage position.
+class GameScene : public Scene, public GameUI::LevelScreen {
+public:
+    static constexpr double TARGET_TILE_WIDTH = 120;
+    static constexpr double TARGET_TILE_HEIGHT = 120;
+    static constexpr double WIDTH_SPACING_FREE_BONUS = 0.14;
+    static constexpr double HEIGHT_SPACING_FREE_BONUS = 0.09;
+    /// The layout scale never exceeds this, however few columns and rows a level has.
+    static constexpr double MAX_CONTENT_SCALE = 1.2;
+
+    /// The one conversion between stage pixels and world metres.
+    static constexpr float PIXELS_IN_A_METER = 30;
+
+    // Collision scheme: walls meet both kinds of tile circle; tile circles meet walls only, so
+    // tiles never touch one another.
+    static constexpr std::uint16_t BOUNDARY = 1;
+    static constexpr std::uint16_t LETTER_BODY = 2;
+    static constexpr std::uint16_t LETTER_CORNER = 4;
+    static constexpr std::uint16_t BOUNDARY_MASK = 6;
+    static constexpr std::uint16_t LETTER_BODY_MASK = 1;
+    static constexpr std::uint16_t LETTER_CORNER_MASK = 1;
+
+    /// Board picture: a 516-pixel square with rounded corners, 10 pixels around the grid.
+    static constexpr int BOARD_TEXTURE_SIZE = 516;
+    static constexpr float BOARD_CORNER = 40;
+    static constexpr std::uint32_t BOARD_COLOR = 0x343B40;
+    static constexpr float CELL_WIDTH = 134;
+    static constexpr float CELL_HEIGHT = 128;
+    static constexpr float CELL_SPACING = 2;
+    static constexpr float BOARD_MARGIN = 20;
+    /// Prefix of the board texture's restoration id (followed by the level key).
+    static inline const std::string BOARD_TEXTURE_ID = "BoardBackground_";
+
+    /// Seconds after the layout at which the free tiles get their bodies.
+    static constexpr double BODIES_DELAY = 0.2;
+    /// Thrown when a level entry has no grid or its first grid no row.
+    static inline const std::string EMPTY_LEVEL_ERROR = "A level needs at least one grid with at least one row.";
+
+    /// A level screen for level `levelIndex` of set `setID`, from the set record's fields. Writes
+    /// the level key into the player record's `lastLevel` and saves the record. Throws
+    /// std::invalid_argument (`EMPTY_LEVEL_ERROR`) for an empty level entry.
+    GameScene(std::string setID, unsigned levelIndex, LevelEntry levelData, std::vector<std::string> pattern,
+              std::vector<SpawnPoint> spawnLocations, double boardSpawnY, std::vector<BonusEntry> bonusColumns,
+              std::vector<BonusEntry> bonusRows);
+    /// A level screen for a level of the content tables, or null when there is no such level.
+    static std::shared_ptr<GameScene> forLevel(const std::string& setID, unsigned levelIndex);
+    ~GameScene() override;
+
+    // --- What tiles use ----------------------------------------------------------------------------
+
+    /// The level's world (null until the board is laid out).
+    b2World* physicsWorld() const { return mPhysicsWorld.get(); }
+    /// The world's fixed body that target joints pull against.
+    b2Body* groundBody() const { return mGroundBody; }
+    /// Queues a body for removal after the next update's physics.
+    void markBodyForDeletion(b2Body* body);
+    /// Queues a joint for removal after the queued bodies.
+    void markJointForDeletion(b2Joint* joint);
+    /// Puts an emitter in the repulsion list.
+    void addGravitationalForce(GravityEmitterPtr emitter);
+    /// The last update ran at least one physics step (shared by all level screens).
+    static inline bool mShouldDraw = false;
+
+    /// Moves a tile on top of the physics layer.
+    void bringLetterToTop(const LetterPtr& letter);
+    /// Moves a tile on top of the board layer and caches the board again.
+    void moveToBackground(const LetterPtr& letter);
+    /// Caches the board layer again so that a change to it shows.
+    void updateBackground();
+    /// A tile was released after a move at (x, y): an empty slot there is reserved and the tile
+    /// sent into it; otherwise the drop sound plays and the tile drifts on.
+    void attemptLetterPlacement(const LetterPtr& letter, float x, float y);
+    /// The first slot that holds this letter id loses it.
+    void clearPlacedLetter(const std::string& letterID);
+    /// The slot strictly containing a stage point (cut to whole numbers), or null.
+    TileSlotPtr getTargetTileForCoord(int x, int y) const;
+    /// While true, tiles ignore touches.
+    bool hintMode() const override { return mHintMode; }
+    /// Enters or leaves hint mode (built with the hints; until then it changes nothing).
+    void toggleHintMode() override;
+    /// Writes the unfinished level's placed tiles and time (built with the saved progress; until
+    /// then it writes nothing).
+    void saveProgress() override;
+    /// The contact listener's request for a spark where two tiles collided.
+    virtual void addCollisionEffect(float x, float y, float intensity, const std::string& collisionID);
+
+    /// The area within which a carried tile's centre stays (inset by half the tile).
+    float minX() const { return mMinX; }
+    float maxX() const { return mMaxX; }
+    float minY() const { return mMinY; }
+    float maxY() const { return mMaxY; }
+
+    // --- Frame loop -------------------------------------------------------------------------------
+
+    /// One display frame of `passedTime` seconds: nothing while the game is inactive; else the
+    /// particle clock and `gameUpdate`.
+    void onEnterFrame(double passedTime);
+    /// Steps the world in fixed steps of 1/30 s (the frame time capped at 1/15 s), runs the
+    /// repulsion ticks every 0.25 s, removes the queued bodies and joints and, when a step ran,
+    /// lets every tile follow its body.
+    void gameUpdate(double passedTime);
+    /// Whether the loop runs.
+    bool gameActive() const { return mGameActive; }
+
+    // --- What the level is -----------------------------------------------------------------------
+
+    const std::string& setID() const override { return mSetID; }
+    unsigned levelIndex() const override { return mLevelIndex; }
+    /// The set id, "_" and the level index.
+    std::string levelKey() const;
+    const std::vector<LevelGrid>& solutions() const { return mSolutions; }
+    double gameContentScale() const { return mGameContentScale; }
+    double placementWidthPercent() const { return mPlacementWidthPercent; }
+    double placementHeightPercent() const { return mPlacementHeightPercent; }
+    double availableWidth() const { return mAvailableWidth; }
+    double availableHeight() const { return mAvailableHeight; }
+    unsigned startingSetCompletedCount() const { return mStartingSetCompletedCount; }
+    double timeStartValue() const { return mTimeStartValue; }
+    /// The letter records, in ascending letter id.
+    const std::vector<LetterRecord>& letterRecords() const { return mLetterRecords; }
+    /// The tiles, in ascending letter id (empty until the board is laid out).
+    const std::vector<LetterPtr>& letters() const { return mLetters; }
+    LetterPtr letter(const std::string& letterID) const;
+    /// The slots, row by row from the top, each row left to right.
+    const std::vector<TileSlotPtr>& tiles() const { return mTiles; }
+    TileSlotPtr tile(const std::string& slotID) const;
+    const std::map<std::string, b2Body*>& walls() const { return mWalls; }
+    const display::SpritePtr& boardLayer() const { return mBackground; }
+    const display::ImagePtr& boardBackground() const { return mBoardBackground; }
+    const display::SpritePtr& physicsLayer() const { return mPhysicsLayer; }
+    const display::SpritePtr& particleLayer() const { return mParticleLayer; }
+    const std::vector<GravityEmitterPtr>& gravitationForces() const { return mGravitationForces; }
+    std::size_t markedBodies() const { return mMarkedBodyForDeletion.size(); }
+    std::size_t markedJoints() const { return mMarkedJointForDeletion.size(); }
+
+    // --- Scene hooks -------------------------------------------------------------------------------
+
+    void sceneTransitionStarting(bool isNewScene) override;
+    void sceneTransitionEnding(bool isNewScene) override;
+
+protected:
+    void load(const ScenePtr& prevScene, bool willAnimate) override;
+    void preUnload(const ScenePtr& newScene) override;
+    void unload(const ScenePtr& newScene) override;
+
+private:
+    // Forgets the joints that the world destroyed along with a body.
+    class JointForgetter : public b2DestructionListener {
+    public:
+        explicit JointForgetter(GameScene* scene) : mScene(scene) {}
+        void SayGoodbye(b2Joint* joint) override;
+        void SayGoodbye(b2Fixture*) override {}
+
+    private:
+        GameScene* mScene;
+    };
+
+    void loadCompleted();
+    void layout(unsigned freeLetters);
+    // The grid's width and height at the layout scale: 134 x 128 cells, 2 apart, 2 added.
+    std::pair<float, float> gridSize() const;
+    void buildBoard();
+    void buildSlots();
+    void buildWorld();
+    void buildTiles();
+    void giveFreeTilesBodies();
+    display::Point spawnPoint(unsigned k) const;
+    const nlohmann::json* savedProgress() const;
+    void applyGravitationalForces(double dt);
+    void deleteMarked();
+    void setGameActive(bool active) { mGameActive = active; }
+    static display::Point slotCentre(const TileSlot& slot);
+
+    // Start of play at the end of the slide in.
+    void finishedTransitionCallback(bool startPlay);
+
+    // Filled in by the work that follows: the full-board check and its outcome; music, tile
+    // sounds and the accelerometer at load; the heads-up display's game header and level timer
+    // when play starts.
+    void checkForWin(const TileSlotPtr& targetTile, const LetterPtr& letterObj);
+    void loadMusicAndSounds(const ScenePtr& prevScene);
+    void startShakeListening();
+    void startLevelTimer();
+
+    std::string mSetID;
+    unsigned mLevelIndex;
+    LevelEntry mLevelData;
+    std::vector<LevelGrid> mSolutions;
+    std::vector<SpawnPoint> mSpawnLocations;
+    double mBoardSpawnY;
+    std::vector<BonusEntry> mBonusColumns;
+    std::vector<BonusEntry> mBonusRows;
+    unsigned mStartingSetCompletedCount = 0;
+    double mAvailableWidth = 0;
+    double mAvailableHeight = 0;
+    double mHeaderHeight = 0;
+    double mPlacementWidthPercent = 0;
+    double mPlacementHeightPercent = 0;
+    double mGameContentScale = 1;
+    double mTimeStartValue = 0;
+    float mMinX = 0, mMaxX = 0, mMinY = 0, mMaxY = 0;
+    bool mHintMode = false;
+
+    std::vector<LetterRecord> mLetterRecords;
+    std::vector<TileSlotPtr> mTiles;
+    display::SpritePtr mBackground;
+    display::ImagePtr mBoardBackground;
+    display::TexturePtr mBoardTexture;
+    display::SpritePtr mPhysicsLayer;
+    display::SpritePtr mParticleLayer;
+    std::shared_ptr<animation::Juggler> mParticleJuggler;
+    animation::DelayedCallPtr mBodiesCall;
+    display::ListenerId mFrameListener = 0;
+
+    // The tiles hold the user data their fixtures point at, so they are declared before the
+    // world, which goes first.
+    std::vector<LetterPtr> mLetters;
+    FixtureRecord mWallRecord{"Wall", "", ""};
+    std::unique_ptr<BoardContactListener> mContactListener;
+    JointForgetter mJointForgetter{this};
+    std::unique_ptr<b2World> mPhysicsWorld;
+    b2Body* mGroundBody = nullptr;
+    std::map<std::string, b2Body*> mWalls;
+
+    double mStepAmount = 1.0 / 30;
+    double mDTRemaining = 0;
+    double mGravityStepAmount = 0.25;
+    double mGravityDT = 0;
+    std::vector<GravityEmitterPtr> mGravitationForces;
+    std::deque<b2Body*> mMarkedBodyForDeletion;
+    std::deque<b2Joint*> mMarkedJointForDeletion;
+    bool mGameActive = false;
+};
