@@ -1,0 +1,139 @@
+// The first level in the whole game on the headless runtime: after Play the level slides in over
+// a stand-in scene, the free tile floats blue with its white letter beside the gold given tiles,
+// and a drag with the test driver carries it onto its slot, where it is pulled in and turns
+// pink; checked on screenshots by sampling colours and on the level's state.
+
+#include "../core/GameHarness.h"
+
+#include "Scenes/GameScene.h"
+#include "Scenes/Scene.h"
+#include "Scenes/SceneManager.h"
+#include "Scenes/Transitions/SceneSlideTransition.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using coretest::Game;
+using headless::Screenshot;
+
+std::filesystem::path shotsDir()
+{
+    std::filesystem::path dir = LEVEL_SHOTS_DIR;
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// The main menu stand-in the level slides in over.
+class BlankScene : public Scene {
+public:
+    BlankScene() : Scene(this) {}
+
+protected:
+    void load(const ScenePtr&, bool) override {}
+};
+
+double channel(std::uint32_t c, int shift) { return (c >> shift) & 0xFF; }
+
+// Whether a pixel shows the tile picture under this tint: no channel above the tint's, red and
+// blue in the tint's proportion, and not dark.
+void expectTintedBy(std::uint32_t pixel, std::uint32_t tint, const char* where)
+{
+    const double r = channel(pixel, 16), g = channel(pixel, 8), b = channel(pixel, 0);
+    EXPECT_LE(r, channel(tint, 16) + 2) << where << std::hex << " " << pixel;
+    EXPECT_LE(g, channel(tint, 8) + 2) << where << std::hex << " " << pixel;
+    EXPECT_LE(b, channel(tint, 0) + 2) << where << std::hex << " " << pixel;
+    EXPECT_GT(r + g + b, 200) << where << std::hex << " " << pixel;
+    const double tintMax = std::max({channel(tint, 16), channel(tint, 8), channel(tint, 0)});
+    const double pixelMax = std::max({r, g, b});
+    for (int shift : {16, 8, 0})
+        EXPECT_NEAR(channel(pixel, shift) / pixelMax, channel(tint, shift) / tintMax, 0.08)
+            << where << std::hex << " " << pixel;
+}
+
+// Near-white pixels (the letter) within a box around a point.
+int whitePixels(const Screenshot& shot, float cx, float cy, float half)
+{
+    int count = 0;
+    for (float y = cy - half; y <= cy + half; y += 2)
+        for (float x = cx - half; x <= cx + half; x += 2) {
+            const std::uint32_t c = shot.at(x, y);
+            if (channel(c, 16) > 235 && channel(c, 8) > 235 && channel(c, 0) > 235)
+                ++count;
+        }
+    return count;
+}
+
+class LevelScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        game = std::make_unique<Game>("desktop", dir.path());
+        ASSERT_TRUE(game->runToPlay());
+        game->tapPlay();
+        SceneManager* scenes = TalvoroGame::sceneManager();
+        scenes->loadNewScene(std::make_shared<BlankScene>());
+        level = GameScene::forLevel("1", 0);
+        scenes->transitionToScene(level, true, std::make_shared<SceneSlideTransition>("x", 1.6));
+        game->driver().runSeconds(2.5);
+        ASSERT_TRUE(level->gameActive());
+    }
+    void TearDown() override
+    {
+        level.reset();
+        game.reset();
+    }
+
+    std::unique_ptr<Screenshot> shot(const char* name) { return game->screenshot(shotsDir() / name); }
+
+    headless::TempDir dir;
+    std::unique_ptr<Game> game;
+    std::shared_ptr<GameScene> level;
+};
+
+} // namespace
+
+TEST_F(LevelScreenshotTest, TheFreeTileIsDraggedOntoItsSlotAndPlaced)
+{
+    LetterPtr tile = level->letter("5"); // the "i" of WEE / BiD / LAB
+    TileSlotPtr slot = level->tile("1_1");
+    ASSERT_TRUE(tile && slot);
+    ASSERT_TRUE(tile->body());
+    const float s = static_cast<float>(level->gameContentScale());
+    const float quarter = 120 * s / 4; // a quarter of a tile's side: on its face, off its letter
+
+    auto before = shot("level_before_drag.png");
+    ASSERT_TRUE(before->valid());
+    const float tx = tile->x();
+    const float ty = tile->y();
+    expectTintedBy(before->at(tx - quarter, ty + quarter), Letter::TileColorFree, "free tile");
+    EXPECT_GT(whitePixels(*before, tx, ty, quarter), 10) << "the free tile's letter";
+    LetterPtr given = level->letter("1"); // the "W" in the top-left corner
+    expectTintedBy(before->at(given->x() - quarter, given->y() + quarter), Letter::TileColorLocked, "given tile");
+    EXPECT_GT(whitePixels(*before, given->x(), given->y(), quarter), 10) << "the given tile's letter";
+    // the empty slot is not a tile colour: the slot picture on the dark board
+    const float sx = slot->globalX() + slot->width() / 2;
+    const float sy = slot->globalY() + slot->height() / 2;
+    EXPECT_LT(channel(before->at(sx - quarter, sy + quarter), 0), 200);
+
+    game->driver().drag(tx, ty, sx, sy, 0.6);
+    ASSERT_TRUE(game->driver().runUntil([&] { return tile->isPlaced(); }, 5));
+    game->driver().runSeconds(1);
+
+    EXPECT_EQ(slot->placedLetterID(), "5");
+    EXPECT_FALSE(slot->placingTile());
+    EXPECT_FLOAT_EQ(tile->x(), sx);
+    EXPECT_FLOAT_EQ(tile->y(), sy);
+    EXPECT_EQ(tile->parent(), level->boardLayer().get());
+    EXPECT_EQ(tile->currentColor(), Letter::TileColorPlaced);
+
+    auto after = shot("level_after_drag.png");
+    ASSERT_TRUE(after->valid());
+    expectTintedBy(after->at(sx - quarter, sy + quarter), Letter::TileColorPlaced, "placed tile");
+    EXPECT_GT(whitePixels(*after, sx, sy, quarter), 10) << "the placed tile's letter";
+    // where the tile floated before, the background shows again
+    const std::uint32_t left = after->at(tx - quarter, ty + quarter);
+    EXPECT_GT(std::abs(static_cast<int>(channel(left, 0)) - static_cast<int>(channel(Letter::TileColorFree, 0))), 40);
+}
