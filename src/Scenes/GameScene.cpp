@@ -157,7 +157,12 @@ void GameScene::load(const ScenePtr& prevScene, bool /*willAnimate*/)
     loadCompleted();
 }
 
-void GameScene::sceneTransitionStarting(bool /*isNewScene*/) { setGameActive(false); }
+void GameScene::sceneTransitionStarting(bool /*isNewScene*/)
+{
+    setGameActive(false);
+    if (mParticleLayer)
+        mParticleLayer->removeFromParent();
+}
 
 void GameScene::sceneTransitionEnding(bool isNewScene)
 {
@@ -175,7 +180,9 @@ void GameScene::finishedTransitionCallback(bool startPlay)
     startLevelTimer();
 }
 
-void GameScene::preUnload(const ScenePtr& /*newScene*/)
+void GameScene::preUnload(const ScenePtr& /*newScene*/) { stopFrames(); }
+
+void GameScene::stopFrames()
 {
     if (mFrameListener) {
         removeEventListener(mFrameListener);
@@ -188,6 +195,19 @@ void GameScene::preUnload(const ScenePtr& /*newScene*/)
 }
 
 void GameScene::unload(const ScenePtr& newScene)
+{
+    releaseTiles();
+    Scene::unload(newScene);
+}
+
+void GameScene::destroy()
+{
+    stopFrames();
+    releaseTiles();
+    Scene::destroy();
+}
+
+void GameScene::releaseTiles()
 {
     for (const LetterPtr& tile : mLetters) {
         tile->destroyBody();
@@ -210,7 +230,6 @@ void GameScene::unload(const ScenePtr& newScene)
         mBoardTexture->dispose();
         mBoardTexture.reset();
     }
-    Scene::unload(newScene);
 }
 
 // Filled in with hint mode.

@@ -175,6 +175,9 @@ public:
 
     void sceneTransitionStarting(bool isNewScene) override;
     void sceneTransitionEnding(bool isNewScene) override;
+    /// Also releases the tiles when the scene is destroyed without having been unloaded (the
+    /// stack emptied at exit), so that no tile answers a touch for a level that is gone.
+    void destroy() override;
 
 protected:
     void load(const ScenePtr& prevScene, bool willAnimate) override;
@@ -194,6 +197,10 @@ private:
     };
 
     void loadCompleted();
+    // Stops listening to frames and drops the pending first bodies.
+    void stopFrames();
+    // Queues every tile's bodies, takes tiles and slots off the display and disposes them.
+    void releaseTiles();
     void layout(unsigned freeLetters);
     // The grid's width and height at the layout scale: 134 x 128 cells, 2 apart, 2 added.
     std::pair<float, float> gridSize() const;

@@ -98,9 +98,7 @@ Letter::Letter(GameScene* gameScene, LetterRecord letterData, float gameScale)
                             &mFixtureRecords[0]);
 
     setScale(mGameScale);
-    if (locked)
-        mEventListenersActive = false;
-    else
+    if (!locked)
         mTouchListener = addEventListener(display::TouchEvent::TOUCH, [this](display::Event& event) {
             tileTouchHandler(static_cast<display::TouchEvent&>(event));
         });

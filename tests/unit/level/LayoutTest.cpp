@@ -284,3 +284,18 @@ TEST_F(LayoutTest, LeavingTheLevelReleasesTilesSlotsAndTheBoardTexture)
     EXPECT_TRUE(tile->isDisposed());
     EXPECT_EQ(TalvoroGame::contextSaver()->references("BoardBackground_1_0"), 0u);
 }
+
+TEST_F(LayoutTest, EmptyingTheStackWithTheLevelShownReleasesItsTiles)
+{
+    auto scene = enterLevel("1", 0);
+    LetterPtr tile = scene->letter("5");
+    const display::Point at{tile->x(), tile->y()};
+    press(at.x, at.y); // a finger holds the tile while the stack goes
+    sceneManager->destroy();
+    EXPECT_TRUE(tile->isDisposed());
+    EXPECT_FALSE(tile->hasEventListener(display::TouchEvent::TOUCH));
+    move(at.x + 50, at.y);
+    lift(at.x + 50, at.y);
+    scene.reset();
+    advance(0.5);
+}
