@@ -294,3 +294,16 @@ TEST_F(PhysicsTest, TwoTilesCollidingHardAskForASparkAndWallsNever)
         scene->gameUpdate(1.0 / 15);
     EXPECT_TRUE(scene->sparks.empty());
 }
+
+TEST_F(PhysicsTest, AFloatingTileShowsItsBodyInWholePixelsAndTakesItsFieldAlong)
+{
+    auto scene = enterLevel("1", 0);
+    LetterPtr tile = scene->letter("5");
+    tile->body()->SetLinearVelocity(b2Vec2(-2.5f, -1.7f));
+    advance(0.2);
+    const b2Vec2 p = tile->body()->GetPosition();
+    EXPECT_FLOAT_EQ(tile->x(), std::floor(p.x * 30));
+    EXPECT_FLOAT_EQ(tile->y(), std::floor(p.y * 30));
+    EXPECT_FLOAT_EQ(tile->gravitationObject()->x(), p.x);
+    EXPECT_FLOAT_EQ(tile->gravitationObject()->y(), p.y);
+}
