@@ -29,6 +29,8 @@ public:
     static constexpr const char* APP_NAME = "TalvoroFree";
     /// Second argument of the social-network set-up of the sharing client.
     static constexpr const char* SOCIAL_NETWORK_MODE = "free";
+    /// The maker's contact page, opened in the browser from the settings panel.
+    static constexpr const char* CONTACT_PAGE_URL = "https://talvoro.app/contact";
 
     // --- Settings without a built-in value ----------------------------------------------
 

@@ -106,6 +106,17 @@ PlayerRecord::Repair PlayerRecord::repair(const json& stored)
     return repair;
 }
 
+bool PlayerRecord::optionIsOn(const json& value)
+{
+    if (value.is_boolean())
+        return value.get<bool>();
+    if (value.is_number())
+        return value.get<double>() != 0;
+    if (value.is_string())
+        return !value.get<std::string>().empty();
+    return !value.is_null();
+}
+
 std::optional<PlayerRecord::LevelKey> PlayerRecord::parseLevelKey(std::string_view key)
 {
     const std::size_t split = key.find('_');

@@ -47,6 +47,10 @@ public:
     /// Builds a level key.
     static std::string levelKey(std::string_view setId, int index);
 
+    /// A stored option ("soundOption", "musicOption", "shakeOption") read as a Boolean: a
+    /// Boolean as it is, a number when not 0, a string when not empty, anything else but null.
+    static bool optionIsOn(const nlohmann::json& value);
+
     /// Levels in every set.
     static constexpr int LEVELS_PER_SET = 48;
     /// Hints of a new player.

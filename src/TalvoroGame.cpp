@@ -6,6 +6,8 @@
 #include "Scenes/SceneManager.h"
 #include "TiledBackground.h"
 #include "UI/GameUI.h"
+#include "UI/HelpSettingsPanels.h"
+#include "UI/PanelServices.h"
 #include "UI/widgets/ProgressBar.h"
 #include "UI/widgets/S_UIButton.h"
 #include "Utils/ContextSaver.h"
@@ -111,18 +113,6 @@ namespace {
 
 constexpr const char* USER_DATA_KEY = "userData";
 constexpr const char* OPTION_KEYS[] = {"soundOption", "musicOption", "shakeOption"};
-
-// Options may hold any stored value; like the settings panel, read them as booleans.
-bool optionIsOn(const nlohmann::json& value)
-{
-    if (value.is_boolean())
-        return value.get<bool>();
-    if (value.is_number())
-        return value.get<double>() != 0;
-    if (value.is_string())
-        return !value.get<std::string>().empty();
-    return !value.is_null();
-}
 
 } // namespace
 
@@ -380,6 +370,8 @@ void TalvoroGame::start(display::TexturePtr background, display::TexturePtr back
     // registers its texture with the restoration registry.
     shared.sceneManager = std::make_shared<SceneManager>();
     shared.ui = std::make_shared<GameUI>(shared.sceneManager.get());
+    shared.ui->setPanels(std::make_shared<HelpSettingsPanels>(
+        std::make_shared<ClientPanelServices>(mContext.services, mContext.app), GameSettings::CONTACT_PAGE_URL));
     shared.dialogManager = std::make_shared<DialogManager>(shared.sceneManager.get(), shared.ui.get());
     shared.musicManager = std::make_shared<SoundManager>();
     shared.sfxManager = std::make_shared<SoundManager>();
@@ -432,8 +424,8 @@ void TalvoroGame::completeLoading()
     }
     setupLocalStorage();
     logOneShotEvent("onboard_game_launch");
-    sfxManager()->muteAll(!optionIsOn(LocalStorage::getItem("soundOption", true)));
-    musicManager()->muteAll(!optionIsOn(LocalStorage::getItem("musicOption", true)));
+    sfxManager()->muteAll(!PlayerRecord::optionIsOn(LocalStorage::getItem("soundOption", true)));
+    musicManager()->muteAll(!PlayerRecord::optionIsOn(LocalStorage::getItem("musicOption", true)));
 
     std::weak_ptr<bool> alive = mAlive;
     display::DisplayHost::sharedJuggler().delayCall(
@@ -582,6 +574,9 @@ void TalvoroGame::playClickHandler()
     if (platform == APPLE && gameCenter && gameCenter->isSupported())
         gameCenterAuthenticate();
     // TODO(game services): on Android, setupGoogleGames() goes here with the game-services wrappers.
+    // Until then the settings panel's sign-in button shows the service's present sign-in state.
+    if (platform == ANDROID)
+        services().ui->setGoogleGamesLoginButtonState();
 }
 
 // --- Lifecycle -------------------------------------------------------------------------------

@@ -10,12 +10,12 @@
 
 namespace DialogArt {
 
-display::TexturePtr picture(const std::string& name)
+display::TexturePtr picture(const std::string& name, const char* atlas)
 {
     display::TexturePtr found;
     if (assets::AssetManager* manager = TalvoroGame::assets()) {
         try {
-            found = manager->getTextureAtlas(ATLAS)->getTexture(name);
+            found = manager->getTextureAtlas(atlas)->getTexture(name);
         } catch (const std::out_of_range&) {
             // No atlas: reported below like a missing region.
         }

@@ -114,6 +114,8 @@ public:
     Panels* panels() const { return mPanels.get(); }
     /// Installs what builds the level screen and the main menu.
     void setSceneFactories(SceneFactories factories) { mFactories = std::move(factories); }
+    /// What builds the level screen and the main menu (the settings panel reloads the menu).
+    const SceneFactories& sceneFactories() const { return mFactories; }
 
     /// Builds the covers, both headers (hidden above the top edge) and the panels, listens to the
     /// frames and to `HINTS_UPDATED_EVENT`, and leaves the display invisible. Runs once (Play);
