@@ -1,5 +1,6 @@
 #include "Talvoro.h"
 
+#include "Scenes/GameScene.h"
 #include "TalvoroGame.h"
 #include "Utils/DeviceCapabilities.h"
 #include "Utils/PlatformDetection.h"
@@ -99,6 +100,10 @@ Talvoro::Talvoro(runtime::Application& app, std::span<const assets::EmbeddedFile
 
 Talvoro::~Talvoro()
 {
+    GameScene::Hooks levelHooks = GameScene::hooks();
+    levelHooks.ratePrompt = nullptr;
+    levelHooks.accelerometer = nullptr;
+    GameScene::setHooks(std::move(levelHooks));
     for (runtime::ListenerId id : mListeners)
         mApp.removeListener(id);
     if (mServices.ratePrompt)
@@ -244,6 +249,11 @@ void Talvoro::takeOver()
         registerForPush();
     }
     setUpSharing();
+    // Levels count their wins on the rating prompt and shake their boards on the accelerometer.
+    GameScene::Hooks levelHooks = GameScene::hooks();
+    levelHooks.ratePrompt = mServices.ratePrompt.get();
+    levelHooks.accelerometer = &mApp.accelerometer();
+    GameScene::setHooks(std::move(levelHooks));
 
     for (std::uint64_t child : mSplashChildren)
         mApp.nativeStage().removeChild(child);

@@ -29,8 +29,9 @@ constexpr double MAX_FRAME_TIME = 1.0 / 15;
 constexpr int VELOCITY_ITERATIONS = 10;
 constexpr int POSITION_ITERATIONS = 10;
 
-// Completed levels of a set: the keys "<set>_<index>" of `levelCompleted`.
-unsigned completedInSet(const std::string& setID)
+} // namespace
+
+unsigned GameScene::completedInSet(const std::string& setID)
 {
     const nlohmann::json* record = TalvoroGame::userData();
     if (!record || !record->contains("levelCompleted") || !(*record)["levelCompleted"].is_object())
@@ -44,8 +45,6 @@ unsigned completedInSet(const std::string& setID)
     }
     return count;
 }
-
-} // namespace
 
 GameScene::GameScene(std::string setID, unsigned levelIndex, LevelEntry levelData, std::vector<std::string> /*pattern*/,
                      std::vector<SpawnPoint> spawnLocations, double boardSpawnY, std::vector<BonusEntry> bonusColumns,
@@ -148,39 +147,7 @@ TileSlotPtr GameScene::tile(const std::string& slotID) const
     return nullptr;
 }
 
-// --- Scene hooks -----------------------------------------------------------------------------------
-
-void GameScene::load(const ScenePtr& prevScene, bool /*willAnimate*/)
-{
-    loadMusicAndSounds(prevScene);
-    startShakeListening();
-    loadCompleted();
-}
-
-void GameScene::sceneTransitionStarting(bool /*isNewScene*/)
-{
-    setGameActive(false);
-    if (mParticleLayer)
-        mParticleLayer->removeFromParent();
-}
-
-void GameScene::sceneTransitionEnding(bool isNewScene)
-{
-    if (isNewScene)
-        finishedTransitionCallback(true);
-}
-
-void GameScene::finishedTransitionCallback(bool startPlay)
-{
-    if (startPlay) {
-        setGameActive(true);
-        if (mParticleLayer && mParticleLayer->parent() != this)
-            addChildAt(mParticleLayer, std::min(2, numChildren()));
-    }
-    startLevelTimer();
-}
-
-void GameScene::preUnload(const ScenePtr& /*newScene*/) { stopFrames(); }
+// --- Leaving ---------------------------------------------------------------------------------------
 
 void GameScene::stopFrames()
 {
@@ -194,15 +161,11 @@ void GameScene::stopFrames()
     }
 }
 
-void GameScene::unload(const ScenePtr& newScene)
-{
-    releaseTiles();
-    Scene::unload(newScene);
-}
-
 void GameScene::destroy()
 {
     stopFrames();
+    cancelPendingSteps();
+    stopShakeListening();
     releaseTiles();
     Scene::destroy();
 }
@@ -231,21 +194,6 @@ void GameScene::releaseTiles()
         mBoardTexture.reset();
     }
 }
-
-// Filled in with hint mode.
-void GameScene::toggleHintMode() {}
-// Filled in with the saved progress of an unfinished level.
-void GameScene::saveProgress() {}
-// Filled in with the full-board check, its win and its wrong-board outcome.
-void GameScene::checkForWin(const TileSlotPtr& /*targetTile*/, const LetterPtr& /*letterObj*/) {}
-// Filled in with the set's music and the five tile sounds.
-void GameScene::loadMusicAndSounds(const ScenePtr& /*prevScene*/) {}
-// Filled in with the accelerometer that shakes the board.
-void GameScene::startShakeListening() {}
-// Filled in with the heads-up display's game header and the level timer from `mTimeStartValue`.
-void GameScene::startLevelTimer() {}
-// Filled in with the particle bursts; under the collision scheme tiles never collide.
-void GameScene::addCollisionEffect(float /*x*/, float /*y*/, float /*intensity*/, const std::string& /*collisionID*/) {}
 
 // --- Board -------------------------------------------------------------------------------------------
 

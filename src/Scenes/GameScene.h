@@ -1,6 +1,7 @@
 #pragma once
 
 #include "API/SetRecord.h"
+#include "Dialogs/Dialog.h"
 #include "Scenes/BoardContactListener.h"
 #include "Scenes/GravityEmitter.h"
 #include "Scenes/Letter.h"
@@ -13,6 +14,8 @@
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Texture.h"
+#include "platform/display/TouchEvent.h"
+#include "platform/runtime/Accelerometer.h"
 
 #include <box2d/b2_world.h>
 #include <box2d/b2_world_callbacks.h>
@@ -21,11 +24,17 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace services {
+class RatePromptClient;
+}
+class TalvoroGame;
 
 /// The level screen: one level of one set. It lays the board out from the level's first
 /// solution grid (slots, fixed gold tiles for the given letters, loose tiles at the set's spawn
@@ -37,6 +46,12 @@
 /// placed tiles; drawn as one cached batch, so every change to it is made between uncaching and
 /// caching again), the physics layer (free, carried, flying and freshly placed tiles) and the
 /// particle layer. Both lower layers sit at (0, 0): a position in either is a stage position.
+///
+/// Around play: a full board is compared with the level's grids; a match records the times,
+/// shows the victory overlay and the level summary and rewards new pages and sets, and a wrong
+/// board blinks red and knocks the last tile loose. Hint mode places a correct tile on a tapped
+/// slot for one hint, and shaking the device knocks every placed tile loose. Leaving an
+/// unfinished level saves its placed tiles and time, which the next layout restores.
 class GameScene : public Scene, public GameUI::LevelScreen {
 public:
     static constexpr double TARGET_TILE_WIDTH = 120;
@@ -73,6 +88,65 @@ public:
     static constexpr double BODIES_DELAY = 0.2;
     /// Thrown when a level entry has no grid or its first grid no row.
     static inline const std::string EMPTY_LEVEL_ERROR = "A level needs at least one grid with at least one row.";
+
+    /// Seconds from a matching check to the records and the overlay.
+    static constexpr double VICTORY_DELAY = 0.71;
+    /// Seconds from a full wrong board to its blinking, and from the blinking to the ejection.
+    static constexpr double WRONG_BOARD_DELAY = 0.75;
+    static constexpr double EJECTION_DELAY = 1;
+    /// Readings beyond this on two axes (in units of gravity) shake the board.
+    static constexpr double SHAKE_THRESHOLD = 0.95;
+    /// Seconds after a shake during which another does nothing.
+    static constexpr double SHAKE_LOCKOUT = 2;
+    static constexpr std::uint32_t HINT_BACKGROUND_COLOR = 0xFFC612;
+    static constexpr std::uint32_t ERROR_COLOR = 0xCC0000;
+    /// Hints added for a newly opened page or a completed set.
+    static constexpr int REWARD_HINTS = 2;
+    static inline const std::string SET_COMPLETE_TEXT = "You Completed A Set!";
+    static inline const std::string PAGE_UNLOCKED_TEXT = "You Unlocked A New Page!";
+    /// Seconds of the slide to the next level.
+    static constexpr double SCENE_SLIDE_DURATION = 1.6;
+    /// Volume of the set's looped music.
+    static constexpr double MUSIC_VOLUME = 0.4;
+    /// The five tile sounds and their assets, registered on the effects manager while levels are
+    /// shown.
+    static const std::vector<std::pair<std::string, std::string>>& tileSounds();
+
+    /// What a won level hands the level summary.
+    struct SummaryRequest {
+        std::string setID;
+        unsigned levelIndex = 0;
+        /// The level time in whole seconds.
+        int time = 0;
+        /// The time's place among the six best (from 0), or -1.
+        int place = -1;
+        /// Whether the best time improved.
+        bool improved = false;
+        /// Continue (false) or back to the menu (true).
+        std::function<void(bool returnToMenu)> callback;
+    };
+    /// The summary dialog, not yet shown, and the height it takes at the bottom of the stage.
+    struct SummaryHandle {
+        DialogPtr dialog;
+        float actualHeight = 0;
+    };
+    /// What the level screen takes from outside the scene stack; the application installs it.
+    /// Each part may be empty: without a tutorial play starts at once (or nothing follows a
+    /// wrong board), without a summary the board still shrinks above the bottom of the stage.
+    struct Hooks {
+        /// The first-play tutorial; its callback gets true when it closes.
+        std::function<DialogPtr(std::function<void(bool)>)> helpTutorial;
+        /// The hint tutorial; its callback runs when it closes.
+        std::function<DialogPtr(std::function<void()>)> hintTutorial;
+        /// The level summary.
+        std::function<SummaryHandle(const SummaryRequest&)> summary;
+        /// The rating prompt, whose event count rises with every win (borrowed; may be null).
+        services::RatePromptClient* ratePrompt = nullptr;
+        /// The device's accelerometer (borrowed; may be null).
+        runtime::Accelerometer* accelerometer = nullptr;
+    };
+    static void setHooks(Hooks hooks);
+    static const Hooks& hooks();
 
     /// A level screen for level `levelIndex` of set `setID`, from the set record's fields. Writes
     /// the level key into the player record's `lastLevel` and saves the record. Throws
@@ -112,15 +186,38 @@ public:
     void clearPlacedLetter(const std::string& letterID);
     /// The slot strictly containing a stage point (cut to whole numbers), or null.
     TileSlotPtr getTargetTileForCoord(int x, int y) const;
-    /// While true, tiles ignore touches.
+    /// While true, tiles ignore touches, play is stopped and a tap on an empty slot places a hint.
     bool hintMode() const override { return mHintMode; }
-    /// Enters or leaves hint mode (built with the hints; until then it changes nothing).
+    /// Enters hint mode when it is off and leaves it when it is on; nothing once the level is won.
     void toggleHintMode() override;
-    /// Writes the unfinished level's placed tiles and time (built with the saved progress; until
-    /// then it writes nothing).
+    /// Writes the unfinished level's placed tiles (those on unlocked slots, and those in flight
+    /// to one) and its timer into the player record's `levelProgress` and saves the record.
+    /// Nothing once the level is won.
     void saveProgress() override;
-    /// The contact listener's request for a spark where two tiles collided.
+    /// The contact listener's request for a spark where two tiles collided. Under the collision
+    /// scheme tiles never touch one another, so it is never asked and draws nothing.
     virtual void addCollisionEffect(float x, float y, float intensity, const std::string& collisionID);
+
+    /// A shake's lockout runs.
+    bool shaking() const { return mShaking; }
+    void setShaking(bool value) { mShaking = value; }
+    /// One accelerometer reading: at least two axes beyond the threshold shake the board.
+    void onAccelerometerUpdateEvent(const runtime::AccelerometerReading& reading);
+    /// Knocks every placed unlocked tile loose and kicks the free ones; nothing during a lockout
+    /// or in hint mode.
+    void shakeBoard();
+    /// The board matched a grid: play is over for good.
+    bool gameOver() const { return mGameOver; }
+    /// Whether the filled board matches one of the level's grids (letters compared in lower case).
+    bool checkGameCompleted() const;
+    /// The victory overlay, the stats plate and its picture while they are shown.
+    const display::ImagePtr& victoryOverlay() const { return mVictoryOverlay; }
+    const display::SpritePtr& victoryPopupSprite() const { return mVictoryPopupSprite; }
+    const animation::TweenPtr& victoryTween() const { return mVictoryTween; }
+    /// The board image's pulse while a wrong board blinks.
+    const animation::TweenPtr& boardErrorTween() const { return mBoardErrorTween; }
+    /// Whether the level listens to the accelerometer.
+    bool listensToAccelerometer() const { return mAccelerometerListener != 0; }
 
     /// The area within which a carried tile's centre stays (inset by half the tile).
     float minX() const { return mMinX; }
@@ -153,6 +250,8 @@ public:
     double availableWidth() const { return mAvailableWidth; }
     double availableHeight() const { return mAvailableHeight; }
     unsigned startingSetCompletedCount() const { return mStartingSetCompletedCount; }
+    /// The completed levels of a set: the player record's `levelCompleted` keys "<set>_<index>".
+    static unsigned completedInSet(const std::string& setID);
     double timeStartValue() const { return mTimeStartValue; }
     /// The letter records, in ascending letter id.
     const std::vector<LetterRecord>& letterRecords() const { return mLetterRecords; }
@@ -175,6 +274,13 @@ public:
 
     void sceneTransitionStarting(bool isNewScene) override;
     void sceneTransitionEnding(bool isNewScene) override;
+    /// Hint mode first, then nothing while play runs (0: the display goes back to the menu), then
+    /// the shown dialog; never 2.
+    unsigned backButtonHandler() override;
+    /// Play stops while a dialog is shown.
+    void dialogActivating() override;
+    /// Play resumes unless hint mode is on, the level is won or play has not started yet.
+    void dialogDeactivating() override;
     /// Also releases the tiles when the scene is destroyed without having been unloaded (the
     /// stack emptied at exit), so that no tile answers a touch for a level that is gone.
     void destroy() override;
@@ -185,6 +291,8 @@ protected:
     void unload(const ScenePtr& newScene) override;
 
 private:
+    static Hooks& hookStorage();
+
     // Forgets the joints that the world destroyed along with a body.
     class JointForgetter : public b2DestructionListener {
     public:
@@ -219,13 +327,46 @@ private:
     // Start of play at the end of the slide in.
     void finishedTransitionCallback(bool startPlay);
 
-    // Filled in by the work that follows: the full-board check and its outcome; music, tile
-    // sounds and the accelerometer at load; the heads-up display's game header and level timer
-    // when play starts.
-    void checkForWin(const TileSlotPtr& targetTile, const LetterPtr& letterObj);
+    // Music, tile sounds and the accelerometer at load; the level timer when play starts.
     void loadMusicAndSounds(const ScenePtr& prevScene);
     void startShakeListening();
+    void stopShakeListening();
     void startLevelTimer();
+    // Runs `step` on the scene after `seconds` on the shared clock, unless the scene has begun
+    // to leave by then (pending steps are cancelled in `preUnload`).
+    animation::DelayedCallPtr delayStep(double seconds, std::function<void(GameScene&)> step);
+    void cancelPendingSteps();
+
+    // Full-board check and victory (a null slot and tile: a hint filled the board).
+    void checkForWin(const TileSlotPtr& targetTile = nullptr, const LetterPtr& letterObj = nullptr);
+    bool gridMatches(const LevelGrid& grid) const;
+    void startVictory();
+    void victoryStep();
+    // Writes the level's times and removes its saved progress; answers the summary's figures.
+    SummaryRequest recordVictory();
+    void lockBoard();
+    void showStatsPlate(const SummaryRequest& result);
+    void shrinkBoard(float summaryHeight);
+    void summaryCallback(bool returnToMenu);
+    void checkForNotifications();
+    // Leaving before the win has been written or rewarded: do both now.
+    void settleVictory();
+
+    // Wrong board, hints and shaking.
+    void incorrectBoard(const TileSlotPtr& targetTile, const LetterPtr& letterObj);
+    void incorrectBoardEffect(std::function<void(GameScene&)> completionCallback);
+    void ejectTile(const TileSlotPtr& targetTile, const LetterPtr& letterObj);
+    void setHintMode(bool value);
+    void showHintHalos();
+    void hideHintHalos();
+    void hintTouchHandler(display::TouchEvent& event);
+    void boardTouchEndedHandler(float x, float y);
+    void placeHintTile(const TileSlotPtr& targetTile, const LetterPtr& letterTile, const std::string& letterID);
+    // The slot that holds or awaits this letter id, or null.
+    TileSlotPtr slotHolding(const std::string& letterID) const;
+    double levelColorPercent() const;
+    // The root object, when its tiled background exists (from Play on) and can be tinted.
+    static TalvoroGame* backgroundRoot();
 
     std::string mSetID;
     unsigned mLevelIndex;
@@ -245,6 +386,25 @@ private:
     double mTimeStartValue = 0;
     float mMinX = 0, mMaxX = 0, mMinY = 0, mMaxY = 0;
     bool mHintMode = false;
+    bool mShaking = false;
+    bool mGameOver = false;
+    // Play has started (the first-play tutorial, when shown, has closed).
+    bool mPlayStarted = false;
+    // The level timer has been set from `mTimeStartValue`.
+    bool mTimerStarted = false;
+    // Records written, rewards not yet looked at.
+    bool mRewardsPending = false;
+    display::ImagePtr mVictoryOverlay;
+    display::SpritePtr mVictoryPopupSprite;
+    display::ImagePtr mVictoryPopup;
+    animation::TweenPtr mVictoryTween;
+    animation::TweenPtr mShrinkTween;
+    animation::DelayedCallPtr mVictoryCall;
+    animation::TweenPtr mBoardErrorTween;
+    std::vector<animation::DelayedCallPtr> mPendingSteps;
+    runtime::Accelerometer* mAccelerometer = nullptr;
+    runtime::ListenerId mAccelerometerListener = 0;
+    display::ListenerId mBoardTouchListener = 0;
 
     std::vector<LetterRecord> mLetterRecords;
     std::vector<TileSlotPtr> mTiles;

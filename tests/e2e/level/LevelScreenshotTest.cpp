@@ -1,7 +1,8 @@
 // The first level in the whole game on the headless runtime: after Play the level slides in over
 // a stand-in scene, the free tile floats blue with its white letter beside the gold given tiles,
-// and a drag with the test driver carries it onto its slot, where it is pulled in and turns
-// pink; checked on screenshots by sampling colours and on the level's state.
+// and a drag with the test driver carries it onto its slot, where it is pulled in; that solves
+// the level, whose tiles turn gold under the victory overlay at the top of the stage while the
+// board shrinks below it; checked on screenshots by sampling colours and on the level's state.
 
 #include "../core/GameHarness.h"
 
@@ -73,6 +74,8 @@ protected:
         game = std::make_unique<Game>("desktop", dir.path());
         ASSERT_TRUE(game->runToPlay());
         game->tapPlay();
+        // Played before: no first-play tutorial.
+        (*TalvoroGame::userData())["onboard_tutorial_spawn"] = true;
         SceneManager* scenes = TalvoroGame::sceneManager();
         scenes->loadNewScene(std::make_shared<BlankScene>());
         level = GameScene::forLevel("1", 0);
@@ -95,7 +98,7 @@ protected:
 
 } // namespace
 
-TEST_F(LevelScreenshotTest, TheFreeTileIsDraggedOntoItsSlotAndPlaced)
+TEST_F(LevelScreenshotTest, TheFreeTileIsDraggedOntoItsSlotAndTheLevelIsWon)
 {
     LetterPtr tile = level->letter("5"); // the "i" of WEE / BiD / LAB
     TileSlotPtr slot = level->tile("1_1");
@@ -120,20 +123,48 @@ TEST_F(LevelScreenshotTest, TheFreeTileIsDraggedOntoItsSlotAndPlaced)
 
     game->driver().drag(tx, ty, sx, sy, 0.6);
     ASSERT_TRUE(game->driver().runUntil([&] { return tile->isPlaced(); }, 5));
-    game->driver().runSeconds(1);
-
     EXPECT_EQ(slot->placedLetterID(), "5");
     EXPECT_FALSE(slot->placingTile());
     EXPECT_FLOAT_EQ(tile->x(), sx);
     EXPECT_FLOAT_EQ(tile->y(), sy);
-    EXPECT_EQ(tile->parent(), level->boardLayer().get());
-    EXPECT_EQ(tile->currentColor(), Letter::TileColorPlaced);
+    EXPECT_TRUE(level->gameOver()) << "the only free tile completes the board";
 
-    auto after = shot("level_after_drag.png");
+    // the overlay has turned in and risen, the plate shows, the board has shrunk below them
+    game->driver().runSeconds(3);
+    auto after = shot("level_victory.png");
     ASSERT_TRUE(after->valid());
-    expectTintedBy(after->at(sx - quarter, sy + quarter), Letter::TileColorPlaced, "placed tile");
-    EXPECT_GT(whitePixels(*after, sx, sy, quarter), 10) << "the placed tile's letter";
-    // where the tile floated before, the background shows again
-    const std::uint32_t left = after->at(tx - quarter, ty + quarter);
-    EXPECT_GT(std::abs(static_cast<int>(channel(left, 0)) - static_cast<int>(channel(Letter::TileColorFree, 0))), 40);
+    EXPECT_TRUE(tile->isLocked());
+    EXPECT_EQ(tile->parent(), level->boardLayer().get());
+    const display::ImagePtr& overlay = level->victoryOverlay();
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->parent(), TalvoroGame::ui());
+    EXPECT_FLOAT_EQ(overlay->y(), 2 + overlay->height() / 2);
+    ASSERT_TRUE(level->victoryPopupSprite());
+    EXPECT_FLOAT_EQ(level->victoryPopupSprite()->alpha(), 1);
+    const display::Rectangle board = level->boardLayer()->getBounds(nullptr);
+    EXPECT_NEAR(board.y, 12 + overlay->height(), 1);
+    EXPECT_NEAR(board.x + board.width / 2, 320, 1);
+
+    // the placed tile has turned gold where the board now shows it
+    const display::Rectangle placed = tile->getBounds(nullptr);
+    const float px = placed.x + placed.width / 2;
+    const float py = placed.y + placed.height / 2;
+    const float q = placed.width / 4;
+    expectTintedBy(after->at(px - q, py + q), Letter::TileColorLocked, "won tile");
+    // the overlay's magenta ribbon runs across the top of the stage, and nowhere below the board
+    const auto magenta = [&](float y) {
+        int count = 0;
+        for (float x = 0; x < 640; x += 4) {
+            const std::uint32_t c = after->at(x, y);
+            if (channel(c, 16) > 150 && channel(c, 0) > 150 && channel(c, 8) < 120)
+                ++count;
+        }
+        return count;
+    };
+    EXPECT_GT(magenta(overlay->y() - overlay->height() / 4), 60);
+    EXPECT_EQ(magenta(board.y + board.height + 40), 0);
+
+    const nlohmann::json& record = *TalvoroGame::userData();
+    EXPECT_TRUE(record["levelCompleted"].contains("1_0"));
+    EXPECT_EQ(record["highScores"]["1_0"].size(), 1u);
 }

@@ -14,7 +14,9 @@ protected:
     void SetUp() override
     {
         LevelFixture::SetUp();
-        scene = enterLevel("1", 0); // the free tile "i" (id 5) belongs on slot 1_1
+        // The first level with its "d" loose too, so that placing "i" does not fill the board:
+        // the free tile "i" (id 5) belongs on slot 1_1.
+        scene = enterGrid({{"WEE", "Bid", "LAB"}});
         tile = scene->letter("5");
         slot = scene->tile("1_1");
         stopEffects();
@@ -123,8 +125,8 @@ TEST_F(DragTest, ATileDroppedOnItsEmptySlotFliesInAndIsPlaced)
     advance(0.5);
     EXPECT_EQ(tile->currentColor(), Letter::TileColorPlaced);
     EXPECT_EQ(tile->parent(), scene->boardLayer().get());
-    // the flight's target joint went with the tile's bodies
-    EXPECT_EQ(scene->physicsWorld()->GetJointCount(), 0);
+    // the flight's target joint went with the tile's bodies: only the loose "d" keeps its springs
+    EXPECT_EQ(scene->physicsWorld()->GetJointCount(), static_cast<int>(scene->letter("6")->distanceJoints().size()));
 }
 
 TEST_F(DragTest, ADropWithoutAnEmptySlotPlaysTheDropSoundAndTheTileDriftsOn)
