@@ -89,9 +89,12 @@ protected:
         services.contextSaver = std::make_shared<ContextSaver>(true);
         for (const char* id : TILE_SOUNDS)
             services.sfxManager->addSound(id, sDevice->makeSound(5000));
+        extendServices(services);
         mServices = services;
         FrameworkFixture::installServices(std::move(services));
     }
+    /// Lets a derived fixture add to the services before they are installed.
+    virtual void extendServices(TalvoroGame::Services&) {}
     /// The same services on a stage of another height.
     void useStageHeight(int height)
     {
