@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,27 @@ public:
     static constexpr const char* SOCIAL_NETWORK_MODE = "free";
     /// The maker's contact page, opened in the browser from the settings panel.
     static constexpr const char* CONTACT_PAGE_URL = "https://talvoro.app/contact";
+
+    /// The product's web page, linked from every shared post.
+    static constexpr const char* SHARE_LINK = "https://talvoro.app";
+    /// The picture of a social-network post.
+    static constexpr const char* SHARE_PICTURE_URL = "https://talvoro.app/images/FBPostIcon.jpg";
+    /// The short-message service's web share page, opened where the device has no composer.
+    static constexpr const char* WEB_SHARE_URL = "https://twitter.com/intent/tweet";
+    /// The maker's and the product's accounts on that service, joined by ",".
+    static constexpr const char* WEB_SHARE_RELATED = "talvorogames,talvoro";
+    /// Google Play game services: the achievement for completing each set, by set id. The
+    /// service issues the real identifiers; these are the names the game's service
+    /// configuration gives them.
+    static inline const std::map<std::string, std::string, std::less<>> GOOGLE_SET_ACHIEVEMENT_IDS = {
+        {"1", "achievement_set_1"}, {"2", "achievement_set_2"}, {"3", "achievement_set_3"},
+        {"4", "achievement_set_4"}, {"5", "achievement_set_5"}};
+    /// The leaderboard of each set's total time (milliseconds), by set id.
+    static inline const std::map<std::string, std::string, std::less<>> GOOGLE_SET_LEADERBOARD_IDS = {
+        {"1", "leaderboard_set_1"}, {"2", "leaderboard_set_2"}, {"3", "leaderboard_set_3"},
+        {"4", "leaderboard_set_4"}, {"5", "leaderboard_set_5"}};
+    /// The achievement for completing every set.
+    static constexpr const char* GOOGLE_ALL_SETS_ACHIEVEMENT_ID = "achievement_all_sets";
 
     // --- Settings without a built-in value ----------------------------------------------
 

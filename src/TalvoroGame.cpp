@@ -45,6 +45,11 @@ void TalvoroGame::resetServices()
     state() = State{};
 }
 
+services::Services* TalvoroGame::serviceClients()
+{
+    return services().clients;
+}
+
 SceneManager* TalvoroGame::sceneManager()
 {
     return services().sceneManager.get();
@@ -105,6 +110,16 @@ std::int64_t TalvoroGame::millis()
         return services().millis();
     static const auto start = std::chrono::steady_clock::now();
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool TalvoroGame::openURL(const std::string& url)
+{
+    if (services().openURL)
+        return services().openURL(url);
+    if (runtime::Application* app = state().app)
+        return app->openURL(url);
+    runtime::Trace::line("No runtime to open a page with");
+    return false;
 }
 
 // --- Player record ---------------------------------------------------------------------------
@@ -291,6 +306,7 @@ std::string TalvoroGame::analyticsKey() const
 TalvoroGame::TalvoroGame(Context context) : mContext(std::move(context))
 {
     state().app = mContext.app;
+    services().clients = mContext.services;
     // The analytics service needs the product's key: without it the client is not used at all
     // (no sessions, no events); one-shot flags are still set and saved.
     state().analytics = mContext.services ? mContext.services->analytics.get() : nullptr;

@@ -77,6 +77,10 @@ public:
         /// The runtime's millisecond clock; empty: milliseconds of a steady clock since the
         /// first call.
         std::function<std::int64_t()> millis;
+        /// The platform's service clients (borrowed); null: none, as if none were supported.
+        services::Services* clients = nullptr;
+        /// Opens a URL in the browser or app store; empty: the runtime's.
+        std::function<bool(const std::string&)> openURL;
     };
 
     /// Installs the services (start-up, once; tests, per test).
@@ -106,6 +110,11 @@ public:
     static float contentScaleFactor();
     /// The runtime's millisecond clock.
     static std::int64_t millis();
+    /// The platform's service clients (sharing, game services, ...), or null.
+    static services::Services* serviceClients();
+    /// Opens an http or https URL in the browser or app store; answers whether it was handed on
+    /// (false without a runtime).
+    static bool openURL(const std::string& url);
 
     // --- Player record ---------------------------------------------------------------------
 

@@ -1,0 +1,464 @@
+#include "Dialogs/SummaryDialog.h"
+
+#include "API/Config.h"
+#include "Dialogs/DialogArt.h"
+#include "Dialogs/DialogManager.h"
+#include "Dialogs/ErrorDialog.h"
+#include "Dialogs/InfoDialog.h"
+#include "Dialogs/SummaryServices.h"
+#include "GameSettings.h"
+#include "TalvoroGame.h"
+#include "UI/widgets/S_UIButton.h"
+#include "UI/widgets/S_UIScrollContainer.h"
+#include "Utils/DeviceCapabilities.h"
+#include "Utils/Time.h"
+
+#include "platform/assets/AssetManager.h"
+#include "platform/display/TextureAtlas.h"
+#include "platform/display/TouchEvent.h"
+#include "platform/runtime/Trace.h"
+#include "platform/services/Services.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+/// Where the social-network panel stands; every other panel stands 10 further right.
+constexpr float FIRST_PANEL_X = 5;
+constexpr float SOCIAL_PANEL_STEP = 420;
+constexpr float OTHER_PANEL_OFFSET = 10;
+
+/// The figures the reports and challenges are made of; copied into the answers of the clients,
+/// which may come after the summary has gone.
+struct Figures {
+    std::string setID;
+    bool timeImproved = false;
+    double setCompletionPercent = 0;
+    unsigned totalSetsCompleted = 0;
+    unsigned totalSetsCount = 0;
+    int setTotalTime = 0;
+
+    double allSetsShare() const
+    {
+        return totalSetsCount == 0 ? 0 : static_cast<double>(totalSetsCompleted) / totalSetsCount;
+    }
+    std::string leaderboard() const { return "grp.set_" + setID; }
+    std::string setAchievement() const { return "grp.beat_set_" + setID; }
+};
+
+/// A picture of the "Game_Layer" atlas; throws std::out_of_range like the dialogs' own pictures
+/// when it is missing, so the summary is never built half-drawn.
+display::TexturePtr gamePicture(const std::string& name)
+{
+    display::TexturePtr found;
+    if (assets::AssetManager* manager = TalvoroGame::assets()) {
+        try {
+            found = manager->getTextureAtlas("Game_Layer")->getTexture(name);
+        } catch (const std::out_of_range&) {
+            // No atlas: reported below like a missing region.
+        }
+    }
+    if (!found)
+        throw std::out_of_range(DialogArt::MISSING_PICTURE + name);
+    return found;
+}
+
+services::SocialSharingClient* sharing()
+{
+    services::Services* clients = TalvoroGame::serviceClients();
+    return clients ? clients->sharing.get() : nullptr;
+}
+
+std::string formatSeconds(double seconds)
+{
+    return Time::formatTimeString(static_cast<std::uint32_t>(std::max(0.0, std::floor(seconds))));
+}
+
+/// application/x-www-form-urlencoded: letters, digits and "-_.*" stay, a space becomes "+",
+/// every other byte "%XX".
+std::string formEncode(const std::string& text)
+{
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '*') {
+            out += static_cast<char>(c);
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += HEX[c >> 4];
+            out += HEX[c & 0x0F];
+        }
+    }
+    return out;
+}
+
+void showMessage(const std::shared_ptr<Dialog>& box)
+{
+    box->setDarken(true);
+    if (DialogManager* dialogs = TalvoroGame::dialogManager())
+        dialogs->displayDialog(box, DialogManager::ERROR_LAYER);
+}
+
+const std::string* findId(const std::map<std::string, std::string, std::less<>>& ids, const std::string& setID)
+{
+    const auto found = ids.find(setID);
+    return found == ids.end() ? nullptr : &found->second;
+}
+
+/// The Google reports: the set's achievement and, for a better time, its total time; the
+/// all-sets achievement once every set is complete.
+void submitGoogleGamesScores(const Figures& figures)
+{
+    if (figures.setCompletionPercent >= 1) {
+        if (const std::string* id = findId(GameSettings::GOOGLE_SET_ACHIEVEMENT_IDS, figures.setID))
+            SummaryServices::googleGamesAchievementUnlock(*id);
+        if (figures.timeImproved)
+            if (const std::string* id = findId(GameSettings::GOOGLE_SET_LEADERBOARD_IDS, figures.setID))
+                SummaryServices::googleGamesLeaderboardSubmit(*id,
+                                                              static_cast<std::int64_t>(figures.setTotalTime) * 1000);
+    }
+    if (SummaryServices::roundToHundredths(figures.allSetsShare()) >= 1)
+        SummaryServices::googleGamesAchievementUnlock(GameSettings::GOOGLE_ALL_SETS_ACHIEVEMENT_ID);
+}
+
+/// Game Center from the panel: the set's time as a challenge once the set is complete with a
+/// better time, else the set's progress as a challenge.
+void gameCenterChallenge(const Figures& figures)
+{
+    if (figures.setCompletionPercent >= 1 && figures.timeImproved) {
+        SummaryServices::gameCenterReportScore(figures.setTotalTime, figures.leaderboard(), true,
+                                               "My total time for set " + figures.setID + " is " +
+                                                   formatSeconds(figures.setTotalTime) + "! Can you do better?!?");
+        return;
+    }
+    const int percent = static_cast<int>(std::floor(figures.setCompletionPercent * 100 + 1e-9));
+    SummaryServices::gameCenterReportAchievement(figures.setAchievement(), figures.setCompletionPercent, false, true,
+                                                 "I am " + std::to_string(percent) + "% through set " +
+                                                     figures.setID + "! Can you get further?!?");
+}
+
+/// Shows the feed dialog with the post; the cover stays up until it ends.
+void showFeedDialog(services::SocialSharingClient& client, const services::FeedPost& post)
+{
+    SummaryServices::OneShotListeners ended;
+    ended.on(client.feedEnded, [](services::ShareOutcome) { SummaryServices::lowerLoadingCover(); });
+    SummaryServices::raiseLoadingCover();
+    client.showFeedDialog(post);
+}
+
+Figures figuresOf(const SummaryDialog& summary)
+{
+    return {summary.setID(),          summary.timeImproved(),   summary.setCompletionPercent(),
+            summary.totalSetsCompleted(), summary.totalSetsCount(), summary.setTotalTime()};
+}
+
+} // namespace
+
+SummaryDialog::SummaryDialog(const nlohmann::json*, double roundTime, std::string setID, int levelIndex, int,
+                             bool timeImproved, Callback onCompleteCallback)
+    : Dialog(this),
+      mRoundTime(roundTime),
+      mSetID(std::move(setID)),
+      mLevelIndex(levelIndex),
+      mTimeImproved(timeImproved),
+      mCallback(std::move(onCompleteCallback))
+{
+    readFigures();
+    buildLayout();
+    reportAtConstruction();
+}
+
+SummaryDialog::~SummaryDialog() = default;
+
+void SummaryDialog::readFigures()
+{
+    std::map<std::string, unsigned, std::less<>> completed;
+    for (const auto& [id, set] : Config::allSetData())
+        completed[id] = 0;
+    mTotalSetsCount = static_cast<unsigned>(Config::allSetData().size());
+
+    const nlohmann::json* record = TalvoroGame::userData();
+    if (record && record->contains("levelCompleted") && (*record)["levelCompleted"].is_object()) {
+        for (const auto& [key, best] : (*record)["levelCompleted"].items()) {
+            const std::size_t split = key.find('_');
+            if (split == std::string::npos || key.find('_', split + 1) != std::string::npos)
+                continue;
+            const std::string set = key.substr(0, split);
+            ++completed[set];
+            // A best time that is not a number (a damaged record) counts the level, adds nothing.
+            if (set == mSetID && best.is_number())
+                mSetTotalTime += static_cast<int>(best.get<double>());
+        }
+    }
+
+    const SetRecord* set = Config::setData(mSetID);
+    const std::size_t levelCount = set ? set->levels.size() : 0;
+    // An unknown set, or one without levels, has made no progress (rather than dividing by 0).
+    mSetCompletionPercent =
+        levelCount == 0 ? 0 : SummaryServices::roundToHundredths(static_cast<double>(completed[mSetID]) / levelCount);
+    for (const auto& [id, data] : Config::allSetData())
+        if (completed[id] >= data.levels.size())
+            ++mTotalSetsCompleted;
+}
+
+void SummaryDialog::buildLayout()
+{
+    const auto stageWidth = static_cast<float>(TalvoroGame::stageWidth());
+    const auto stageHeight = static_cast<float>(TalvoroGame::stageHeight());
+
+    mPopUp = std::make_shared<display::Image>(DialogArt::picture("DialogBackground"));
+    mPopUp->setScaleY(0.6f);
+    mPopUp->setPosition((stageWidth - mPopUp->width()) / 2, stageHeight - mPopUp->height() - 4);
+    mPopUp->setTouchable(false);
+    addChild(mPopUp);
+
+    mShareScroller = std::make_shared<S_UIScrollContainer>(nullptr, mPopUp->width() - 40, CAROUSEL_HEIGHT,
+                                                           S_UIScrollContainer::Margins{0, 0, 0, 0});
+    mShareScroller->setHorizontalScrollPolicy(S_UIScrollContainer::SCROLL_POLICY_ON);
+    mShareScroller->setSnapToPages(true);
+    mShareScroller->setPageWidth(PAGE_WIDTH);
+    mShareScroller->setViewPortOffsetX(10);
+    mShareScroller->setPosition(mPopUp->x() + 20, mPopUp->y() + 35);
+    addChild(mShareScroller);
+
+    services::SocialSharingClient* client = sharing();
+    const std::string& platform = TalvoroGame::getPlatform();
+    float counter = FIRST_PANEL_X;
+    if (client && client->supportsSocialNetwork()) {
+        mFacebookSharePanel = addSharePanel(FACEBOOK_PICTURE, counter, &SummaryDialog::facebookShare);
+        counter += SOCIAL_PANEL_STEP;
+    }
+    auto addNext = [this, &counter](const std::string& picture, void (SummaryDialog::*action)()) {
+        display::ImagePtr panel = addSharePanel(picture, counter + OTHER_PANEL_OFFSET, action);
+        counter += PAGE_WIDTH;
+        return panel;
+    };
+    mTwitterSharePanel = addNext(TWITTER_PICTURE, &SummaryDialog::twitterShare);
+    if (platform == TalvoroGame::APPLE && SummaryServices::gameCenterSupported())
+        mGameCenterPanel = addNext(GAMECENTER_PICTURE, &SummaryDialog::gameCenterShare);
+    if (platform == TalvoroGame::ANDROID && SummaryServices::googleGamesSupported() &&
+        !SummaryServices::isGoogleGamesSignedIn())
+        mGameServicesPanel = addNext(GAME_SERVICES_PICTURE, &SummaryDialog::gameServicesShare);
+    if (!DeviceCapabilities::isKindle() && client && client->canSendEmail())
+        mEmailSharePanel = addNext(EMAIL_PICTURE, &SummaryDialog::emailShare);
+    mShareScroller->updateLimits();
+
+    const float belowCarousel = mShareScroller->y() + CAROUSEL_HEIGHT;
+    S_UIButton::StateArgs continueStates;
+    continueStates.down = gamePicture("ContinueBtnSelected");
+    mOkBtn = std::make_shared<S_UIButton>(gamePicture("ContinueBtn"), continueStates);
+    mOkBtn->setPosition(mPopUp->x() + mPopUp->width() - mOkBtn->width() - 15, belowCarousel + 25);
+    mOkBtn->addEventListener(display::Event::TRIGGERED, [this](display::Event&) { close(false); });
+    addChild(mOkBtn);
+
+    // The player's very first summary shows Continue glowing, once.
+    if (nlohmann::json* record = TalvoroGame::userData(); record && record->is_object() &&
+                                                          !record->contains(CONTINUE_HIGHLIGHTED_KEY)) {
+        mOkBtn->setFilter(display::GlowFilter{GLOW_COLOR, 1, 5, 0.5f});
+        (*record)[CONTINUE_HIGHLIGHTED_KEY] = true;
+        TalvoroGame::saveUserData();
+    }
+
+    mMenuBtn = std::make_shared<S_UIButton>(DialogArt::picture("MenuBackArrow"));
+    mMenuBtn->setPosition(mPopUp->x() + 15, belowCarousel + mMenuBtn->height() / 2 + 10);
+    mMenuBtn->addEventListener(display::Event::TRIGGERED, [this](display::Event&) { close(true); });
+    addChild(mMenuBtn);
+}
+
+display::ImagePtr SummaryDialog::addSharePanel(const std::string& picture, float x, void (SummaryDialog::*action)())
+{
+    auto panel = std::make_shared<display::Image>(DialogArt::picture(picture));
+    panel->setX(x);
+    display::Image* raw = panel.get();
+    panel->addEventListener(display::TouchEvent::TOUCH, [this, raw, action](display::Event& event) {
+        const auto& touch = static_cast<const display::TouchEvent&>(event);
+        // A touch that ends a drag of the carousel is no tap.
+        if (touch.getTouch(raw, display::TouchPhase::Ended) && !mShareScroller->isDragging())
+            (this->*action)();
+    });
+    mShareScroller->viewPort()->addChild(panel);
+    return panel;
+}
+
+void SummaryDialog::reportAtConstruction()
+{
+    const Figures figures = figuresOf(*this);
+    if (mGameCenterPanel && SummaryServices::gameCenterAuthenticated()) {
+        if (figures.setCompletionPercent >= 1 && figures.timeImproved)
+            SummaryServices::gameCenterReportScore(figures.setTotalTime, figures.leaderboard());
+        SummaryServices::gameCenterReportAchievement(figures.setAchievement(), figures.setCompletionPercent, true);
+        SummaryServices::gameCenterReportAchievement("grp.beat_all_sets", figures.allSetsShare(), true);
+    }
+    if (TalvoroGame::getPlatform() == TalvoroGame::ANDROID && SummaryServices::googleGamesSupported() &&
+        SummaryServices::isGoogleGamesSignedIn())
+        submitGoogleGamesScores(figures);
+}
+
+float SummaryDialog::actualHeight() const
+{
+    return mPopUp->height() + 4;
+}
+
+// --- Texts ------------------------------------------------------------------------------------
+
+std::string SummaryDialog::feedMessage() const
+{
+    return "I beat level " + mSetID + "-" + std::to_string(mLevelIndex + 1) + " in " + formatSeconds(mRoundTime) +
+           "! Can you do better?!?";
+}
+
+std::string SummaryDialog::shortMessage() const
+{
+    return "I beat level " + mSetID + "-" + std::to_string(mLevelIndex + 1) + " in " + formatSeconds(mRoundTime) +
+           "! #Talvoro " + GameSettings::SHARE_LINK;
+}
+
+std::string SummaryDialog::emailBody() const
+{
+    return "I beat level " + mSetID + "-" + std::to_string(mLevelIndex + 1) + " in " + formatSeconds(mRoundTime) +
+           "! " + GameSettings::SHARE_LINK;
+}
+
+std::string SummaryDialog::webShareURL() const
+{
+    const std::string text = "I beat level " + mSetID + " - " + std::to_string(mLevelIndex + 1) + " in " +
+                             formatSeconds(mRoundTime) + "! #Talvoro " + GameSettings::SHARE_LINK;
+    return std::string(GameSettings::WEB_SHARE_URL) + "?source=webclient&related=" +
+           formEncode(GameSettings::WEB_SHARE_RELATED) + "&text=" + formEncode(text);
+}
+
+// --- Buttons ----------------------------------------------------------------------------------
+
+void SummaryDialog::close(bool returnToMenu)
+{
+    if (mClosed)
+        return;
+    mClosed = true;
+    DialogArt::playMenuSound();
+    if (mCallback)
+        mCallback(returnToMenu);
+    if (DialogManager* manager = dialogManager())
+        manager->removeDialog(this);
+}
+
+void SummaryDialog::backButtonHandler()
+{
+    const DialogManager* manager = dialogManager();
+    if (manager && manager->isTransitioning())
+        return;
+    close(true);
+}
+
+// --- Shares -----------------------------------------------------------------------------------
+// The answers of the clients may come after the summary has gone: they hold copies of what they
+// need, never the summary, and lower the cover they raised in any case.
+
+void SummaryDialog::facebookShare()
+{
+    services::SocialSharingClient* client = sharing();
+    if (!client)
+        return;
+    DialogArt::playMenuSound();
+    const services::FeedPost post{"I'm playing Talvoro!", "The challenging new word game", "Try it out!",
+                                  feedMessage(),          GameSettings::SHARE_LINK,        GameSettings::SHARE_PICTURE_URL};
+    if (client->isSignedInToSocialNetwork()) {
+        showFeedDialog(*client, post);
+        return;
+    }
+    SummaryServices::OneShotListeners signedIn;
+    signedIn.on(client->signInEnded, [client, post](const services::SocialSignIn& outcome) {
+        if (!outcome.playerMessage.empty())
+            showMessage(std::make_shared<ErrorDialog>(outcome.playerMessage));
+        if (client->isSignedInToSocialNetwork())
+            showFeedDialog(*client, post);
+        SummaryServices::lowerLoadingCover();
+    });
+    SummaryServices::raiseLoadingCover();
+    client->signInToSocialNetwork();
+}
+
+void SummaryDialog::twitterShare()
+{
+    services::SocialSharingClient* client = sharing();
+    DialogArt::playMenuSound();
+    if (client && client->canSendShortMessage()) {
+        SummaryServices::OneShotListeners ended;
+        ended.on(client->shortMessageEnded, [](services::ShareOutcome) { SummaryServices::lowerLoadingCover(); });
+        ended.on(client->dialogFailed, [] { SummaryServices::lowerLoadingCover(); });
+        SummaryServices::raiseLoadingCover();
+        client->showShortMessageComposer(shortMessage());
+        return;
+    }
+    if (!TalvoroGame::openURL(webShareURL()))
+        runtime::Trace::line("Summary: the web share page could not be opened");
+}
+
+void SummaryDialog::gameCenterShare()
+{
+    if (!SummaryServices::gameCenterSupported() || SummaryServices::gameCenterAuthenticating())
+        return;
+    const Figures figures = figuresOf(*this);
+    if (SummaryServices::gameCenterAuthenticated()) {
+        gameCenterChallenge(figures);
+        return;
+    }
+    SummaryServices::raiseLoadingCover();
+    SummaryServices::gameCenterAuthenticate([figures](bool authenticated) {
+        SummaryServices::lowerLoadingCover();
+        if (authenticated)
+            gameCenterChallenge(figures);
+        else
+            showMessage(std::make_shared<ErrorDialog>(GAME_CENTER_LOGIN_FAILED));
+    });
+}
+
+void SummaryDialog::gameServicesShare()
+{
+    if (SummaryServices::isGoogleGamesSignedIn()) {
+        showMessage(std::make_shared<InfoDialog>(GOOGLE_ALREADY_CONNECTED));
+        return;
+    }
+    const Figures figures = figuresOf(*this);
+    SummaryServices::raiseLoadingCover();
+    SummaryServices::googleGamesLogin([figures](bool signedIn) {
+        SummaryServices::lowerLoadingCover();
+        if (!signedIn)
+            showMessage(std::make_shared<ErrorDialog>(GOOGLE_LOGIN_FAILED));
+        else if (SummaryServices::isGoogleGamesSignedIn())
+            submitGoogleGamesScores(figures);
+    });
+}
+
+void SummaryDialog::emailShare()
+{
+    services::SocialSharingClient* client = sharing();
+    if (!client || !client->canSendEmail())
+        return;
+    DialogArt::playMenuSound();
+    SummaryServices::OneShotListeners ended;
+    ended.on(client->emailEnded, [](services::ShareOutcome) { SummaryServices::lowerLoadingCover(); });
+    SummaryServices::raiseLoadingCover();
+    client->showEmailComposer(EMAIL_SUBJECT, "", emailBody(), false);
+}
+
+// --- Teardown ---------------------------------------------------------------------------------
+
+void SummaryDialog::destroy()
+{
+    for (const display::ImagePtr& panel : {mFacebookSharePanel, mTwitterSharePanel, mGameCenterPanel,
+                                           mGameServicesPanel, mEmailSharePanel})
+        if (panel)
+            panel->removeEventListeners(display::TouchEvent::TOUCH);
+    // The carousel's disposal takes its panels with it.
+    mShareScroller->removeFromParent(true);
+    mMenuBtn->removeFromParent(true);
+    mOkBtn->removeFromParent(true);
+    mPopUp->removeFromParent(true);
+    Dialog::destroy();
+}
