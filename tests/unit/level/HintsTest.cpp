@@ -26,13 +26,7 @@ protected:
         place(scene, "6", "1_1");
         place(scene, "8", "1_2", false);
     }
-    // A tap on the board image at a slot's centre (or any stage point).
-    void tap(display::Point at)
-    {
-        press(at.x, at.y, 7);
-        lift(at.x, at.y, 7);
-    }
-    void tapSlot(const std::string& slotID) { tap(centreOf(*scene->tile(slotID))); }
+    void tapSlot(const std::string& slotID) { OutcomeFixture::tapSlot(scene, slotID); }
 
     std::shared_ptr<GameScene> scene;
 };

@@ -111,6 +111,17 @@ protected:
             advance(0.1);
     }
 
+    /// A tap (touch 7) at a stage point, and one at a slot's centre.
+    void tap(display::Point at)
+    {
+        press(at.x, at.y, 7);
+        lift(at.x, at.y, 7);
+    }
+    void tapSlot(const std::shared_ptr<GameScene>& scene, const std::string& slotID)
+    {
+        tap(centreOf(*scene->tile(slotID)));
+    }
+
     static nlohmann::json& record() { return *TalvoroGame::userData(); }
     static GameUI& ui() { return *TalvoroGame::ui(); }
 
