@@ -1,5 +1,8 @@
 #include "Talvoro.h"
 
+#include "Dialogs/HelpTutDialog.h"
+#include "Dialogs/HintTutDialog.h"
+#include "Dialogs/SummaryDialog.h"
 #include "Scenes/GameScene.h"
 #include "TalvoroGame.h"
 #include "Utils/DeviceCapabilities.h"
@@ -100,10 +103,8 @@ Talvoro::Talvoro(runtime::Application& app, std::span<const assets::EmbeddedFile
 
 Talvoro::~Talvoro()
 {
-    GameScene::Hooks levelHooks = GameScene::hooks();
-    levelHooks.ratePrompt = nullptr;
-    levelHooks.accelerometer = nullptr;
-    GameScene::setHooks(std::move(levelHooks));
+    // The level hooks borrow the clients and the accelerometer of this run.
+    GameScene::setHooks({});
     for (runtime::ListenerId id : mListeners)
         mApp.removeListener(id);
     if (mServices.ratePrompt)
@@ -249,10 +250,22 @@ void Talvoro::takeOver()
         registerForPush();
     }
     setUpSharing();
-    // Levels count their wins on the rating prompt and shake their boards on the accelerometer.
-    GameScene::Hooks levelHooks = GameScene::hooks();
+    // Levels count their wins on the rating prompt, shake their boards on the accelerometer and
+    // show the tutorials and the summary.
+    GameScene::Hooks levelHooks;
     levelHooks.ratePrompt = mServices.ratePrompt.get();
     levelHooks.accelerometer = &mApp.accelerometer();
+    levelHooks.helpTutorial = [](std::function<void(bool)> callback) {
+        return std::make_shared<HelpTutDialog>(std::move(callback));
+    };
+    levelHooks.hintTutorial = [](std::function<void()> callback) {
+        return std::make_shared<HintTutDialog>(std::move(callback));
+    };
+    levelHooks.summary = [](const GameScene::SummaryRequest& win) {
+        auto summary = std::make_shared<SummaryDialog>(nullptr, win.time, win.setID, static_cast<int>(win.levelIndex),
+                                                       win.place, win.improved, win.callback);
+        return GameScene::SummaryHandle{summary, summary->actualHeight()};
+    };
     GameScene::setHooks(std::move(levelHooks));
 
     for (std::uint64_t child : mSplashChildren)

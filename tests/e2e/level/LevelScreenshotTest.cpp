@@ -2,11 +2,15 @@
 // a stand-in scene, the free tile floats blue with its white letter beside the gold given tiles,
 // and a drag with the test driver carries it onto its slot, where it is pulled in; that solves
 // the level, whose tiles turn gold under the victory overlay at the top of the stage while the
-// board shrinks below it; checked on screenshots by sampling colours and on the level's state.
+// board shrinks below it and the summary rises under it, whose Continue slides the next level in;
+// checked on screenshots by sampling colours and on the level's state.
 
 #include "../core/GameHarness.h"
 
+#include "Dialogs/DialogManager.h"
+#include "Dialogs/SummaryDialog.h"
 #include "Scenes/GameScene.h"
+#include "UI/widgets/S_UIButton.h"
 #include "Scenes/Scene.h"
 #include "Scenes/SceneManager.h"
 #include "Scenes/Transitions/SceneSlideTransition.h"
@@ -64,6 +68,18 @@ int whitePixels(const Screenshot& shot, float cx, float cy, float half)
             if (channel(c, 16) > 235 && channel(c, 8) > 235 && channel(c, 0) > 235)
                 ++count;
         }
+    return count;
+}
+
+// Magenta pixels (the victory ribbon) along a row of the stage.
+int magentaRow(const Screenshot& shot, float y)
+{
+    int count = 0;
+    for (float x = 0; x < 640; x += 4) {
+        const std::uint32_t c = shot.at(x, y);
+        if (channel(c, 16) > 150 && channel(c, 0) > 150 && channel(c, 8) < 120)
+            ++count;
+    }
     return count;
 }
 
@@ -152,19 +168,26 @@ TEST_F(LevelScreenshotTest, TheFreeTileIsDraggedOntoItsSlotAndTheLevelIsWon)
     const float q = placed.width / 4;
     expectTintedBy(after->at(px - q, py + q), Letter::TileColorLocked, "won tile");
     // the overlay's magenta ribbon runs across the top of the stage, and nowhere below the board
-    const auto magenta = [&](float y) {
-        int count = 0;
-        for (float x = 0; x < 640; x += 4) {
-            const std::uint32_t c = after->at(x, y);
-            if (channel(c, 16) > 150 && channel(c, 0) > 150 && channel(c, 8) < 120)
-                ++count;
-        }
-        return count;
-    };
-    EXPECT_GT(magenta(overlay->y() - overlay->height() / 4), 60);
-    EXPECT_EQ(magenta(board.y + board.height + 40), 0);
+    EXPECT_GT(magentaRow(*after, overlay->y() - overlay->height() / 4), 60);
+    EXPECT_EQ(magentaRow(*after, board.y + board.height + 40), 0);
 
     const nlohmann::json& record = *TalvoroGame::userData();
     EXPECT_TRUE(record["levelCompleted"].contains("1_0"));
     EXPECT_EQ(record["highScores"]["1_0"].size(), 1u);
+
+    // the summary stands below the board; its Continue button slides the next level in
+    auto summary = std::dynamic_pointer_cast<SummaryDialog>(TalvoroGame::dialogManager()->currentDialog());
+    ASSERT_TRUE(summary);
+    EXPECT_GT(summary->okButton()->getBounds(nullptr).y, board.y + board.height);
+    const display::Rectangle ok = summary->okButton()->getBounds(nullptr);
+    game->driver().tap(ok.x + ok.width / 2, ok.y + ok.height / 2);
+    game->driver().runSeconds(2.5);
+    auto next = std::dynamic_pointer_cast<GameScene>(TalvoroGame::sceneManager()->currentScene());
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->levelKey(), "1_1");
+    EXPECT_TRUE(next->gameActive());
+    EXPECT_EQ(TalvoroGame::dialogManager()->currentDialog(), nullptr);
+    auto nextShot = shot("level_next.png");
+    ASSERT_TRUE(nextShot->valid());
+    EXPECT_EQ(magentaRow(*nextShot, 40), 0) << "the overlay went with the won level";
 }
