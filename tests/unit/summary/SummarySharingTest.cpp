@@ -247,6 +247,20 @@ TEST_F(SummarySharingTest, GameCenterChallengesWithTheSetTimeOrTheSetProgress)
     EXPECT_EQ(cover(), 0);
 }
 
+TEST_F(SummarySharingTest, TheProgressChallengeGivesTheWholePercentOfTheRoundedShare)
+{
+    // 14/48 rounds to 0.29, whose hundredfold is 28.999... in binary: the player is 29 % through.
+    fakes.gameCenter->signedIn = true;
+    complete("1", 14);
+    actAs("ios");
+    show(30, "1", 13, true);
+    fakes.release();
+    fakes.log.clear();
+    tapPanel(*summary->gameCenterPanel());
+    EXPECT_EQ(fakes.log.calls(), std::vector<std::string>{"gameCenter.reportAchievement(grp.beat_set_1,0.29,0,1,I am "
+                                                           "29% through set 1! Can you get further?!?)"});
+}
+
 TEST_F(SummarySharingTest, GameCenterSignsInFirstAndAFailedSignInIsShown)
 {
     complete("1", 24);
