@@ -149,6 +149,12 @@ TEST_F(SummaryScreenshot, TheSummarySlidesInOverASceneSharesAndContinueClosesIt)
     const std::uint32_t cont = shown->at(ok.x + 20, ok.y + ok.height / 2);
     EXPECT_GT(channel(cont, 8), channel(cont, 16) + 40) << std::hex << cont;
     EXPECT_GT(channel(cont, 8), channel(cont, 0) + 40) << std::hex << cont;
+    // The first summary of a player: Continue's glow shows just outside its edge, where the
+    // panel is plain a little further out. (The display list draws a glow as tinted copies of
+    // the button, so yellow over its green gives a green halo.)
+    const std::uint32_t halo = shown->at(ok.x - 2, ok.y + ok.height / 2);
+    const std::uint32_t plain = shown->at(ok.x - 12, ok.y + ok.height / 2);
+    EXPECT_GT(channel(halo, 8), channel(plain, 8) + 10) << std::hex << halo << " beside " << plain;
     const std::uint32_t arrow = shown->at(menu.x + menu.width / 2, menu.y + 8); // above the white arrow
     EXPECT_GT(channel(arrow, 16), channel(arrow, 0) + 60) << std::hex << arrow;
     // The carousel shows only its window: nothing of the next panels beyond its right edge.
