@@ -79,6 +79,8 @@ struct LayoutCase {
     bool googleButtons;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
 class SettingsLayoutTest : public SettingsPanelTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(SettingsLayoutTest, TheServicesRowFollowsThePlatformAndMovesTheButtonsBelowIt)

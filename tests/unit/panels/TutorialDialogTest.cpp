@@ -129,6 +129,8 @@ struct CloseCase {
     bool byBackKey;
 };
 
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
 class TutorialCloseTest : public TutorialDialogTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(TutorialCloseTest, ClosingPlaysTheClickReportsAndRemovesTheDialog)
@@ -188,6 +190,17 @@ TEST_F(TutorialDialogTest, TutorialsWithoutCallbackCloseWithoutError)
     ASSERT_EQ(dialogs->currentDialog(), hint);
     hint->backButtonHandler();
     EXPECT_EQ(dialogs->activeCount(), 0);
+}
+
+TEST_F(TutorialDialogTest, ASecondCloseInTheSameFrameDoesNotStartTheLevelTwice)
+{
+    int plays = 0;
+    auto help = display(std::make_shared<HelpTutDialog>([&](bool) { ++plays; }));
+    newClicks();
+    help->backButtonHandler();
+    help->backButtonHandler();
+    EXPECT_EQ(plays, 1);
+    EXPECT_EQ(newClicks().size(), 1u);
 }
 
 TEST_F(TutorialDialogTest, TheBackKeyDuringAnotherDialogsTransitionIsIgnoredUntilItEnds)
