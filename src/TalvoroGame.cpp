@@ -3,6 +3,8 @@
 #include "API/Config.h"
 #include "Dialogs/DialogManager.h"
 #include "PlayerRecord.h"
+#include "Scenes/GameScene.h"
+#include "Scenes/MenuScene.h"
 #include "Scenes/SceneManager.h"
 #include "TiledBackground.h"
 #include "UI/GameUI.h"
@@ -552,6 +554,24 @@ void TalvoroGame::initLoaded()
     logOneShotEvent("onboard_game_loaded");
 }
 
+namespace {
+
+// The two screens the heads-up display moves to: a level of a set, and the main menu.
+GameUI::SceneFactories screenFactories()
+{
+    GameUI::SceneFactories factories;
+    factories.gameScene = [](const std::string& setID, unsigned levelIndex, const SetRecord& set) -> ScenePtr {
+        return std::make_shared<GameScene>(setID, levelIndex, set.levels.at(levelIndex), set.pattern,
+                                           set.spawnLocations, set.spawnBoardY, set.bonusColumns, set.bonusRows);
+    };
+    factories.menuScene = [](const std::optional<std::string>& toSet, int toPage) -> ScenePtr {
+        return std::make_shared<MenuScene>(toSet, toPage);
+    };
+    return factories;
+}
+
+} // namespace
+
 void TalvoroGame::playClickHandler()
 {
     // The button goes away with its first tap; a second delivery changes nothing.
@@ -582,8 +602,8 @@ void TalvoroGame::playClickHandler()
     addChildAt(services().ui, 2);
     addChildAt(services().dialogManager, 3);
 
-    // TODO(main menu): sceneManager()->loadNewScene(std::make_shared<MenuScene>()) goes here once
-    // the main menu exists; until then the scene stack stays empty over the background.
+    services().ui->setSceneFactories(screenFactories());
+    services().sceneManager->loadNewScene(std::make_shared<MenuScene>());
 
     const std::string& platform = getPlatform();
     services::GameCenterClient* gameCenter = mContext.services ? mContext.services->gameCenter.get() : nullptr;

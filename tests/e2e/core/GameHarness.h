@@ -4,6 +4,8 @@
 #include "FakeServices.h"
 #include "GameSettings.h"
 #include "HeadlessApp.h"
+#include "Scenes/Scene.h"
+#include "Scenes/SceneManager.h"
 #include "Screenshot.h"
 #include "Talvoro.h"
 #include "TalvoroGame.h"
@@ -64,6 +66,18 @@ public:
         const auto& button = root()->playButton();
         const display::Rectangle bounds = button->getBounds(root());
         driver().tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+        driver().runSeconds(1);
+    }
+    /// Taps Play and puts `scene` in the main menu's place as soon as the menu is loaded, before
+    /// the menu brings in its header and sets panel; then runs a second. For tests of what stands
+    /// over a plain scene.
+    void tapPlayOver(const std::shared_ptr<Scene>& scene)
+    {
+        const auto& button = root()->playButton();
+        const display::Rectangle bounds = button->getBounds(root());
+        driver().tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+        driver().runUntil([] { return TalvoroGame::sceneManager() && TalvoroGame::sceneManager()->currentScene(); }, 2);
+        TalvoroGame::sceneManager()->loadNewScene(scene);
         driver().runSeconds(1);
     }
     /// Writes a screenshot of the next frame and reads it back.

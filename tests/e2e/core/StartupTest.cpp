@@ -1,8 +1,9 @@
-// The whole game in-process on the headless runtime: the way from the splash to the background
-// behind the (still empty) scene stack, the storage file it leaves, the one-shot analytics events
+// The whole game in-process on the headless runtime: the way from the splash to the main menu
+// over its background, the storage file it leaves, the one-shot analytics events
 // across two runs, the Kindle's shorter stage and start-ups on damaged storage files.
 #include "GameHarness.h"
 
+#include "API/Config.h"
 #include "Utils/DeviceCapabilities.h"
 #include "Utils/LocalStorage.h"
 #include "TiledBackground.h"
@@ -21,8 +22,9 @@ using nlohmann::json;
 namespace {
 
 constexpr std::uint32_t SPLASH_GREY = 0x3A3A3A;
-// Start colour of background "1".
-constexpr std::uint32_t BACKGROUND_1_START = 0x641841;
+// The background the main menu shows after Play: that of set "1", at its start colour.
+const std::string& menuBackground() { return Config::setData("1")->backgroundSet; }
+std::uint32_t menuBackgroundStart() { return Config::backgroundData(menuBackground())->sColor; }
 constexpr char GARBAGE[] = "\x89PNG\r\n\x1a\n\0\x01\xff garbage";
 
 std::string readFile(const std::filesystem::path& file)
@@ -119,19 +121,20 @@ TEST_F(StartupTest, FirstRunGoesFromSplashThroughLoadingAndPlayToTheFirstBackgro
     EXPECT_GT((green >> 8) & 0xFF, ((green >> 16) & 0xFF) + 40) << std::hex << green;
     EXPECT_EQ(playShot->at(10, 10), SPLASH_GREY);
 
-    // Play: the background of set "1" at its start colour fills the stage.
+    // Play: the main menu over the background of set "1" at its start colour, which shows
+    // beside and below the sets panel.
     game.tapPlay();
     EXPECT_EQ(game.root()->playButton(), nullptr);
     ASSERT_NE(game.root()->background(), nullptr);
-    EXPECT_EQ(game.root()->background()->activeBackgroundSet(), "1");
+    EXPECT_EQ(game.root()->background()->activeBackgroundSet(), menuBackground());
     for (const auto& tile : game.root()->background()->tiles())
-        EXPECT_EQ(tile->color(), BACKGROUND_1_START);
+        EXPECT_EQ(tile->color(), menuBackgroundStart());
     EXPECT_EQ(game.root()->numChildren(), 4) << "background, scenes, heads-up display, dialogs";
     auto shot = game.screenshot(mDir.path() / "background.png");
-    for (float x : {10.0f, 320.0f, 630.0f})
-        for (float y : {10.0f, 500.0f, static_cast<float>(game.game->displayStageHeight()) - 10}) {
+    for (float x : {10.0f, 630.0f})
+        for (float y : {150.0f, 500.0f, static_cast<float>(game.game->displayStageHeight()) - 10}) {
             SCOPED_TRACE(testing::Message() << "at " << x << ", " << y);
-            expectTintedBy(shot->at(x, y), BACKGROUND_1_START);
+            expectTintedBy(shot->at(x, y), menuBackgroundStart());
         }
 
     // The storage file holds the record of a first run, as JSON.
@@ -288,7 +291,7 @@ TEST_F(StartupTest, DamagedStorageFilesStillStartTheGameAndKeepWhatCanBeKept)
         Game game("desktop", dir.path());
         ASSERT_TRUE(game.runToPlay());
         game.tapPlay();
-        EXPECT_EQ(game.root()->background()->activeBackgroundSet(), "1");
+        EXPECT_EQ(game.root()->background()->activeBackgroundSet(), menuBackground());
 
         const json& record = *TalvoroGame::userData();
         for (const auto& [field, value] : c.expected.items())

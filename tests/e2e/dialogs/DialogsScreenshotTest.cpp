@@ -132,9 +132,8 @@ TEST_F(DialogsScreenshot, ErrorBoxAndCreditsPageOverASceneAnsweredByTouch)
 {
     Game game("desktop", mDir.path());
     ASSERT_TRUE(game.runToPlay());
-    game.tapPlay();
+    game.tapPlayOver(std::make_shared<PlainScene>());
     ASSERT_NE(TalvoroGame::sceneManager(), nullptr);
-    TalvoroGame::sceneManager()->loadNewScene(std::make_shared<PlainScene>());
     game.driver().runFrames(2);
     const float stageHeight = static_cast<float>(TalvoroGame::stageHeight());
     DialogManager* dialogs = TalvoroGame::dialogManager();
@@ -251,8 +250,7 @@ TEST_F(DialogsScreenshot, RewardToastsRestAtTheBottomOneAfterTheOther)
 {
     Game game("desktop", mDir.path());
     ASSERT_TRUE(game.runToPlay());
-    game.tapPlay();
-    TalvoroGame::sceneManager()->loadNewScene(std::make_shared<PlainScene>());
+    game.tapPlayOver(std::make_shared<PlainScene>());
     game.driver().runFrames(2);
     const float stageHeight = static_cast<float>(TalvoroGame::stageHeight());
     DialogManager* dialogs = TalvoroGame::dialogManager();

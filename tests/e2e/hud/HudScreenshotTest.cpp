@@ -25,18 +25,8 @@ std::filesystem::path shotsDir()
     return dir;
 }
 
-// How far two colours are apart: the largest difference of one channel.
-int distance(std::uint32_t a, std::uint32_t b)
-{
-    int most = 0;
-    for (int shift : {16, 8, 0}) {
-        const int d = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
-        most = std::max(most, d);
-    }
-    return most;
-}
-
-int brightness(std::uint32_t c) { return static_cast<int>(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) / 3; }
+using headless::brightness;
+const auto distance = headless::colourDistance;
 
 // The main menu stand-in: it keeps the key on the sets list (the application would close).
 class QuietMenu : public Scene, public GameUI::MenuScreen {
@@ -60,7 +50,8 @@ protected:
     {
         game = std::make_unique<Game>("android", dir.path());
         ASSERT_TRUE(game->runToPlay());
-        game->tapPlay();
+        // The display's parts are checked over a plain scene, without the main menu's header.
+        game->tapPlayOver(std::make_shared<QuietMenu>());
         ui = TalvoroGame::ui();
         ASSERT_NE(ui, nullptr);
         ASSERT_TRUE(ui->isInitialized());

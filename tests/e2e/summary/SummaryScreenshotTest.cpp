@@ -102,9 +102,8 @@ TEST_F(SummaryScreenshot, TheSummarySlidesInOverASceneSharesAndContinueClosesIt)
 {
     Game game("desktop", mDir.path());
     ASSERT_TRUE(game.runToPlay());
-    game.tapPlay();
+    game.tapPlayOver(std::make_shared<PlainScene>());
     ASSERT_NE(TalvoroGame::sceneManager(), nullptr);
-    TalvoroGame::sceneManager()->loadNewScene(std::make_shared<PlainScene>());
     game.driver().runFrames(2);
     const auto stageHeight = static_cast<float>(TalvoroGame::stageHeight());
     DialogManager* dialogs = TalvoroGame::dialogManager();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 
@@ -38,5 +39,22 @@ public:
 private:
     SDL_Surface* mSurface = nullptr;
 };
+
+/// How far two colours 0xRRGGBB are apart: the largest difference of one channel.
+inline int colourDistance(std::uint32_t a, std::uint32_t b)
+{
+    int most = 0;
+    for (int shift : {16, 8, 0}) {
+        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        most = std::max(most, d < 0 ? -d : d);
+    }
+    return most;
+}
+
+/// The mean of a colour's three channels, 0..255.
+inline int brightness(std::uint32_t c)
+{
+    return static_cast<int>(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) / 3;
+}
 
 } // namespace headless
