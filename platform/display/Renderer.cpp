@@ -109,12 +109,12 @@ void Renderer::renderObject(DisplayObject& object, const Matrix& parentTransform
                         v.color = glow->color;
                         v.alpha *= copyAlpha;
                     }
-                    submit(std::move(quad));
+                    submitClipped(std::move(quad));
                 }
             }
         }
         for (CachedQuad& quad : quads)
-            submit(std::move(quad));
+            submitClipped(std::move(quad));
     } else {
         object.render(*this, transform, alpha);
     }
@@ -163,19 +163,22 @@ void Renderer::popClip()
 
 void Renderer::beginCapture(std::vector<CachedQuad>& sink, const Matrix& transform)
 {
-    mCaptures.push_back({&sink, transform.inverted()});
+    // A clip of an ancestor (a scrolling window) must not be baked into the recording: the
+    // recording is replayed wherever the container moves, inside the clip in force then.
+    mCaptures.push_back({&sink, transform.inverted(), std::move(mClipStack)});
+    mClipStack.clear();
 }
 
 void Renderer::endCapture()
 {
-    if (!mCaptures.empty())
-        mCaptures.pop_back();
+    if (mCaptures.empty())
+        return;
+    mClipStack = std::move(mCaptures.back().outerClips);
+    mCaptures.pop_back();
 }
 
 void Renderer::replay(const std::vector<CachedQuad>& quads, const Matrix& transform, float alpha)
 {
-    const bool hasOuter = !mClipStack.empty() && mClipStack.back().has_value();
-    const Rectangle outer = hasOuter ? *mClipStack.back() : Rectangle{};
     for (CachedQuad quad : quads) {
         for (Vertex& v : quad.vertices) {
             const Point p = transform.transform({v.x, v.y});
@@ -185,10 +188,15 @@ void Renderer::replay(const std::vector<CachedQuad>& quads, const Matrix& transf
         }
         if (quad.clip)
             quad.clip = transform.transformBounds(*quad.clip);
-        if (hasOuter)
-            quad.clip = quad.clip ? outer.intersection(*quad.clip) : outer;
-        submit(std::move(quad));
+        submitClipped(std::move(quad));
     }
+}
+
+void Renderer::submitClipped(CachedQuad quad)
+{
+    if (!mClipStack.empty() && mClipStack.back())
+        quad.clip = quad.clip ? mClipStack.back()->intersection(*quad.clip) : *mClipStack.back();
+    submit(std::move(quad));
 }
 
 void Renderer::submit(CachedQuad quad)

@@ -70,14 +70,17 @@ public:
     /// Ends the innermost clip.
     void popClip();
     /// Starts recording quads into `sink` in the space of `transform`'s inverse instead of
-    /// drawing them (for flattening).
+    /// drawing them (for flattening). The clips in force are set aside meanwhile: a recording
+    /// keeps only the clips of what it records, so it stays whole wherever it is replayed.
     void beginCapture(std::vector<CachedQuad>& sink, const Matrix& transform);
-    /// Ends recording.
+    /// Ends recording and puts the clips set aside back in force.
     void endCapture();
-    /// Draws recorded quads through `transform` at `alpha`.
+    /// Draws recorded quads through `transform` at `alpha`, inside the clip in force.
     void replay(const std::vector<CachedQuad>& quads, const Matrix& transform, float alpha);
 
 private:
+    /// Submits a quad in screen space inside the clip in force.
+    void submitClipped(CachedQuad quad);
     void submit(CachedQuad quad);
     void appendVertices(const std::array<Vertex, 4>& corners);
     /// How many pieces a side the software rasteriser needs a quad cut into (1: drawn whole).
@@ -101,6 +104,8 @@ private:
     struct Capture {
         std::vector<CachedQuad>* sink;
         Matrix fromScreen;
+        // The clips in force when the recording began.
+        std::vector<std::optional<Rectangle>> outerClips;
     };
     std::vector<Capture> mCaptures;
     // Root textures uploaded to the GPU, to get back after a device reset.

@@ -140,6 +140,39 @@ TEST(Renderer, FlattenedContainerReplaysItsCacheUntilFlattenedAgain)
     EXPECT_EQ(s.renderer.quadCount(), 4);
 }
 
+TEST(Renderer, FlattenedContainerRecordedHalfOutsideAClipShowsWholeOnceMovedIn)
+{
+    // A page of a scrolling pager is recorded while it stands half outside the window; scrolled
+    // in, it is clipped by the window only, not by where the window was when it was recorded.
+    AtlasScene s;
+    auto window = std::make_shared<Sprite>();
+    window->setClipRect(Rectangle{0, 0, 100, 100});
+    auto page = std::make_shared<Sprite>();
+    page->addChild(s.image("tile"));
+    page->setX(80);
+    page->flatten();
+    window->addChild(page);
+    s.stage->addChild(window);
+    s.renderer.render(*s.stage);
+    ASSERT_EQ(s.renderer.drawCalls(), 1);
+    EXPECT_EQ(*s.renderer.batches()[0].clip, (Rectangle{0, 0, 100, 100}));
+    page->setX(0);
+    s.renderer.render(*s.stage);
+    ASSERT_EQ(s.renderer.drawCalls(), 1);
+    ASSERT_TRUE(s.renderer.batches()[0].clip.has_value());
+    EXPECT_EQ(*s.renderer.batches()[0].clip, (Rectangle{0, 0, 100, 100}));
+    // A clip inside the recording still clips, inside the window's.
+    auto inner = std::make_shared<Sprite>();
+    inner->setClipRect(Rectangle{0, 0, 30, 30});
+    inner->addChild(s.image("tile"));
+    page->addChild(inner);
+    page->flatten();
+    page->setX(90);
+    s.renderer.render(*s.stage);
+    ASSERT_EQ(s.renderer.drawCalls(), 2);
+    EXPECT_EQ(*s.renderer.batches()[1].clip, (Rectangle{90, 0, 10, 30}));
+}
+
 TEST(Renderer, GlowDrawsAHaloBeforeTheObject)
 {
     AtlasScene s;
