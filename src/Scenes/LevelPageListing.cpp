@@ -20,8 +20,8 @@ LevelPageListing::LevelPageListing(display::ImagePtr background, float width, fl
     const float pageWidth = width > 0 ? width : mBackground->width();
     const float pageHeight = height > 0 ? height : mBackground->height();
     mSizeRect = std::make_shared<display::Quad>(pageWidth, pageHeight);
+    // Invisible, but it takes touches: the whole page width can be swiped.
     mSizeRect->setAlpha(0);
-    mSizeRect->setTouchable(false);
     addChild(mSizeRect);
 
     mInternalXOffset = (pageWidth - mBackground->width()) / 2;

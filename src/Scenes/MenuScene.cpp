@@ -721,7 +721,10 @@ void MenuScene::loadLevels(const std::string& setID)
 
         LevelPageListingPtr& page = mLevelPageObjects[p];
         if (!page) {
+            // The page takes the touches between its buttons, so a swipe starting anywhere on
+            // it moves the pager.
             display::ImagePtr background = gameImage("bgSets");
+            background->setTouchable(true);
             background->setScale(PAGE_BACKGROUND_SCALE);
             page = std::make_shared<LevelPageListing>(background, static_cast<float>(TARGET_LEVEL_SCROLLER_PAGE_WIDTH));
             page->setPosition(static_cast<float>(p * TARGET_LEVEL_SCROLLER_PAGE_WIDTH), 0);

@@ -4,9 +4,12 @@
 
 #include "../core/GameHarness.h"
 
+#include "Dialogs/DialogManager.h"
+#include "Dialogs/InfoDialog.h"
 #include "Scenes/MenuScene.h"
 #include "Scenes/SceneManager.h"
 #include "UI/GameUI.h"
+#include "UI/widgets/S_UIScrollContainer.h"
 #include "Utils/SoundManager.h"
 
 #include <gtest/gtest.h>
@@ -151,7 +154,7 @@ TEST_F(MenuScreenshotTest, PlayOpensTheSetsListAndSetOneOpensItsFirstPage)
     EXPECT_FALSE(TalvoroGame::musicManager()->soundIsAdded("menu_music")) << "the menu music stopped";
 }
 
-TEST_F(MenuScreenshotTest, BackKeyGoesFromThePagesToTheSetsAndThenLeavesTheApplication)
+TEST_F(MenuScreenshotTest, BackKeyGoesToADialogThenFromThePagesToTheSetsThenLeavesTheApplication)
 {
     game = std::make_unique<Game>("android", dir.path());
     ASSERT_TRUE(game->runToPlay());
@@ -161,6 +164,18 @@ TEST_F(MenuScreenshotTest, BackKeyGoesFromThePagesToTheSetsAndThenLeavesTheAppli
     game->driver().tap(x, y);
     game->driver().runSeconds(1);
     ASSERT_TRUE(menu()->levelsPanel()->visible());
+    // A notice over the pages takes the key first.
+    bool answered = false;
+    TalvoroGame::dialogManager()->displayDialog(std::make_shared<InfoDialog>("Notice", [&] { answered = true; }),
+                                                DialogManager::ERROR_LAYER);
+    game->driver().runFrames(2);
+    game->driver().keyBack();
+    game->driver().runSeconds(0.5);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(TalvoroGame::dialogManager()->currentDialog(), nullptr);
+    EXPECT_TRUE(menu()->levelsPanel()->visible()) << "the dialog used the key";
+    EXPECT_FALSE(menu()->isPanelMoving());
+
     game->driver().keyBack();
     game->driver().runSeconds(1);
     EXPECT_TRUE(menu()->setsPanel()->visible());
@@ -169,6 +184,71 @@ TEST_F(MenuScreenshotTest, BackKeyGoesFromThePagesToTheSetsAndThenLeavesTheAppli
     game->driver().keyBack();
     game->driver().runFrames(2);
     EXPECT_TRUE(game->app().hasEnded()) << "on the sets list the back key closes the game";
+}
+
+TEST_F(MenuScreenshotTest, AReturningPlayersProgressShowsOnTheRowsAndPages)
+{
+    game = std::make_unique<Game>("android", dir.path());
+    ASSERT_TRUE(game->runToPlay());
+    nlohmann::json& record = *TalvoroGame::userData();
+    record["onboard_tutorial_spawn"] = true;
+    for (int i = 0; i < 17; ++i)
+        record["levelCompleted"]["2_" + std::to_string(i)] = 40;
+    record["levelProgress"]["2_17"] = {{"placedTiles", nlohmann::json::object()}, {"time", 12.5}};
+    game->tapPlay();
+    game->driver().runSeconds(1);
+    auto sets = shot("menu_progress_sets.png");
+    const SetListing& row2 = *menu()->setListingObjects().at("2");
+    EXPECT_EQ(row2.progressText()->text(), "17/48");
+    // Its first star is filled (gold), the second not.
+    const display::Rectangle star1 = row2.stars()[0]->getBounds(nullptr);
+    const display::Rectangle star2 = row2.stars()[1]->getBounds(nullptr);
+    const std::uint32_t filled = sets->at(star1.x + star1.width / 2, star1.y + star1.height / 2);
+    const std::uint32_t empty = sets->at(star2.x + star2.width / 2, star2.y + star2.height / 2);
+    EXPECT_GT(((filled >> 16) & 0xFF), (filled & 0xFF) + 60) << std::hex << filled;
+    EXPECT_GT(brightness(filled), brightness(empty) + 40) << std::hex << filled << " " << empty;
+    EXPECT_FLOAT_EQ(row2.alpha(), 1) << "no first-play greying";
+
+    const auto [x, y] = centre(row2);
+    game->driver().tap(x, y);
+    game->driver().runSeconds(1);
+    auto first = shot("menu_progress_page1.png");
+    const auto& buttons = menu()->levelListings();
+    const auto [cx, cy] = centre(*buttons[0]);
+    const std::uint32_t completed = first->at(cx - 45, cy + 30);
+    EXPECT_LT(distance(completed, 0xF7E7B5), 40) << std::hex << completed;
+    int black = 0;
+    for (float px = cx - 20; px < cx + 20; ++px)
+        if (brightness(first->at(px, cy - 4)) < 60)
+            ++black;
+    EXPECT_GT(black, 3) << "a black number on a completed level";
+
+    // The second page is open: level 17 completed, 18 started (blue), 19 to 25 open, 26 locked.
+    game->driver().drag(580, 500, 120, 500, 0.4);
+    game->driver().runSeconds(1);
+    ASSERT_EQ(menu()->levelScroller()->horizontalPageIndex(), 1);
+    auto second = shot("menu_progress_page2.png");
+    const auto [sx, sy] = centre(*buttons[17]);
+    const std::uint32_t started = second->at(sx - 45, sy + 30);
+    EXPECT_GT(started & 0xFF, ((started >> 16) & 0xFF) + 60) << std::hex << started;
+    EXPECT_EQ(buttons[24]->state(), MenuScene::LEVEL_UNSEEN);
+    EXPECT_EQ(buttons[25]->state(), MenuScene::LEVEL_LOCKED);
+
+    // The third page is locked and says how far the player is.
+    game->driver().drag(580, 500, 120, 500, 0.4);
+    game->driver().runSeconds(1);
+    ASSERT_EQ(menu()->levelScroller()->horizontalPageIndex(), 2);
+    auto third = shot("menu_progress_page3.png");
+    // The dots follow the page.
+    const display::Rectangle dots = menu()->levelPaginationDots()->getBounds(nullptr);
+    EXPECT_GT(brightness(third->at(dots.x + 86 + 11.5f, dots.y + 11.5f)),
+              brightness(third->at(dots.x + 11.5f, dots.y + 11.5f)) + 40);
+    const LevelPageListing& page = *menu()->levelPageObjects().at(2);
+    ASSERT_NE(page.lockText(), nullptr);
+    EXPECT_EQ(page.lockText()->text(), "17/32");
+    const display::Rectangle lock = page.lockImage()->getBounds(nullptr);
+    EXPECT_GT(distance(third->at(lock.x + lock.width / 2, lock.y + 40), second->at(lock.x + lock.width / 2, lock.y + 40)), 24)
+        << "the lock stands where the open page shows a level";
 }
 
 } // namespace

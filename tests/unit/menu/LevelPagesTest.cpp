@@ -197,15 +197,44 @@ TEST_F(LevelPagesTest, TheFirstLevelOfTheFirstPlayLogsItsEventAndStarts)
     EXPECT_EQ(gameScenesBuilt[0], (std::pair<std::string, unsigned>{"1", 0}));
 }
 
-TEST_F(LevelPagesTest, ThrowingToAnotherPageRedrawsTheDots)
+TEST_F(LevelPagesTest, ASwipeFromAnywhereOnAPageTurnsItAndTheDotsFollow)
 {
-    openPages("4");
-    menu->levelScroller()->throwToPage(2, -1, 0.5);
-    advance(0.7);
     const display::TexturePtr light = DialogArt::picture("paginationLight", "UI_Layer");
-    const display::Sprite& dots = *menu->levelPaginationDots();
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(static_cast<display::Image&>(*dots.getChildAt(i)).texture() == light, i == 2) << i;
+    const auto litDot = [&] {
+        const display::Sprite& dots = *menu->levelPaginationDots();
+        for (int i = 0; i < dots.numChildren(); ++i)
+            if (static_cast<display::Image&>(*dots.getChildAt(i)).texture() == light)
+                return i;
+        return -1;
+    };
+    const auto swipe = [&](float fromX, float dx) {
+        const float y = 171 + 163 + 58; // the first row of buttons
+        float x = fromX;
+        stage->touchProcessor().began(1, {x, y});
+        for (int i = 0; i < 10; ++i) {
+            x += dx / 10;
+            stage->touchProcessor().moved(1, {x, y});
+            advance(0.033, 0.033);
+        }
+        stage->touchProcessor().ended(1, {x, y});
+        advance(1);
+    };
+    openPages("4");
+    struct Case {
+        const char* from;
+        float x;
+        float dx;
+        int page;
+    };
+    // The page shown stands at 45..595; its background at 59..581.
+    for (const Case& c : {Case{"the gap between two buttons", 45 + 14 + 8 + 3 * 127 - 2, -400, 1},
+                          Case{"the page's margin beside its background", 590, -400, 2},
+                          Case{"a level button", 45 + 14 + 8 + 61, 400, 1}}) {
+        swipe(c.x, c.dx);
+        EXPECT_EQ(menu->levelScroller()->horizontalPageIndex(), c.page) << c.from;
+        EXPECT_EQ(litDot(), c.page) << c.from;
+    }
+    EXPECT_TRUE(gameScenesBuilt.empty()) << "a swipe starts no level";
 }
 
 } // namespace
