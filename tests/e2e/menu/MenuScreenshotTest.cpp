@@ -105,6 +105,25 @@ TEST_F(MenuScreenshotTest, PlayOpensTheSetsListAndSetOneOpensItsFirstPage)
     const auto [iconX, iconY] = std::pair<float, float>{icon.x + icon.width / 2, icon.y + icon.height / 2 - 4};
     EXPECT_GT(brightness(sets->at(iconX, iconY)), 235) << "the middle square of the 3 × 3 board";
 
+    // The list scrolls up to the more-games row; the last set row shows whole.
+    game->driver().drag(320, 800, 320, 300, 0.5);
+    game->driver().runSeconds(1.5);
+    auto scrolled = shot("menu_sets_scrolled.png");
+    const display::Rectangle more = menu()->moreGamesButton()->getBounds(nullptr);
+    const display::Rectangle row5 = rows.at("5")->getBounds(nullptr);
+    EXPECT_LT(more.y + more.height, panelY + 770) << "the more-games row is in the window";
+    EXPECT_GT(row5.y, panelY + 80) << "the last set row is in the window";
+    // The progress text at the bottom right of row 5 (greyed, as the rows after the first) is
+    // drawn, though the row was recorded half outside the window.
+    int litPixels = 0;
+    for (float x = row5.x + 400; x < row5.x + 530; ++x)
+        if (brightness(scrolled->at(x, row5.y + 143 - 40)) > 140)
+            ++litPixels;
+    EXPECT_GT(litPixels, 10);
+    EXPECT_GT(distance(scrolled->at(more.x + 20, more.y + more.height / 2), panel), 24) << "the button is drawn";
+    game->driver().drag(320, 300, 320, 800, 0.5);
+    game->driver().runSeconds(1.5);
+
     // Set "1": its first page slides in from the right.
     const auto [tapX, tapY] = centre(*rows.at("1"));
     game->driver().tap(tapX, tapY);
