@@ -649,8 +649,11 @@ void TalvoroGame::onResume()
 void TalvoroGame::onExit()
 {
     mExiting = true;
-    // TODO(level screen): when the current scene is a GameScene, its saveProgress() runs here,
-    // before the storage file is written.
+    // An unfinished level keeps its placed tiles and time for the next run (a level that is over
+    // saves nothing); this comes before the storage file is written.
+    if (SceneManager* scenes = sceneManager())
+        if (auto* level = dynamic_cast<GameScene*>(scenes->currentScene().get()))
+            level->saveProgress();
     LocalStorage::saveData();
     if (SoundManager* music = musicManager())
         music->destroy();

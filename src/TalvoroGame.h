@@ -184,7 +184,8 @@ public:
     void onSuspend();
     /// The application came back after a suspend: resumes the sounds and the analytics session.
     void onResume();
-    /// The application ends: saves the storage file and releases the sound managers.
+    /// The application ends: saves the progress of a level being played, then the storage file,
+    /// and releases the sound managers.
     void onExit();
     /// The back key: the heads-up display decides; when it answers "close", exits.
     void onKeyEvent(runtime::KeyEvent& event);

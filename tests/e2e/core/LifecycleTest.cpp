@@ -1,0 +1,282 @@
+// The whole game in-process on the headless runtime, sent to the background, brought back, left
+// with the back key and closed: what is paused, resumed and written to the storage file, and
+// when the application ends.
+#include "GameHarness.h"
+
+#include "PlayerRecord.h"
+#include "Scenes/GameScene.h"
+#include "Scenes/MenuScene.h"
+#include "UI/GameUI.h"
+#include "Utils/DeviceCapabilities.h"
+#include "Utils/LocalStorage.h"
+#include "Utils/SoundManager.h"
+#include "platform/audio/AudioDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using coretest::Game;
+using nlohmann::json;
+
+namespace {
+
+// The level the tests play: several free tiles, so one placed tile does not win it.
+constexpr const char* LEVEL_KEY = "1_5";
+
+json storedFile()
+{
+    std::ifstream in(LocalStorage::filePath(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string text = bytes.str();
+    return json::accept(text) ? json::parse(text) : json();
+}
+
+// The stored progress of the test level, or null.
+json storedProgress()
+{
+    const json stored = storedFile();
+    const json* progress = stored.contains("userData") ? &stored["userData"] : nullptr;
+    if (!progress || !progress->contains(PlayerRecord::LEVEL_PROGRESS))
+        return nullptr;
+    const json& table = (*progress)[PlayerRecord::LEVEL_PROGRESS];
+    return table.contains(LEVEL_KEY) ? table[LEVEL_KEY] : json();
+}
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LocalStorage::reset();
+        DeviceCapabilities::reset();
+    }
+    void TearDown() override
+    {
+        level.reset();
+        game.reset();
+        LocalStorage::reset();
+        DeviceCapabilities::reset();
+    }
+
+    // Starts the game as `device` and goes from the main menu's Resume button into the test
+    // level, played before (no first-play tutorial), until its game runs.
+    void playLevel(const char* device)
+    {
+        game = std::make_unique<Game>(device, dir.path());
+        ASSERT_TRUE(game->runToPlay());
+        game->tapPlay();
+        json& record = *TalvoroGame::userData();
+        record["onboard_tutorial_spawn"] = true;
+        record[PlayerRecord::LAST_LEVEL] = LEVEL_KEY;
+        TalvoroGame::saveUserData();
+        GameUI* ui = TalvoroGame::ui();
+        ASSERT_TRUE(game->driver().runUntil(
+            [ui] { return ui->resumeBtn() && !TalvoroGame::sceneManager()->isTransitioning(); }, 5));
+        game->driver().runSeconds(1.5); // the menu header and the sets panel come in
+        const display::Rectangle resume = ui->resumeBtn()->getBounds(game->root());
+        game->driver().tap(resume.x + resume.width / 2, resume.y + resume.height / 2);
+        ASSERT_TRUE(game->driver().runUntil(
+            [this] {
+                level = std::dynamic_pointer_cast<GameScene>(TalvoroGame::sceneManager()->currentScene());
+                return level && level->gameActive();
+            },
+            5));
+    }
+
+    // Drags a free tile onto an empty slot; answers the slot's id.
+    std::string placeOneTile()
+    {
+        LetterPtr free;
+        for (const LetterPtr& letter : level->letters())
+            if (!letter->isLocked() && letter->body()) {
+                free = letter;
+                break;
+            }
+        TileSlotPtr empty;
+        for (const TileSlotPtr& slot : level->tiles())
+            if (!slot->isLocked() && !slot->placedLetterID()) {
+                empty = slot;
+                break;
+            }
+        if (!free || !empty)
+            return {};
+        game->driver().drag(free->x(), free->y(), empty->globalX() + empty->width() / 2,
+                            empty->globalY() + empty->height() / 2, 0.6);
+        game->driver().runSeconds(1.5);
+        return empty->placedLetterID() ? empty->id() : std::string();
+    }
+
+    headless::TempDir dir{"lifecycle-e2e"};
+    std::unique_ptr<Game> game;
+    std::shared_ptr<GameScene> level;
+};
+
+} // namespace
+
+// Android: a level played, sent to the background (deactivate and suspend) and brought back.
+// The background writes the storage file but not the level; the music stops and starts again;
+// the level stands still meanwhile. Closing the application writes the level's tiles and time.
+TEST_F(LifecycleTest, AndroidLevelSuspendedResumedAndClosedKeepsItsProgress)
+{
+    playLevel("android");
+    ASSERT_TRUE(level);
+    const std::string slot = placeOneTile();
+    ASSERT_FALSE(slot.empty()) << "a tile was placed";
+    ASSERT_FALSE(level->gameOver());
+    SoundManager* music = TalvoroGame::musicManager();
+    const std::string track = "music_" + std::to_string(1);
+    ASSERT_TRUE(music->soundIsPlaying(track));
+    const int playingBefore = game->app().audio().playingChannels();
+    ASSERT_GE(playingBefore, 1);
+
+    game->driver().suspend();
+    game->driver().runFrames(2);
+    EXPECT_TRUE(game->root()->isSuspended());
+    EXPECT_EQ(game->app().audio().playingChannels(), 0) << "every sound paused";
+    EXPECT_TRUE(music->soundIsPlaying(track)) << "the paused music keeps its record";
+    EXPECT_FALSE(LocalStorage::isDirty()) << "the storage file was written";
+    EXPECT_TRUE(storedProgress().is_null()) << "the background does not save the level";
+    const double timer = TalvoroGame::ui()->timerValue();
+    game->driver().runSeconds(3);
+    EXPECT_DOUBLE_EQ(TalvoroGame::ui()->timerValue(), timer) << "the level stands still";
+
+    game->driver().resume();
+    game->driver().runSeconds(1);
+    EXPECT_FALSE(game->root()->isSuspended());
+    EXPECT_GE(game->app().audio().playingChannels(), 1) << "the music plays again";
+    EXPECT_TRUE(level->gameActive());
+    EXPECT_GT(TalvoroGame::ui()->timerValue(), timer) << "the level timer runs again";
+
+    game->driver().quit();
+    game->driver().runFrames(2);
+    ASSERT_TRUE(game->app().hasEnded());
+    const json progress = storedProgress();
+    ASSERT_TRUE(progress.is_object()) << storedFile().dump();
+    ASSERT_TRUE(progress.contains("placedTiles"));
+    const json& placed = progress["placedTiles"];
+    ASSERT_EQ(placed.size(), 1u) << placed.dump();
+    EXPECT_EQ(placed.begin().value(), slot);
+    EXPECT_NEAR(progress["time"].get<double>(), TalvoroGame::ui() ? TalvoroGame::ui()->timerValue() : 0, 0.5);
+    EXPECT_GT(progress["time"].get<double>(), timer);
+}
+
+// The next run of the same device starts the saved level with its tile on its slot and its time.
+TEST_F(LifecycleTest, ProgressSavedAtExitComesBackInTheNextRun)
+{
+    playLevel("android");
+    ASSERT_TRUE(level);
+    const std::string slot = placeOneTile();
+    ASSERT_FALSE(slot.empty());
+    game->driver().runSeconds(2);
+    game->driver().quit();
+    game->driver().runFrames(2);
+    const json saved = storedProgress();
+    ASSERT_TRUE(saved.is_object());
+    level.reset();
+    game.reset();
+    LocalStorage::reset();
+    DeviceCapabilities::reset();
+
+    playLevel("android");
+    ASSERT_TRUE(level);
+    TileSlotPtr restored = level->tile(slot);
+    ASSERT_TRUE(restored);
+    ASSERT_TRUE(restored->placedLetterID());
+    EXPECT_EQ(*restored->placedLetterID(), saved["placedTiles"].begin().key());
+    EXPECT_GE(TalvoroGame::ui()->timerValue(), saved["time"].get<double>());
+}
+
+// The Android back key: from a running level the menu comes back on the level's page (the level's
+// progress is written and the application stays); from the main menu's sets list the application
+// ends, through its
+// own exit, with nothing of the level written again.
+TEST_F(LifecycleTest, AndroidBackKeyLeavesTheLevelForTheMenuAndTheMenuForTheSystem)
+{
+    playLevel("android");
+    ASSERT_TRUE(level);
+    game->driver().runSeconds(1);
+    game->driver().keyBack();
+    ASSERT_TRUE(game->driver().runUntil(
+        [] {
+            return dynamic_cast<MenuScene*>(TalvoroGame::sceneManager()->currentScene().get())
+                && !TalvoroGame::sceneManager()->isTransitioning();
+        },
+        5));
+    EXPECT_FALSE(game->app().hasEnded());
+    const json progress = storedProgress();
+    ASSERT_TRUE(progress.is_object()) << "going back to the menu saves the level";
+    EXPECT_GT(progress["time"].get<double>(), 0.5);
+    level.reset();
+
+    // The menu opens on the level pages of the level's set: the first back key goes to the sets
+    // list, the second one leaves.
+    game->driver().runSeconds(1.5);
+    game->driver().keyBack();
+    game->driver().runSeconds(1.5);
+    EXPECT_FALSE(game->app().hasEnded()) << "the level pages go back to the sets list";
+    json& record = *TalvoroGame::userData();
+    record["hints"] = 9; // a change in memory that exit must write
+    LocalStorage::setItem("userData", record);
+    game->driver().keyBack();
+    game->driver().runFrames(2);
+    EXPECT_TRUE(game->app().hasEnded()) << "the back key on the sets list closes the application";
+    EXPECT_EQ(game->app().exitCode(), 0);
+    EXPECT_EQ(storedFile()["userData"]["hints"], 9);
+    EXPECT_EQ(storedProgress(), progress) << "the level's progress is as the menu left it";
+}
+
+// The back key before the main menu exists closes the application, and nothing is written while
+// the storage file is not loaded.
+TEST_F(LifecycleTest, BackKeyBeforeTheMenuClosesTheApplication)
+{
+    struct Case {
+        const char* name;
+        bool toPlay; // wait for the Play button first
+    };
+    for (const Case c : {Case{"loading", false}, Case{"Play button", true}}) {
+        SCOPED_TRACE(c.name);
+        LocalStorage::reset();
+        DeviceCapabilities::reset();
+        headless::TempDir data{"lifecycle-back"};
+        game = std::make_unique<Game>("android", data.path());
+        if (c.toPlay)
+            ASSERT_TRUE(game->runToPlay());
+        else
+            game->driver().runFrames(1);
+        game->driver().keyBack();
+        game->driver().runFrames(2);
+        EXPECT_TRUE(game->app().hasEnded());
+        EXPECT_EQ(std::filesystem::exists(LocalStorage::filePath()), c.toPlay)
+            << "the storage file exists only once loading has set it up";
+        game.reset();
+    }
+}
+
+// A suspend after the exit only ends the analytics session: nothing is paused or saved and the
+// root does not count as suspended. Before that, an activate without a suspend changes nothing.
+TEST_F(LifecycleTest, ResumeWithoutSuspendAndSuspendAfterExitChangeNothing)
+{
+    playLevel("ios");
+    ASSERT_TRUE(level);
+    const int playing = game->app().audio().playingChannels();
+    ASSERT_GE(playing, 1);
+    // iOS: a deactivate without a suspend stops the display list only.
+    game->app().setActive(false);
+    EXPECT_FALSE(game->root()->isSuspended());
+    EXPECT_EQ(game->app().audio().playingChannels(), playing);
+    game->app().setActive(true);
+    EXPECT_FALSE(game->root()->isSuspended());
+    EXPECT_EQ(game->app().audio().playingChannels(), playing);
+
+    game->root()->onExit();
+    EXPECT_TRUE(storedProgress().is_object()) << "exit saves the level shown";
+    (*TalvoroGame::userData())["hints"] = 42;
+    LocalStorage::setItem("userData", *TalvoroGame::userData());
+    game->root()->onSuspend();
+    EXPECT_FALSE(game->root()->isSuspended());
+    EXPECT_TRUE(LocalStorage::isDirty()) << "nothing written after the exit";
+    EXPECT_NE(storedFile()["userData"]["hints"], 42);
+    EXPECT_EQ(game->app().audio().playingChannels(), 0) << "the sound managers are released";
+}
