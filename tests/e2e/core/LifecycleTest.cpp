@@ -280,3 +280,51 @@ TEST_F(LifecycleTest, ResumeWithoutSuspendAndSuspendAfterExitChangeNothing)
     EXPECT_NE(storedFile()["userData"]["hints"], 42);
     EXPECT_EQ(game->app().audio().playingChannels(), 0) << "the sound managers are released";
 }
+
+// Background and foreground with the rating prompt and analytics: the session ends when the
+// application goes (Android at the deactivate, iOS at the suspend); at the activate the prompt's
+// launch hook runs first, while the root still counts as suspended, then a session starts again.
+TEST_F(LifecycleTest, ForegroundAfterASuspendLaunchesThePromptThenRestartsTheSession)
+{
+    for (const char* device : {"android", "ios"}) {
+        SCOPED_TRACE(device);
+        LocalStorage::reset();
+        DeviceCapabilities::reset();
+        headless::TempDir data{"lifecycle-session"};
+        GameSettings settings;
+        settings.appStoreId = "123456";
+        settings.analyticsKeyAndroid = "ANDROIDKEY";
+        settings.analyticsKeyIOS = "IOSKEY0123456789ABCD";
+        game = std::make_unique<Game>(device, data.path(), true, settings);
+        ASSERT_TRUE(game->runToPlay());
+        game->tapPlay();
+        const std::string key = std::string(device) == "ios" ? "IOSKEY0123456789ABCD" : "ANDROIDKEY";
+        auto lifecycleCalls = [this] {
+            std::vector<std::string> calls;
+            for (const std::string& call : game->fakes.log.calls())
+                if (call.starts_with("analytics.startSession") || call.starts_with("analytics.endSession")
+                    || call.starts_with("ratePrompt.applicationLaunched"))
+                    calls.push_back(call);
+            return calls;
+        };
+        bool suspendedAtLaunch = false;
+        game->fakes.log.clear();
+
+        game->driver().suspend();
+        game->driver().runFrames(2);
+        EXPECT_TRUE(game->root()->isSuspended());
+        EXPECT_EQ(lifecycleCalls(), std::vector<std::string>{"analytics.endSession()"});
+
+        game->fakes.log.clear();
+        // Registered after the game's own handlers: sees the state the activate leaves.
+        const runtime::ListenerId probe = game->app().onActivate([&] { suspendedAtLaunch = game->root()->isSuspended(); });
+        game->driver().resume();
+        game->driver().runFrames(2);
+        game->app().removeListener(probe);
+        EXPECT_FALSE(suspendedAtLaunch) << "the flag is cleared by the end of the activate";
+        EXPECT_FALSE(game->root()->isSuspended());
+        EXPECT_EQ(lifecycleCalls(), (std::vector<std::string>{"ratePrompt.applicationLaunched()",
+                                                             "analytics.startSession(" + key + ")"}));
+        game.reset();
+    }
+}
