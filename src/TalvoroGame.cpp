@@ -2,6 +2,7 @@
 
 #include "API/Config.h"
 #include "Dialogs/DialogManager.h"
+#include "Dialogs/SummaryServices.h"
 #include "PlayerRecord.h"
 #include "Scenes/GameScene.h"
 #include "Scenes/MenuScene.h"
@@ -29,6 +30,8 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <map>
+#include <utility>
 
 TalvoroGame::Services& TalvoroGame::services()
 {
@@ -361,6 +364,10 @@ TalvoroGame::~TalvoroGame()
             mContext.app->removeListener(id);
     if (mDevicePropertiesListener && mContext.services && mContext.services->deviceProperties)
         mContext.services->deviceProperties->parsed.remove(mDevicePropertiesListener);
+    if (mGoogleGamesListeners.first && mContext.services && mContext.services->playGames) {
+        mContext.services->playGames->signInSucceeded.remove(mGoogleGamesListeners.first);
+        mContext.services->playGames->signInFailed.remove(mGoogleGamesListeners.second);
+    }
 }
 
 void TalvoroGame::setStageWidth(int width)
@@ -609,10 +616,93 @@ void TalvoroGame::playClickHandler()
     services::GameCenterClient* gameCenter = mContext.services ? mContext.services->gameCenter.get() : nullptr;
     if (platform == APPLE && gameCenter && gameCenter->isSupported())
         gameCenterAuthenticate();
-    // TODO(game services): on Android, setupGoogleGames() goes here with the game-services wrappers.
-    // Until then the settings panel's sign-in button shows the service's present sign-in state.
     if (platform == ANDROID)
-        services().ui->setGoogleGamesLoginButtonState();
+        setupGoogleGames();
+}
+
+// --- Google Play game services -----------------------------------------------------------------
+
+void TalvoroGame::setupGoogleGames()
+{
+    services::PlayGamesClient* client = mContext.services ? mContext.services->playGames.get() : nullptr;
+    if (!client || !client->isSupported() || mGoogleGamesListeners.first)
+        return;
+    client->create();
+    // Every successful sign-in, wherever it was asked for, catches up and is remembered for the
+    // next start; these run before the handlers that the panels and the summary add later.
+    mGoogleGamesListeners.first = client->signInSucceeded.add([this] { onGoogleGamesSignedIn(); });
+    mGoogleGamesListeners.second = client->signInFailed.add([](const std::string& reason) {
+        runtime::Trace::line("Google Play game services: sign-in failed: " + reason);
+    });
+    const nlohmann::json* record = userData();
+    const bool autoSignIn = record && record->contains(ATTEMPT_GOOGLE_GAMES_LOGIN)
+        && (*record)[ATTEMPT_GOOGLE_GAMES_LOGIN] == true;
+    if (autoSignIn)
+        client->signIn();
+    else if (GameUI* hud = ui())
+        hud->setGoogleGamesLoginButtonState();
+}
+
+void TalvoroGame::onGoogleGamesSignedIn()
+{
+    fixGoogleGamesAchievements();
+    if (GameUI* hud = ui())
+        hud->setGoogleGamesLoginButtonState();
+    if (nlohmann::json* record = userData()) {
+        (*record)[ATTEMPT_GOOGLE_GAMES_LOGIN] = true;
+        saveUserData();
+    }
+}
+
+void TalvoroGame::fixGoogleGamesAchievements()
+{
+    nlohmann::json* record = userData();
+    if (!record)
+        return;
+    auto flagSet = [record](const char* flag) { return record->contains(flag) && (*record)[flag] == true; };
+    if (flagSet(GOOGLE_GAMES_DATA_FIXED) && flagSet(GOOGLE_GAMES_DATA_FIXED_AGAIN))
+        return;
+    SummaryServices::raiseLoadingCover();
+
+    // Completed levels and the total of their best times per set; keys of another form count
+    // nowhere, and a best time that is not a number counts the level but adds nothing.
+    std::map<std::string, std::pair<unsigned, std::int64_t>, std::less<>> perSet;
+    const nlohmann::json& completed = record->contains(PlayerRecord::LEVEL_COMPLETED)
+        ? (*record)[PlayerRecord::LEVEL_COMPLETED] : nlohmann::json();
+    if (completed.is_object())
+        for (const auto& [key, best] : completed.items()) {
+            const std::size_t split = key.find('_');
+            if (split == std::string::npos || key.find('_', split + 1) != std::string::npos)
+                continue;
+            auto& [count, total] = perSet[key.substr(0, split)];
+            ++count;
+            if (best.is_number())
+                total += static_cast<std::int64_t>(best.get<double>());
+        }
+
+    unsigned completeSets = 0;
+    for (const auto& [setID, set] : Config::allSetData()) {
+        const auto found = perSet.find(setID);
+        if (found == perSet.end() || set.levels.empty())
+            continue;
+        const auto [count, total] = found->second;
+        if (count >= set.levels.size())
+            ++completeSets;
+        if (SummaryServices::roundToHundredths(static_cast<double>(count) / set.levels.size()) < 1)
+            continue;
+        if (const auto id = GameSettings::GOOGLE_SET_ACHIEVEMENT_IDS.find(setID); id != GameSettings::GOOGLE_SET_ACHIEVEMENT_IDS.end())
+            SummaryServices::googleGamesAchievementUnlock(id->second);
+        if (const auto id = GameSettings::GOOGLE_SET_LEADERBOARD_IDS.find(setID); id != GameSettings::GOOGLE_SET_LEADERBOARD_IDS.end())
+            SummaryServices::googleGamesLeaderboardSubmit(id->second, total * 1000);
+    }
+    const std::size_t sets = Config::allSetData().size();
+    if (sets && SummaryServices::roundToHundredths(static_cast<double>(completeSets) / sets) >= 1)
+        SummaryServices::googleGamesAchievementUnlock(GameSettings::GOOGLE_ALL_SETS_ACHIEVEMENT_ID);
+
+    (*record)[GOOGLE_GAMES_DATA_FIXED] = true;
+    (*record)[GOOGLE_GAMES_DATA_FIXED_AGAIN] = true;
+    saveUserData();
+    SummaryServices::lowerLoadingCover();
 }
 
 // --- Lifecycle -------------------------------------------------------------------------------

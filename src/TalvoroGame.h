@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,21 @@ public:
     /// The back key: the heads-up display decides; when it answers "close", exits.
     void onKeyEvent(runtime::KeyEvent& event);
 
+    // --- Google Play game services (Android) ---------------------------------------------------
+
+    /// Player-record fields: the wish to be signed in from one start to the next (true after a
+    /// sign-in, false after a sign-out), and the two flags of the catch-up.
+    static constexpr const char* ATTEMPT_GOOGLE_GAMES_LOGIN = "AttemptGoogleGamesLogin";
+    static constexpr const char* GOOGLE_GAMES_DATA_FIXED = "googleGamesDataFixed";
+    static constexpr const char* GOOGLE_GAMES_DATA_FIXED_AGAIN = "googleGamesDataFixedAgain";
+    /// Play on Android: creates the client where it is supported, listens to its sign-ins, and
+    /// signs in silently when the player was signed in before (else refreshes the settings
+    /// panel's sign-in button). Once per root.
+    void setupGoogleGames();
+    /// The catch-up after a sign-in: reports each complete set's achievement and total time and
+    /// the all-sets achievement, unless both flags of the record say it has run; then sets them.
+    void fixGoogleGamesAchievements();
+
     // --- Background --------------------------------------------------------------------------
 
     /// Builds the tile layers of a background record and tints them at progress 0.
@@ -252,6 +268,7 @@ private:
     void initLoaded();
     std::string analyticsKey() const;
     void gameCenterAuthenticate();
+    void onGoogleGamesSignedIn();
     services::AnalyticsClient* supportedAnalytics() const;
 
     Context mContext;
@@ -270,6 +287,8 @@ private:
     bool mDevicePropertiesAnswered = false;
     display::BitmapFontPtr mFont;
     runtime::ListenerId mDevicePropertiesListener = 0;
+    /// Sign-in succeeded and failed on the Google client (0: not listening).
+    std::pair<runtime::ListenerId, runtime::ListenerId> mGoogleGamesListeners{0, 0};
     // Alive while the root is: delayed calls that outlive it find it gone.
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };
