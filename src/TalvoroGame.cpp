@@ -648,8 +648,13 @@ void TalvoroGame::onGoogleGamesSignedIn()
     fixGoogleGamesAchievements();
     if (GameUI* hud = ui())
         hud->setGoogleGamesLoginButtonState();
+    googleGamesSetAutoSignin(true);
+}
+
+void TalvoroGame::googleGamesSetAutoSignin(bool signIn)
+{
     if (nlohmann::json* record = userData()) {
-        (*record)[ATTEMPT_GOOGLE_GAMES_LOGIN] = true;
+        (*record)[ATTEMPT_GOOGLE_GAMES_LOGIN] = signIn;
         saveUserData();
     }
 }

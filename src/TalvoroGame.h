@@ -202,6 +202,9 @@ public:
     /// signs in silently when the player was signed in before (else refreshes the settings
     /// panel's sign-in button). Once per root.
     void setupGoogleGames();
+    /// Stores the wish to be signed in at the next start in the player record and saves it
+    /// (nothing without a record).
+    static void googleGamesSetAutoSignin(bool signIn);
     /// The catch-up after a sign-in: reports each complete set's achievement and total time and
     /// the all-sets achievement, unless both flags of the record say it has run; then sets them.
     void fixGoogleGamesAchievements();

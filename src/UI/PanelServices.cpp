@@ -139,6 +139,8 @@ void ClientPanelServices::googleGamesLogout(std::function<void(bool)> answer)
 {
     if (googleGamesSupported())
         mClients->playGames->signOut();
+    // No silent sign-in at the next start.
+    TalvoroGame::googleGamesSetAutoSignin(false);
     if (answer)
         answer(true);
 }

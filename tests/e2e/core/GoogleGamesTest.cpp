@@ -7,6 +7,7 @@
 #include "API/Config.h"
 #include "PlayerRecord.h"
 #include "UI/GameUI.h"
+#include "UI/PanelServices.h"
 #include "Utils/DeviceCapabilities.h"
 #include "Utils/LocalStorage.h"
 
@@ -196,4 +197,28 @@ TEST_F(GoogleGamesTest, FirstSignInReportsWhatWasAchievedBefore)
         EXPECT_EQ(TalvoroGame::ui()->loadingCount(), 0);
         game.reset();
     }
+}
+
+// Signing out from the settings panel answers true and ends the silent sign-in at later starts.
+TEST_F(GoogleGamesTest, SignOutIsRememberedForTheNextStart)
+{
+    const auto calls = play([](json& record) { record[TalvoroGame::ATTEMPT_GOOGLE_GAMES_LOGIN] = true; });
+    ASSERT_EQ(calls, (std::vector<std::string>{"playGames.create()", "playGames.signIn()"}));
+    ASSERT_TRUE(game->fakes.playGames->signedIn);
+    ClientPanelServices panel(&game->fakes.services, &game->app());
+    std::vector<bool> answers;
+    panel.googleGamesLogout([&](bool ok) { answers.push_back(ok); });
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_FALSE(game->fakes.playGames->signedIn);
+    EXPECT_EQ(storedRecord().value(TalvoroGame::ATTEMPT_GOOGLE_GAMES_LOGIN, json()), false);
+
+    // The next start of the same device makes the client and does not sign in.
+    game.reset();
+    LocalStorage::reset();
+    DeviceCapabilities::reset();
+    game = std::make_unique<Game>("android", dir->path());
+    ASSERT_TRUE(game->runToPlay());
+    game->fakes.log.clear();
+    game->tapPlay();
+    EXPECT_FALSE(game->fakes.log.contains("playGames.signIn()"));
 }
