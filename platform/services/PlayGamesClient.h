@@ -15,7 +15,8 @@ public:
 
     /// Whether the device has the service.
     virtual bool isSupported() const = 0;
-    /// Makes the client (once).
+    /// Makes the client; calls after the first do nothing (the start-up and the settings panel
+    /// may both ask for it).
     virtual void create() = 0;
     /// Signs in; ends with `signInSucceeded` or `signInFailed`.
     virtual void signIn() = 0;
