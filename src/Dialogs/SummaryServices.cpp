@@ -1,7 +1,7 @@
 #include "Dialogs/SummaryServices.h"
 
 #include "TalvoroGame.h"
-#include "UI/GameUI.h"
+#include "UI/LoadingCover.h"
 
 #include "platform/runtime/Trace.h"
 #include "platform/services/Services.h"
@@ -55,18 +55,6 @@ std::uint64_t latestGoogleLogin = 0;
 double roundToHundredths(double value)
 {
     return std::round(value * 100) / 100;
-}
-
-void raiseLoadingCover()
-{
-    if (GameUI* ui = TalvoroGame::ui())
-        ui->enableLoadingBackground();
-}
-
-void lowerLoadingCover()
-{
-    if (GameUI* ui = TalvoroGame::ui())
-        ui->disableLoadingBackground();
 }
 
 bool gameCenterSupported()

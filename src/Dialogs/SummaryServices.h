@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UI/LoadingCover.h"
+
 #include "platform/runtime/ListenerList.h"
 
 #include <cstdint>
@@ -49,10 +51,9 @@ void googleGamesLeaderboardSubmit(const std::string& leaderboardID, std::int64_t
 
 // --- Loading cover ---------------------------------------------------------------------------
 
-/// Raises the heads-up display's loading cover (counted; nothing without a display).
-void raiseLoadingCover();
-/// Lowers it (counted; nothing without a display).
-void lowerLoadingCover();
+/// Raises and lowers the heads-up display's loading cover (counted; nothing without a display).
+using ::lowerLoadingCover;
+using ::raiseLoadingCover;
 
 /// `value` rounded to two decimals (0.979166 gives 0.98).
 double roundToHundredths(double value);

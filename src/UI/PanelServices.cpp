@@ -3,29 +3,13 @@
 #include "Dialogs/DialogManager.h"
 #include "Dialogs/ErrorDialog.h"
 #include "TalvoroGame.h"
-#include "UI/GameUI.h"
+#include "UI/LoadingCover.h"
 
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Trace.h"
 #include "platform/services/Services.h"
 
 #include <utility>
-
-namespace {
-
-void raiseLoadingCover()
-{
-    if (GameUI* ui = TalvoroGame::ui())
-        ui->enableLoadingBackground();
-}
-
-void lowerLoadingCover()
-{
-    if (GameUI* ui = TalvoroGame::ui())
-        ui->disableLoadingBackground();
-}
-
-} // namespace
 
 ClientPanelServices::ClientPanelServices(services::Services* clients, runtime::Application* app)
     : mClients(clients), mApp(app)

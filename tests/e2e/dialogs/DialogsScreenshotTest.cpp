@@ -10,12 +10,11 @@
 #include "Dialogs/DialogManager.h"
 #include "Dialogs/ErrorDialog.h"
 #include "Dialogs/HintAwardedDialog.h"
+#include "PlainScene.h"
 #include "Scenes/Scene.h"
 #include "Scenes/SceneManager.h"
 #include "Utils/DeviceCapabilities.h"
 #include "Utils/LocalStorage.h"
-
-#include "platform/display/Quad.h"
 
 #include <gtest/gtest.h>
 
@@ -33,40 +32,9 @@ constexpr std::uint32_t SHEET_GREY = 0x3A3A3A;
 constexpr std::uint32_t BLACK = 0x000000;
 constexpr char MESSAGE[] = "Login to Google Play Games Service Failed. Please try again later.";
 
-/// A scene of one colour over the whole stage.
-class PlainScene : public Scene {
-public:
-    PlainScene() : Scene(this) {}
-
-protected:
-    void load(const ScenePtr&, bool) override
-    {
-        addChild(std::make_shared<display::Quad>(static_cast<float>(TalvoroGame::stageWidth()),
-                                                 static_cast<float>(TalvoroGame::stageHeight()), SCENE_COLOUR));
-    }
-};
-
-int channel(std::uint32_t colour, int shift)
-{
-    return static_cast<int>((colour >> shift) & 0xFF);
-}
-
-bool near(std::uint32_t actual, std::uint32_t expected, int tolerance = 4)
-{
-    for (int shift : {16, 8, 0})
-        if (std::abs(channel(actual, shift) - channel(expected, shift)) > tolerance)
-            return false;
-    return true;
-}
-
-/// The scene's colour under the darkening (black at 0.7).
-std::uint32_t darkened(std::uint32_t colour)
-{
-    std::uint32_t out = 0;
-    for (int shift : {16, 8, 0})
-        out |= static_cast<std::uint32_t>(channel(colour, shift) * 0.3 + 0.5) << shift;
-    return out;
-}
+using headless::channel;
+using headless::near;
+using headless::darkened;
 
 /// Whether a pixel is glyph-white (the message and the names are drawn white).
 bool whiteish(std::uint32_t c)
@@ -132,7 +100,7 @@ TEST_F(DialogsScreenshot, ErrorBoxAndCreditsPageOverASceneAnsweredByTouch)
 {
     Game game("desktop", mDir.path());
     ASSERT_TRUE(game.runToPlay());
-    game.tapPlayOver(std::make_shared<PlainScene>());
+    game.tapPlayOver(std::make_shared<headless::PlainScene>(SCENE_COLOUR));
     ASSERT_NE(TalvoroGame::sceneManager(), nullptr);
     game.driver().runFrames(2);
     const float stageHeight = static_cast<float>(TalvoroGame::stageHeight());
@@ -250,7 +218,7 @@ TEST_F(DialogsScreenshot, RewardToastsRestAtTheBottomOneAfterTheOther)
 {
     Game game("desktop", mDir.path());
     ASSERT_TRUE(game.runToPlay());
-    game.tapPlayOver(std::make_shared<PlainScene>());
+    game.tapPlayOver(std::make_shared<headless::PlainScene>(SCENE_COLOUR));
     game.driver().runFrames(2);
     const float stageHeight = static_cast<float>(TalvoroGame::stageHeight());
     DialogManager* dialogs = TalvoroGame::dialogManager();

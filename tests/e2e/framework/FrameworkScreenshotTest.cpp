@@ -45,25 +45,12 @@ constexpr std::uint32_t BLUE = 0x0000FF;
 constexpr std::uint32_t YELLOW = 0xFFFF00;
 constexpr std::uint32_t MAGENTA = 0xFF00FF;
 
-/// The colour under the darkening rectangle (black at 0.7).
-std::uint32_t darkened(std::uint32_t colour)
-{
-    auto channel = [colour](int shift) {
-        return static_cast<std::uint32_t>(((colour >> shift) & 0xFF) * 0.3 + 0.5) << shift;
-    };
-    return channel(16) | channel(8) | channel(0);
-}
+using headless::darkened;
 
 /// Whether two colours agree within a few steps on every channel (blending rounds).
 bool near(std::uint32_t actual, std::uint32_t expected)
 {
-    for (int shift : {16, 8, 0}) {
-        const int a = static_cast<int>((actual >> shift) & 0xFF);
-        const int e = static_cast<int>((expected >> shift) & 0xFF);
-        if (std::abs(a - e) > 3)
-            return false;
-    }
-    return true;
+    return headless::near(actual, expected, 3);
 }
 
 struct Sample {

@@ -40,7 +40,7 @@ protected:
     void load(const ScenePtr&, bool) override {}
 };
 
-double channel(std::uint32_t c, int shift) { return (c >> shift) & 0xFF; }
+using headless::channel;
 
 // Whether a pixel shows the tile picture under this tint: no channel above the tint's, red and
 // blue in the tint's proportion, and not dark.

@@ -10,6 +10,7 @@
 #include "Dialogs/DialogManager.h"
 #include "Dialogs/HelpTutDialog.h"
 #include "Dialogs/HintTutDialog.h"
+#include "PlainScene.h"
 #include "PlayerRecord.h"
 #include "Scenes/Scene.h"
 #include "Scenes/SceneManager.h"
@@ -18,8 +19,6 @@
 #include "UI/widgets/S_UIButton.h"
 #include "UI/widgets/S_UIScrollContainer.h"
 #include "Utils/LocalStorage.h"
-
-#include "platform/display/Quad.h"
 
 #include <gtest/gtest.h>
 
@@ -40,39 +39,16 @@ std::filesystem::path shotsDir()
     return dir;
 }
 
-int channel(std::uint32_t colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); }
-
-// How far two colours are apart: the largest difference of one channel.
-int distance(std::uint32_t a, std::uint32_t b)
-{
-    int most = 0;
-    for (int shift : {16, 8, 0})
-        most = std::max(most, std::abs(channel(a, shift) - channel(b, shift)));
-    return most;
-}
-
-// The menu colour under the darkening cover (black at 70 %).
-std::uint32_t darkened(std::uint32_t colour)
-{
-    std::uint32_t out = 0;
-    for (int shift : {16, 8, 0})
-        out |= static_cast<std::uint32_t>(channel(colour, shift) * 3 / 10) << shift;
-    return out;
-}
+using headless::channel;
+using headless::darkened;
+const auto distance = headless::colourDistance;
 
 // A main menu stand-in of one colour that keeps the back key.
-class PlainMenu : public Scene, public GameUI::MenuScreen {
+class PlainMenu : public headless::PlainScene, public GameUI::MenuScreen {
 public:
-    PlainMenu() : Scene(this) {}
+    PlainMenu() : PlainScene(MENU_COLOUR) {}
     bool isPanelMoving() const override { return false; }
     unsigned backButtonHandler() override { return BACK_ACTION_INTERNAL; }
-
-protected:
-    void load(const ScenePtr&, bool) override
-    {
-        addChild(std::make_shared<display::Quad>(static_cast<float>(TalvoroGame::stageWidth()),
-                                                 static_cast<float>(TalvoroGame::stageHeight()), MENU_COLOUR));
-    }
 };
 
 // The centre of a display object on the stage.

@@ -7,14 +7,13 @@
 #include "Dialogs/DialogManager.h"
 #include "Dialogs/SummaryDialog.h"
 #include "Dialogs/Transitions/DialogSlideTransition.h"
+#include "PlainScene.h"
 #include "Scenes/Scene.h"
 #include "Scenes/SceneManager.h"
 #include "UI/GameUI.h"
 #include "UI/widgets/S_UIScrollContainer.h"
 #include "Utils/DeviceCapabilities.h"
 #include "Utils/LocalStorage.h"
-
-#include "platform/display/Quad.h"
 
 #include <gtest/gtest.h>
 
@@ -31,31 +30,8 @@ namespace {
 
 constexpr std::uint32_t SCENE_COLOUR = 0x2A8F6A;
 
-/// A scene of one colour over the whole stage.
-class PlainScene : public Scene {
-public:
-    PlainScene() : Scene(this) {}
-
-protected:
-    void load(const ScenePtr&, bool) override
-    {
-        addChild(std::make_shared<display::Quad>(static_cast<float>(TalvoroGame::stageWidth()),
-                                                 static_cast<float>(TalvoroGame::stageHeight()), SCENE_COLOUR));
-    }
-};
-
-int channel(std::uint32_t colour, int shift)
-{
-    return static_cast<int>((colour >> shift) & 0xFF);
-}
-
-bool near(std::uint32_t actual, std::uint32_t expected, int tolerance = 4)
-{
-    for (int shift : {16, 8, 0})
-        if (std::abs(channel(actual, shift) - channel(expected, shift)) > tolerance)
-            return false;
-    return true;
-}
+using headless::channel;
+using headless::near;
 
 /// How many points of a grid over a stage rectangle (every 4 units) show the scene's colour.
 int sceneColouredIn(const Screenshot& shot, const display::Rectangle& area)
@@ -102,7 +78,7 @@ TEST_F(SummaryScreenshot, TheSummarySlidesInOverASceneSharesAndContinueClosesIt)
 {
     Game game("desktop", mDir.path());
     ASSERT_TRUE(game.runToPlay());
-    game.tapPlayOver(std::make_shared<PlainScene>());
+    game.tapPlayOver(std::make_shared<headless::PlainScene>(SCENE_COLOUR));
     ASSERT_NE(TalvoroGame::sceneManager(), nullptr);
     game.driver().runFrames(2);
     const auto stageHeight = static_cast<float>(TalvoroGame::stageHeight());

@@ -40,15 +40,36 @@ private:
     SDL_Surface* mSurface = nullptr;
 };
 
+/// One channel of a colour 0xRRGGBB: shift 16 for red, 8 for green, 0 for blue.
+inline int channel(std::uint32_t colour, int shift)
+{
+    return static_cast<int>((colour >> shift) & 0xFF);
+}
+
 /// How far two colours 0xRRGGBB are apart: the largest difference of one channel.
 inline int colourDistance(std::uint32_t a, std::uint32_t b)
 {
     int most = 0;
     for (int shift : {16, 8, 0}) {
-        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        const int d = channel(a, shift) - channel(b, shift);
         most = std::max(most, d < 0 ? -d : d);
     }
     return most;
+}
+
+/// Whether two colours agree within `tolerance` steps on every channel (blending rounds).
+inline bool near(std::uint32_t actual, std::uint32_t expected, int tolerance = 4)
+{
+    return colourDistance(actual, expected) <= tolerance;
+}
+
+/// A colour under the darkening cover of dialogs and panels (black at 0.7), rounded per channel.
+inline std::uint32_t darkened(std::uint32_t colour)
+{
+    std::uint32_t out = 0;
+    for (int shift : {16, 8, 0})
+        out |= static_cast<std::uint32_t>(channel(colour, shift) * 0.3 + 0.5) << shift;
+    return out;
 }
 
 /// The mean of a colour's three channels, 0..255.

@@ -44,6 +44,20 @@ private:
     Log& mLog;
 };
 
+/// A main menu stand-in: it answers the back key with a chosen code.
+class StubMenu : public Scene, public GameUI::MenuScreen {
+public:
+    StubMenu() : Scene(this) {}
+    bool isPanelMoving() const override { return panelMoving; }
+    unsigned backButtonHandler() override { return backAnswer; }
+
+    bool panelMoving = false;
+    unsigned backAnswer = BACK_ACTION_INTERNAL;
+
+protected:
+    void load(const ScenePtr&, bool) override {}
+};
+
 /// A dialog with nothing on it (the level summary's stand-in on layer 3).
 class StubDialog : public Dialog {
 public:

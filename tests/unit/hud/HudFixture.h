@@ -5,6 +5,7 @@
 
 #include "API/Config.h"
 #include "API/SetRecord.h"
+#include "GameStorage.h"
 #include "HeadlessApp.h"
 #include "PlayerRecord.h"
 #include "Scenes/Scene.h"
@@ -29,19 +30,7 @@
 
 namespace hudtest {
 
-/// A main menu stand-in: it answers the back key with a chosen code.
-class StubMenu : public Scene, public GameUI::MenuScreen {
-public:
-    StubMenu() : Scene(this) {}
-    bool isPanelMoving() const override { return panelMoving; }
-    unsigned backButtonHandler() override { return backAnswer; }
-
-    bool panelMoving = false;
-    unsigned backAnswer = BACK_ACTION_INTERNAL;
-
-protected:
-    void load(const ScenePtr&, bool) override {}
-};
+using dialogtest::StubMenu;
 
 /// A level screen stand-in that counts what the display asks of it.
 class StubLevel : public Scene, public GameUI::LevelScreen {
@@ -135,13 +124,7 @@ public:
 
     void installServices(TalvoroGame::Services services) override
     {
-        LocalStorage::reset();
-        LocalStorage::Environment environment;
-        environment.platform = TalvoroGame::UNKNOWN;
-        environment.documentsDirectory = dir.path();
-        environment.applicationId = "talvoro";
-        LocalStorage::initialize(environment);
-        LocalStorage::loadData();
+        headless::openStorageIn(dir.path());
 
         sfx = std::make_shared<SoundManager>(clock());
         for (const char* id : {"hint_sound", "slide_left", "slide_right", "menu_sound"})

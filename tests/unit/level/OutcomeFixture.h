@@ -7,6 +7,7 @@
 
 #include "LevelFixture.h"
 
+#include "../../support/headless/GameStorage.h"
 #include "../../support/headless/HeadlessApp.h"
 #include "Dialogs/DialogManager.h"
 #include "Dialogs/InfoDialog.h"
@@ -45,13 +46,7 @@ protected:
 
     void SetUp() override
     {
-        LocalStorage::reset();
-        LocalStorage::Environment environment;
-        environment.platform = TalvoroGame::UNKNOWN;
-        environment.documentsDirectory = dir.path();
-        environment.applicationId = "talvoro";
-        LocalStorage::initialize(environment);
-        LocalStorage::loadData();
+        headless::openStorageIn(dir.path());
         LevelFixture::SetUp();
         stage->addChild(dialogs);
         // Played before: no first-play tutorial unless a test asks for it.

@@ -6,6 +6,7 @@
 #include "Dialogs/DialogManager.h"
 #include "EmbeddedAssets.h"
 #include "FakeServices.h"
+#include "GameStorage.h"
 #include "HeadlessApp.h"
 #include "PlayerRecord.h"
 #include "Scenes/Scene.h"
@@ -33,17 +34,7 @@
 
 namespace panelstest {
 
-/// A main menu stand-in.
-class StubMenu : public Scene, public GameUI::MenuScreen {
-public:
-    StubMenu() : Scene(this) {}
-    bool isPanelMoving() const override { return panelMoving; }
-    unsigned backButtonHandler() override { return BACK_ACTION_INTERNAL; }
-    bool panelMoving = false;
-
-protected:
-    void load(const ScenePtr&, bool) override {}
-};
+using dialogtest::StubMenu;
 
 /// The platform clients as a device of the chosen platform sees them, with a browser that
 /// remembers what it was asked to open.
@@ -98,13 +89,7 @@ public:
 
     void installServices(TalvoroGame::Services services) override
     {
-        LocalStorage::reset();
-        LocalStorage::Environment environment;
-        environment.platform = TalvoroGame::UNKNOWN;
-        environment.documentsDirectory = dir.path();
-        environment.applicationId = "talvoro";
-        LocalStorage::initialize(environment);
-        LocalStorage::loadData();
+        headless::openStorageIn(dir.path());
         for (const char* option : {"soundOption", "musicOption", "shakeOption"})
             LocalStorage::setItem(option, true);
 

@@ -3,6 +3,7 @@
 #include "../dialogs/DialogFixture.h"
 
 #include "FakeServices.h"
+#include "GameStorage.h"
 #include "HeadlessApp.h"
 
 #include "API/Config.h"
@@ -29,14 +30,8 @@ class SummaryFixture : public dialogtest::DialogFixture {
 public:
     void installServices(TalvoroGame::Services services) override
     {
-        LocalStorage::reset();
         DeviceCapabilities::reset();
-        LocalStorage::Environment environment;
-        environment.platform = TalvoroGame::UNKNOWN;
-        environment.documentsDirectory = dir.path();
-        environment.applicationId = "talvoro";
-        LocalStorage::initialize(environment);
-        LocalStorage::loadData();
+        headless::openStorageIn(dir.path());
         services.clients = &fakes.services;
         services.openURL = [this](const std::string& url) {
             opened.push_back(url);
