@@ -128,19 +128,6 @@ public:
     /// Whether textures made at run time are restored after a lost context (off on iOS).
     virtual bool lostContextHandling() const { return true; }
 
-    /// A tap at a stage point.
-    void tap(float x, float y, std::int64_t id = 1)
-    {
-        stage->touchProcessor().began(id, {x, y});
-        stage->touchProcessor().ended(id, {x, y});
-    }
-    /// A tap on the centre of a display object.
-    void tapCentre(const display::DisplayObject& object)
-    {
-        const display::Rectangle bounds = object.getBounds(stage.get());
-        tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
-    }
-
     /// The volumes of the effects played so far.
     std::vector<double> playedVolumes() const
     {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 /// A 640 × 960 stage on the null renderer, the game's services with that stage size, and the
@@ -52,6 +53,21 @@ protected:
         }
     }
 
+public:
+    /// A tap at a stage point.
+    void tap(float x, float y, std::int64_t id = 1)
+    {
+        stage->touchProcessor().began(id, {x, y});
+        stage->touchProcessor().ended(id, {x, y});
+    }
+    /// A tap on the centre of a display object.
+    void tapCentre(const display::DisplayObject& object)
+    {
+        const display::Rectangle bounds = object.getBounds(stage.get());
+        tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+    }
+
+protected:
     std::shared_ptr<display::Stage> stage;
     std::int64_t nowMs = 0;
 };

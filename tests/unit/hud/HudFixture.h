@@ -166,19 +166,6 @@ public:
         LocalStorage::reset();
     }
 
-    /// A tap at a stage point.
-    void tap(float x, float y)
-    {
-        stage->touchProcessor().began(1, {x, y});
-        stage->touchProcessor().ended(1, {x, y});
-    }
-    /// A tap on the centre of a display object.
-    void tapCentre(const display::DisplayObject& object)
-    {
-        const display::Rectangle bounds = object.getBounds(stage.get());
-        tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
-    }
-
     /// The effects playing now, by id with their volumes; they are stopped, so the next call
     /// sees only what was played after this one.
     std::map<std::string, double> takeSounds()

@@ -160,19 +160,6 @@ public:
         return panelAssets()->getTextureAtlas("UI_Layer")->getTexture(name);
     }
 
-    /// A tap at a stage point.
-    void tap(float x, float y)
-    {
-        stage->touchProcessor().began(1, {x, y});
-        stage->touchProcessor().ended(1, {x, y});
-    }
-    /// A tap on the centre of a display object.
-    void tapCentre(const display::DisplayObject& object)
-    {
-        const display::Rectangle bounds = object.getBounds(stage.get());
-        tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
-    }
-
     /// Channels started since the last call, as (volume now) for one sound length; the effects
     /// are stopped so later calls see only what is new.
     std::vector<double> newClicks()
