@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../framework/FrameworkFixture.h"
+#include "../framework/LoggingScene.h"
 
 #include "Dialogs/DialogManager.h"
 #include "EmbeddedAssets.h"
@@ -27,22 +28,8 @@
 
 namespace dialogtest {
 
-using Log = std::vector<std::string>;
-
-/// A scene that writes the dialog hooks into the log.
-class LoggingScene : public Scene {
-public:
-    LoggingScene(std::string name, Log& log) : Scene(this), mName(std::move(name)), mLog(log) {}
-    void dialogActivating() override { mLog.push_back(mName + ".activating"); }
-    void dialogDeactivating() override { mLog.push_back(mName + ".deactivating"); }
-
-protected:
-    void load(const ScenePtr&, bool) override {}
-
-private:
-    std::string mName;
-    Log& mLog;
-};
+using frameworktest::Log;
+using frameworktest::LoggingScene;
 
 /// A main menu stand-in: it answers the back key with a chosen code.
 class StubMenu : public Scene, public GameUI::MenuScreen {

@@ -1,4 +1,5 @@
 #include "FrameworkFixture.h"
+#include "LoggingScene.h"
 
 #include "Dialogs/Dialog.h"
 #include "Dialogs/DialogManager.h"
@@ -22,21 +23,8 @@
 namespace {
 
 using ::testing::ElementsAre;
-using Log = std::vector<std::string>;
-
-class LoggingScene : public Scene {
-public:
-    LoggingScene(std::string name, Log& log) : Scene(this), mName(std::move(name)), mLog(log) {}
-    void dialogActivating() override { mLog.push_back(mName + ".activating"); }
-    void dialogDeactivating() override { mLog.push_back(mName + ".deactivating"); }
-
-protected:
-    void load(const ScenePtr&, bool) override {}
-
-private:
-    std::string mName;
-    Log& mLog;
-};
+using frameworktest::Log;
+using frameworktest::LoggingScene;
 
 class LoggingGameUI : public GameUI {
 public:
