@@ -18,12 +18,7 @@ namespace {
 using coretest::Game;
 using headless::Screenshot;
 
-std::filesystem::path shotsDir()
-{
-    std::filesystem::path dir = HUD_SHOTS_DIR;
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+std::filesystem::path shotsDir() { return headless::madeDirectory(HUD_SHOTS_DIR); }
 
 using headless::brightness;
 const auto distance = headless::colourDistance;

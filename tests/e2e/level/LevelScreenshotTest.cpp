@@ -24,12 +24,7 @@ namespace {
 using coretest::Game;
 using headless::Screenshot;
 
-std::filesystem::path shotsDir()
-{
-    std::filesystem::path dir = LEVEL_SHOTS_DIR;
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+std::filesystem::path shotsDir() { return headless::madeDirectory(LEVEL_SHOTS_DIR); }
 
 // The main menu stand-in the level slides in over.
 class BlankScene : public Scene {

@@ -22,12 +22,7 @@ namespace {
 using coretest::Game;
 using headless::Screenshot;
 
-std::filesystem::path shotsDir()
-{
-    std::filesystem::path dir = MENU_SHOTS_DIR;
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+std::filesystem::path shotsDir() { return headless::madeDirectory(MENU_SHOTS_DIR); }
 
 using headless::brightness;
 const auto distance = headless::colourDistance;

@@ -32,12 +32,7 @@ using headless::Screenshot;
 
 constexpr std::uint32_t MENU_COLOUR = 0x2A8F6A;
 
-std::filesystem::path shotsDir()
-{
-    std::filesystem::path dir = PANELS_SHOTS_DIR;
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+std::filesystem::path shotsDir() { return headless::madeDirectory(PANELS_SHOTS_DIR); }
 
 using headless::channel;
 using headless::darkened;

@@ -9,6 +9,13 @@
 
 namespace headless {
 
+/// `dir`, made first when it is not there yet (where a test keeps its screenshots).
+inline std::filesystem::path madeDirectory(const std::filesystem::path& dir)
+{
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 /// A screenshot PNG read back, sampled in stage units (640 across the window's width).
 /// Needs SDL2_image.
 class Screenshot {
