@@ -24,15 +24,8 @@ constexpr double FRAME = 1.0 / 30;
 struct ToastCase {
     std::string name;
     std::function<std::shared_ptr<RewardToast>()> make;
-    std::string picture;
-    std::string text;
-    float textX;
-    float textY;
-    float textWidth;
-    float textHeight;
-    double slideIn;
-    double shownFor;
-    double slideOut;
+    /// What the toast is expected to show and how long its steps are expected to last.
+    RewardToast::Look look;
 };
 
 void PrintTo(const ToastCase& c, std::ostream* os)
@@ -49,16 +42,16 @@ TEST_P(ToastLookTest, PictureAndTextStandCentredBelowTheStageUntilShown)
     const ToastCase& c = GetParam();
     const auto toast = c.make();
     const auto& picture = toast->picture();
-    ASSERT_EQ(picture->texture(), uiPicture(c.picture));
+    ASSERT_EQ(picture->texture(), uiPicture(c.look.picture));
     EXPECT_FLOAT_EQ(picture->x(), 320 - picture->width() / 2);
     EXPECT_FLOAT_EQ(picture->y(), 0);
 
     const auto& text = toast->textField();
-    EXPECT_EQ(text->text(), c.text);
-    EXPECT_FLOAT_EQ(text->x(), picture->x() + c.textX);
-    EXPECT_FLOAT_EQ(text->y(), picture->y() + c.textY);
-    EXPECT_FLOAT_EQ(text->boxWidth(), c.textWidth);
-    EXPECT_FLOAT_EQ(text->boxHeight(), c.textHeight);
+    EXPECT_EQ(text->text(), c.look.text);
+    EXPECT_FLOAT_EQ(text->x(), picture->x() + c.look.textX);
+    EXPECT_FLOAT_EQ(text->y(), picture->y() + c.look.textY);
+    EXPECT_FLOAT_EQ(text->boxWidth(), c.look.textWidth);
+    EXPECT_FLOAT_EQ(text->boxHeight(), c.look.textHeight);
     EXPECT_EQ(text->fontName(), "Quicksand");
     EXPECT_FLOAT_EQ(text->fontSize(), 44);
     EXPECT_EQ(text->color(), 0xFFFFFFu);
@@ -66,8 +59,8 @@ TEST_P(ToastLookTest, PictureAndTextStandCentredBelowTheStageUntilShown)
     EXPECT_EQ(text->hAlign(), display::HAlign::Center);
     EXPECT_EQ(text->vAlign(), display::VAlign::Center);
     const display::Rectangle bounds = text->textBounds();
-    EXPECT_LE(bounds.width, c.textWidth + 0.5f) << "the text fits its box";
-    EXPECT_LE(bounds.height, c.textHeight + 0.5f);
+    EXPECT_LE(bounds.width, c.look.textWidth + 0.5f) << "the text fits its box";
+    EXPECT_LE(bounds.height, c.look.textHeight + 0.5f);
 
     EXPECT_FALSE(toast->touchable());
     EXPECT_FLOAT_EQ(toast->y(), STAGE_H + 10);
@@ -90,19 +83,19 @@ TEST_P(ToastLookTest, SlidesUpWaitsSlidesDownAndRemovesItself)
     // Linear: halfway up after half the slide, at rest at its end with the bottom edge 10 above
     // the stage's bottom edge.
     EXPECT_FLOAT_EQ(y(), STAGE_H + 10);
-    advance(c.slideIn / 2, FRAME);
+    advance(c.look.slideIn / 2, FRAME);
     EXPECT_NEAR(y(), (STAGE_H + 10 + rest) / 2, 1.0);
-    advance(c.slideIn / 2, FRAME);
+    advance(c.look.slideIn / 2, FRAME);
     EXPECT_FLOAT_EQ(y(), rest);
     EXPECT_FLOAT_EQ(y() + pictureHeight, STAGE_H - 10);
 
     // Shown for its time, then down again; the clock holds one step at a time.
-    advance(c.shownFor - FRAME, FRAME);
+    advance(c.look.shownFor - FRAME, FRAME);
     EXPECT_FLOAT_EQ(y(), rest);
     EXPECT_EQ(clock().size(), 1u) << "only the wait is on the clock";
-    advance(FRAME + c.slideOut / 2, FRAME);
-    EXPECT_NEAR(y(), (STAGE_H + 10 + rest) / 2, (STAGE_H + 20 - rest) * FRAME / c.slideOut + 1);
-    advance(c.slideOut / 2 - FRAME, FRAME);
+    advance(FRAME + c.look.slideOut / 2, FRAME);
+    EXPECT_NEAR(y(), (STAGE_H + 10 + rest) / 2, (STAGE_H + 20 - rest) * FRAME / c.look.slideOut + 1);
+    advance(c.look.slideOut / 2 - FRAME, FRAME);
     ASSERT_FALSE(weak.expired()) << "still on its way down just before the end";
     EXPECT_EQ(manager->currentDialog(), weak.lock());
 
