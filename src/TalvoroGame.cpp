@@ -10,6 +10,7 @@
 #include "TiledBackground.h"
 #include "UI/GameUI.h"
 #include "UI/HelpSettingsPanels.h"
+#include "UI/LoadingCover.h"
 #include "UI/PanelServices.h"
 #include "UI/widgets/ProgressBar.h"
 #include "UI/widgets/S_UIButton.h"
@@ -667,7 +668,7 @@ void TalvoroGame::fixGoogleGamesAchievements()
     auto flagSet = [record](const char* flag) { return record->contains(flag) && (*record)[flag] == true; };
     if (flagSet(GOOGLE_GAMES_DATA_FIXED) && flagSet(GOOGLE_GAMES_DATA_FIXED_AGAIN))
         return;
-    SummaryServices::raiseLoadingCover();
+    raiseLoadingCover();
 
     // Completed levels and the total of their best times per set; keys of another form count
     // nowhere, and a best time that is not a number counts the level but adds nothing.
@@ -707,7 +708,7 @@ void TalvoroGame::fixGoogleGamesAchievements()
     (*record)[GOOGLE_GAMES_DATA_FIXED] = true;
     (*record)[GOOGLE_GAMES_DATA_FIXED_AGAIN] = true;
     saveUserData();
-    SummaryServices::lowerLoadingCover();
+    lowerLoadingCover();
 }
 
 // --- Lifecycle -------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "Dialogs/SummaryServices.h"
 #include "GameSettings.h"
 #include "TalvoroGame.h"
+#include "UI/LoadingCover.h"
 #include "UI/widgets/S_UIButton.h"
 #include "UI/widgets/S_UIScrollContainer.h"
 #include "Utils/DeviceCapabilities.h"
@@ -147,8 +148,8 @@ void gameCenterChallenge(const Figures& figures)
 void showFeedDialog(services::SocialSharingClient& client, const services::FeedPost& post)
 {
     SummaryServices::OneShotListeners ended;
-    ended.on(client.feedEnded, [](services::ShareOutcome) { SummaryServices::lowerLoadingCover(); });
-    SummaryServices::raiseLoadingCover();
+    ended.on(client.feedEnded, [](services::ShareOutcome) { lowerLoadingCover(); });
+    raiseLoadingCover();
     client.showFeedDialog(post);
 }
 
@@ -377,9 +378,9 @@ void SummaryDialog::facebookShare()
             showMessage(std::make_shared<ErrorDialog>(outcome.playerMessage));
         if (client->isSignedInToSocialNetwork())
             showFeedDialog(*client, post);
-        SummaryServices::lowerLoadingCover();
+        lowerLoadingCover();
     });
-    SummaryServices::raiseLoadingCover();
+    raiseLoadingCover();
     client->signInToSocialNetwork();
 }
 
@@ -389,9 +390,9 @@ void SummaryDialog::twitterShare()
     DialogArt::playMenuSound();
     if (client && client->canSendShortMessage()) {
         SummaryServices::OneShotListeners ended;
-        ended.on(client->shortMessageEnded, [](services::ShareOutcome) { SummaryServices::lowerLoadingCover(); });
-        ended.on(client->dialogFailed, [] { SummaryServices::lowerLoadingCover(); });
-        SummaryServices::raiseLoadingCover();
+        ended.on(client->shortMessageEnded, [](services::ShareOutcome) { lowerLoadingCover(); });
+        ended.on(client->dialogFailed, [] { lowerLoadingCover(); });
+        raiseLoadingCover();
         client->showShortMessageComposer(shortMessage());
         return;
     }
@@ -408,9 +409,9 @@ void SummaryDialog::gameCenterShare()
         gameCenterChallenge(figures);
         return;
     }
-    SummaryServices::raiseLoadingCover();
+    raiseLoadingCover();
     SummaryServices::gameCenterAuthenticate([figures](bool authenticated) {
-        SummaryServices::lowerLoadingCover();
+        lowerLoadingCover();
         if (authenticated)
             gameCenterChallenge(figures);
         else
@@ -425,9 +426,9 @@ void SummaryDialog::gameServicesShare()
         return;
     }
     const Figures figures = figuresOf(*this);
-    SummaryServices::raiseLoadingCover();
+    raiseLoadingCover();
     SummaryServices::googleGamesLogin([figures](bool signedIn) {
-        SummaryServices::lowerLoadingCover();
+        lowerLoadingCover();
         if (!signedIn)
             showMessage(std::make_shared<ErrorDialog>(GOOGLE_LOGIN_FAILED));
         else if (SummaryServices::isGoogleGamesSignedIn())
@@ -442,8 +443,8 @@ void SummaryDialog::emailShare()
         return;
     DialogArt::playMenuSound();
     SummaryServices::OneShotListeners ended;
-    ended.on(client->emailEnded, [](services::ShareOutcome) { SummaryServices::lowerLoadingCover(); });
-    SummaryServices::raiseLoadingCover();
+    ended.on(client->emailEnded, [](services::ShareOutcome) { lowerLoadingCover(); });
+    raiseLoadingCover();
     client->showEmailComposer(EMAIL_SUBJECT, "", emailBody(), false);
 }
 

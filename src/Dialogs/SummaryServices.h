@@ -1,7 +1,5 @@
 #pragma once
 
-#include "UI/LoadingCover.h"
-
 #include "platform/runtime/ListenerList.h"
 
 #include <cstdint>
@@ -48,12 +46,6 @@ void googleGamesLogin(std::function<void(bool)> answer);
 void googleGamesAchievementUnlock(const std::string& achievementID);
 /// Submits a whole-number score; nothing for an empty id or while no player is signed in.
 void googleGamesLeaderboardSubmit(const std::string& leaderboardID, std::int64_t scoreValue);
-
-// --- Loading cover ---------------------------------------------------------------------------
-
-/// Raises and lowers the heads-up display's loading cover (counted; nothing without a display).
-using ::lowerLoadingCover;
-using ::raiseLoadingCover;
 
 /// `value` rounded to two decimals (0.979166 gives 0.98).
 double roundToHundredths(double value);
