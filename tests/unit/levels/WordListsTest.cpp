@@ -13,7 +13,9 @@ class WordListsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mDir = std::filesystem::path(TALVORO_BINARY_DIR) / "word-lists-test";
+        // One directory a test: ctest runs the tests of this file side by side.
+        mDir = std::filesystem::path(TALVORO_BINARY_DIR) / "word-lists-test" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::create_directories(mDir);
     }
     void TearDown() override { std::filesystem::remove_all(mDir); }
