@@ -8,15 +8,6 @@
 
 #include <stdexcept>
 
-namespace {
-
-animation::Juggler& sharedClock()
-{
-    return display::DisplayHost::sharedJuggler();
-}
-
-} // namespace
-
 TiledBackground::TiledBackground(const std::string& descriptorXml, Environment environment)
     : mEnvironment(std::move(environment)), mBackgroundXML(std::make_shared<pugi::xml_document>())
 {
@@ -152,7 +143,7 @@ void TiledBackground::animateToBackgroundColor(double percent, double time)
             scheduleRebake();
         });
     mBackgroundTween = tween;
-    sharedClock().add(tween);
+    display::DisplayHost::sharedJuggler().add(tween);
 }
 
 void TiledBackground::flashBackgroundColor(std::uint32_t desiredColor, double time, int repeatCount, bool reverse)
@@ -164,7 +155,7 @@ void TiledBackground::flashBackgroundColor(std::uint32_t desiredColor, double ti
     if (mEnvironment.lowMemory()) {
         setToBackgroundColor(desiredColor);
         // Any later colour change or background load cancels this restore (stopColorChanges).
-        mRestoreCall = mCalls.add(sharedClock().delayCall(
+        mRestoreCall = mCalls.add(display::DisplayHost::sharedJuggler().delayCall(
             [this, restore] {
                 mRestoreCall.reset();
                 setToBackgroundColor(restore);
@@ -185,7 +176,7 @@ void TiledBackground::flashBackgroundColor(std::uint32_t desiredColor, double ti
             setToBackgroundColor(restore);
         });
     mBackgroundTween = tween;
-    sharedClock().add(tween);
+    display::DisplayHost::sharedJuggler().add(tween);
 }
 
 void TiledBackground::setBackgroundColorProgress(double progress)
@@ -215,7 +206,7 @@ void TiledBackground::stopColorChanges()
 
 void TiledBackground::scheduleRebake()
 {
-    mCalls.add(sharedClock().delayCall(
+    mCalls.add(display::DisplayHost::sharedJuggler().delayCall(
         [this] {
             if (!mBackgroundTween)
                 bake();

@@ -24,8 +24,6 @@ constexpr double INCORRECT_VOLUME = 0.75;
 constexpr double HINT_VOLUME = 0.5;
 constexpr double SHAKE_VOLUME = 0.75;
 
-animation::Juggler& sharedClock() { return display::DisplayHost::sharedJuggler(); }
-
 } // namespace
 
 TalvoroGame* GameScene::backgroundRoot()
@@ -53,11 +51,11 @@ void GameScene::incorrectBoardEffect(std::function<void(GameScene&)> completionC
         mBackground->unflatten();
     for (const LetterPtr& tile : mLetters)
         if (!tile->isLocked())
-            sharedClock().add(tile->createErrorFlash());
+            display::DisplayHost::sharedJuggler().add(tile->createErrorFlash());
 
     if (mBoardBackground) {
         if (mBoardErrorTween)
-            sharedClock().remove(mBoardErrorTween.get());
+            display::DisplayHost::sharedJuggler().remove(mBoardErrorTween.get());
         const float scaleX = mBoardBackground->scaleX();
         const float scaleY = mBoardBackground->scaleY();
         const float width = mBoardBackground->width();
@@ -76,7 +74,7 @@ void GameScene::incorrectBoardEffect(std::function<void(GameScene&)> completionC
             }
             mBoardErrorTween.reset();
         });
-        sharedClock().add(mBoardErrorTween);
+        display::DisplayHost::sharedJuggler().add(mBoardErrorTween);
     }
     if (TalvoroGame* root = backgroundRoot())
         root->flashBackgroundColor(ERROR_COLOR, BLINK_TIME, BLINK_PASSES, true);

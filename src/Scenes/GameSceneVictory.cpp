@@ -38,8 +38,6 @@ constexpr double VICTORY_VOLUME = 0.5;
 constexpr float PLATE_TEXT_SIZE = 60;
 constexpr double MAX_BOARD_SCALE = 1.15;
 
-animation::Juggler& sharedClock() { return display::DisplayHost::sharedJuggler(); }
-
 // The record's object under `key`, made an empty object when it is anything else.
 nlohmann::json& objectField(nlohmann::json& record, const char* key)
 {
@@ -228,9 +226,9 @@ void GameScene::victoryStep()
             if (auto level = self.lock())
                 level->showStatsPlate(result);
         });
-        sharedClock().add(scene->mVictoryTween);
+        display::DisplayHost::sharedJuggler().add(scene->mVictoryTween);
     });
-    sharedClock().add(mVictoryTween);
+    display::DisplayHost::sharedJuggler().add(mVictoryTween);
     LevelAssets::playEffect("victory", VICTORY_VOLUME);
 }
 
@@ -296,7 +294,7 @@ void GameScene::showStatsPlate(const SummaryRequest& result)
     if (mVictoryPopupSprite) {
         mVictoryTween = display::DisplayTween::make(mVictoryPopupSprite, PLATE_TIME);
         display::DisplayTween::animate(*mVictoryTween, *mVictoryPopupSprite, "alpha", 1);
-        sharedClock().add(mVictoryTween);
+        display::DisplayHost::sharedJuggler().add(mVictoryTween);
     }
     shrinkBoard(summaryHeight);
 }
@@ -332,7 +330,7 @@ void GameScene::shrinkBoard(float summaryHeight)
             scene->mBackground->flatten();
         scene->checkForNotifications();
     });
-    sharedClock().add(mShrinkTween);
+    display::DisplayHost::sharedJuggler().add(mShrinkTween);
 }
 
 // --- After the summary ---------------------------------------------------------------------------------

@@ -89,8 +89,6 @@ constexpr double DOTS_ABOVE_PAGER_BOTTOM = 60;
 constexpr unsigned DOT_WIDTH = 23;
 constexpr unsigned DOT_GAP = 20;
 
-animation::Juggler& sharedClock() { return display::DisplayHost::sharedJuggler(); }
-
 TalvoroGame* rootObject()
 {
     GameUI* ui = TalvoroGame::ui();
@@ -140,7 +138,7 @@ void MenuScene::load(const ScenePtr& prevScene, bool willAnimate)
     const bool showSetsPanel = willAnimate || dynamic_cast<MenuScene*>(prevScene.get()) != nullptr;
     if (!showSetsPanel) {
         const std::weak_ptr<MenuScene> self = std::static_pointer_cast<MenuScene>(shared_from_this());
-        sharedClock().add(mScope.add(std::make_shared<animation::DelayedCall>(
+        display::DisplayHost::sharedJuggler().add(mScope.add(std::make_shared<animation::DelayedCall>(
             [self] {
                 if (auto menu = self.lock())
                     menu->startBounceIn();
@@ -550,7 +548,7 @@ animation::TweenPtr MenuScene::movePanel(const display::SpritePtr& panel, float 
     animation::TweenPtr tween = display::DisplayTween::make(panel, duration, easing);
     display::DisplayTween::animate(*tween, *panel, "x", x);
     display::DisplayTween::animate(*tween, *panel, "y", y);
-    sharedClock().add(mScope.add(tween));
+    display::DisplayHost::sharedJuggler().add(mScope.add(tween));
     return tween;
 }
 
@@ -558,7 +556,7 @@ void MenuScene::cancelSideMoves()
 {
     for (animation::TweenPtr* move : {&mLeftMove, &mRightMove}) {
         if (*move)
-            sharedClock().remove(move->get());
+            display::DisplayHost::sharedJuggler().remove(move->get());
         move->reset();
     }
 }

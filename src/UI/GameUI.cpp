@@ -50,8 +50,6 @@ constexpr double SLIDE_SOUND_VOLUME = 0.25;
 constexpr double SCENE_SLIDE_DURATION = 1.6;
 constexpr double HIDE_MENU_HALF_DURATION = 0.8;
 
-animation::Juggler& sharedClock() { return display::DisplayHost::sharedJuggler(); }
-
 display::TexturePtr picture(const char* atlasName, const std::string& name)
 {
     assets::AssetManager* assets = TalvoroGame::assets();
@@ -266,12 +264,12 @@ void GameUI::stopSlide(Slide& slide)
 {
     if (slide.pendingStart) {
         slide.pendingStart->cancel();
-        sharedClock().remove(slide.pendingStart.get());
+        display::DisplayHost::sharedJuggler().remove(slide.pendingStart.get());
         slide.pendingStart.reset();
     }
     if (slide.tween) {
         slide.tween->cancel();
-        sharedClock().remove(slide.tween.get());
+        display::DisplayHost::sharedJuggler().remove(slide.tween.get());
         slide.tween.reset();
     }
 }
@@ -297,7 +295,7 @@ void GameUI::slideIn(Slide& slide)
     slide.header->flatten();
     setHeaderButtonsEnabled(slide, false);
     Slide* target = &slide;
-    slide.tween = mScope.add(sharedClock().tween(slide.header, mOffsetDuration, slide.easeIn));
+    slide.tween = mScope.add(display::DisplayHost::sharedJuggler().tween(slide.header, mOffsetDuration, slide.easeIn));
     // Headers move on y only; x stays where it is.
     display::DisplayTween::animate(*slide.tween, *slide.header, "y", slide.onscreen.y);
     slide.tween->onComplete([this, target] {
@@ -318,10 +316,10 @@ void GameUI::slideOut(Slide& slide)
     slide.header->flatten();
     setHeaderButtonsEnabled(slide, false);
     Slide* target = &slide;
-    slide.pendingStart = mScope.add(sharedClock().delayCall(
+    slide.pendingStart = mScope.add(display::DisplayHost::sharedJuggler().delayCall(
         [this, target] {
             target->pendingStart.reset();
-            target->tween = mScope.add(sharedClock().tween(target->header, mOffsetDuration, "easeOut"));
+            target->tween = mScope.add(display::DisplayHost::sharedJuggler().tween(target->header, mOffsetDuration, "easeOut"));
             display::DisplayTween::animate(*target->tween, *target->header, "y", target->offscreen.y);
             target->tween->onComplete([this, target] {
                 target->tween.reset();
