@@ -22,8 +22,8 @@ int isUpperOrDigit(int c)
 }
 
 struct Field {
-    const char* name;
-    std::optional<std::string> GameSettings::*member;
+    std::string name;
+    std::optional<std::string>& (*slot)(GameSettings&);
     // Whether a value has the form the service expects.
     bool (*valid)(const std::string&);
 };
@@ -43,15 +43,63 @@ bool analyticsKey(const std::string& v)
     return v.size() == 20 && allOf(v, isUpperOrDigit);
 }
 
-const Field FIELDS[] = {
-    {"android_gcm_sender_id", &GameSettings::androidGcmSenderId, digits},
-    {"social_network_app_id", &GameSettings::socialNetworkAppId, digits},
-    {"app_store_id", &GameSettings::appStoreId, digits},
-    {"push_app_key", &GameSettings::pushAppKey, pushCredential},
-    {"push_app_secret", &GameSettings::pushAppSecret, pushCredential},
-    {"analytics_key_ios", &GameSettings::analyticsKeyIOS, analyticsKey},
-    {"analytics_key_android", &GameSettings::analyticsKeyAndroid, analyticsKey},
-};
+// A host name or address, with an optional port: nothing that could add a path, a query or user
+// information to the URL it goes into.
+bool host(const std::string& v)
+{
+    const std::size_t colon = v.find(':');
+    const std::string name = v.substr(0, colon);
+    if (name.empty() || name.size() > 253 || name.front() == '-' || name.front() == '.')
+        return false;
+    const bool nameOk = std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '-' || c == '.';
+    });
+    if (!nameOk)
+        return false;
+    if (colon == std::string::npos)
+        return true;
+    const std::string port = v.substr(colon + 1);
+    return !port.empty() && port.size() <= 5 && allOf(port, std::isdigit) && std::stoi(port) > 0 &&
+           std::stoi(port) <= 65535;
+}
+
+// An identifier the game service issued: letters, digits, "_" and "-".
+bool googleId(const std::string& v)
+{
+    return !v.empty() && v.size() <= 100 && std::all_of(v.begin(), v.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '_' || c == '-';
+    });
+}
+
+const std::vector<Field>& fields()
+{
+    static const std::vector<Field> all = [] {
+        std::vector<Field> list{
+            {"android_gcm_sender_id", [](GameSettings& s) -> auto& { return s.androidGcmSenderId; }, digits},
+            {"social_network_app_id", [](GameSettings& s) -> auto& { return s.socialNetworkAppId; }, digits},
+            {"app_store_id", [](GameSettings& s) -> auto& { return s.appStoreId; }, digits},
+            {"push_app_key", [](GameSettings& s) -> auto& { return s.pushAppKey; }, pushCredential},
+            {"push_app_secret", [](GameSettings& s) -> auto& { return s.pushAppSecret; }, pushCredential},
+            {"analytics_key_ios", [](GameSettings& s) -> auto& { return s.analyticsKeyIOS; }, analyticsKey},
+            {"analytics_key_android", [](GameSettings& s) -> auto& { return s.analyticsKeyAndroid; }, analyticsKey},
+            {"token_server_host", [](GameSettings& s) -> auto& { return s.tokenServerHost; }, host},
+            {"push_service_host", [](GameSettings& s) -> auto& { return s.pushServiceHost; }, host},
+            {"google_achievement_set_1", [](GameSettings& s) -> auto& { return s.googleSetAchievementIds[0]; }, googleId},
+            {"google_achievement_set_2", [](GameSettings& s) -> auto& { return s.googleSetAchievementIds[1]; }, googleId},
+            {"google_achievement_set_3", [](GameSettings& s) -> auto& { return s.googleSetAchievementIds[2]; }, googleId},
+            {"google_achievement_set_4", [](GameSettings& s) -> auto& { return s.googleSetAchievementIds[3]; }, googleId},
+            {"google_achievement_set_5", [](GameSettings& s) -> auto& { return s.googleSetAchievementIds[4]; }, googleId},
+            {"google_leaderboard_set_1", [](GameSettings& s) -> auto& { return s.googleSetLeaderboardIds[0]; }, googleId},
+            {"google_leaderboard_set_2", [](GameSettings& s) -> auto& { return s.googleSetLeaderboardIds[1]; }, googleId},
+            {"google_leaderboard_set_3", [](GameSettings& s) -> auto& { return s.googleSetLeaderboardIds[2]; }, googleId},
+            {"google_leaderboard_set_4", [](GameSettings& s) -> auto& { return s.googleSetLeaderboardIds[3]; }, googleId},
+            {"google_leaderboard_set_5", [](GameSettings& s) -> auto& { return s.googleSetLeaderboardIds[4]; }, googleId},
+            {"google_achievement_all_sets", [](GameSettings& s) -> auto& { return s.googleAllSetsAchievementId; }, googleId},
+        };
+        return list;
+    }();
+    return all;
+}
 
 std::string upper(std::string text)
 {
@@ -101,7 +149,7 @@ GameSettings GameSettings::load(const Environment& environment)
     GameSettings settings;
     const auto file = settingsFile(environment);
     const nlohmann::json fromFile = file ? readSettingsFile(*file) : nlohmann::json::object();
-    for (const Field& field : FIELDS) {
+    for (const Field& field : fields()) {
         std::optional<std::string> value = environment("TALVORO_" + upper(field.name));
         if (!value || value->empty()) {
             const auto it = fromFile.find(field.name);
@@ -114,11 +162,11 @@ GameSettings GameSettings::load(const Environment& environment)
         }
         if (value && !value->empty() && !field.valid(*value)) {
             // The value itself may be a secret: only the setting's name is traced.
-            runtime::Trace::line(std::string("Setting ") + field.name + " has the wrong form: ignored");
+            runtime::Trace::line("Setting " + field.name + " has the wrong form: ignored");
             value.reset();
         }
         if (value && !value->empty())
-            settings.*field.member = std::move(value);
+            field.slot(settings) = std::move(value);
     }
     return settings;
 }
@@ -137,9 +185,25 @@ const std::vector<std::string>& GameSettings::names()
 {
     static const std::vector<std::string> all = [] {
         std::vector<std::string> list;
-        for (const Field& field : FIELDS)
-            list.emplace_back(field.name);
+        for (const Field& field : fields())
+            list.push_back(field.name);
         return list;
     }();
     return all;
+}
+
+std::optional<GoogleGamesIds> GameSettings::googleGamesIds() const
+{
+    GoogleGamesIds ids;
+    for (std::size_t i = 0; i < googleSetAchievementIds.size(); ++i) {
+        if (!googleSetAchievementIds[i] || !googleSetLeaderboardIds[i])
+            return std::nullopt;
+        const std::string setID = std::to_string(i + 1);
+        ids.setAchievements[setID] = *googleSetAchievementIds[i];
+        ids.setLeaderboards[setID] = *googleSetLeaderboardIds[i];
+    }
+    if (!googleAllSetsAchievementId)
+        return std::nullopt;
+    ids.allSetsAchievement = *googleAllSetsAchievementId;
+    return ids;
 }

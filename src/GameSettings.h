@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -9,21 +10,25 @@
 #include <string>
 #include <vector>
 
-/// The game's service settings. Identifiers and hosts that are not secret are constants here,
-/// with the values the game ships with. Credentials and per-product keys are never compiled in:
-/// `GameSettings::load` reads them from the environment, else from a settings file outside the
-/// repository. A value that is absent (or malformed) leaves the service that needs it switched
-/// off. Values are never traced; only the names of the settings are.
+/// The identifiers Google Play game services issued for the product: an achievement and a
+/// leaderboard for each set (keyed by set id, "1" to "5") and the all-sets achievement.
+struct GoogleGamesIds {
+    std::map<std::string, std::string, std::less<>> setAchievements;
+    std::map<std::string, std::string, std::less<>> setLeaderboards;
+    std::string allSetsAchievement;
+};
+
+/// The game's service settings. The game's own links and fixed texts are constants here.
+/// Everything that belongs to a service (its hosts, identifiers, keys and secrets) is never
+/// compiled in: `GameSettings::load` reads it from the environment, else from a settings file
+/// outside the repository. A value that is absent (or malformed) leaves the service that needs
+/// it switched off. Values are never traced; only the names of the settings are.
 class GameSettings {
 public:
     // --- Shipped settings ----------------------------------------------------------------
 
-    /// Host of the token server that Android devices register their push token with.
-    static constexpr const char* TOKEN_SERVER_HOST = "tokens.talvoro.app";
     /// Path of the token server's update resource.
     static constexpr const char* TOKEN_SERVER_PATH = "/token/update";
-    /// Host of the push service that iOS devices register their push token with.
-    static constexpr const char* PUSH_SERVICE_HOST = "push.talvoro.app";
     /// Path of the push service's device-token resource (the token follows).
     static constexpr const char* PUSH_SERVICE_TOKEN_PATH = "/api/device_tokens/";
     /// The app name sent to the token server.
@@ -41,18 +46,6 @@ public:
     static constexpr const char* WEB_SHARE_URL = "https://twitter.com/intent/tweet";
     /// The maker's and the product's accounts on that service, joined by ",".
     static constexpr const char* WEB_SHARE_RELATED = "talvorogames,talvoro";
-    /// Google Play game services: the achievement for completing each set, by set id. The
-    /// service issues the real identifiers; these are the names the game's service
-    /// configuration gives them.
-    static inline const std::map<std::string, std::string, std::less<>> GOOGLE_SET_ACHIEVEMENT_IDS = {
-        {"1", "achievement_set_1"}, {"2", "achievement_set_2"}, {"3", "achievement_set_3"},
-        {"4", "achievement_set_4"}, {"5", "achievement_set_5"}};
-    /// The leaderboard of each set's total time (milliseconds), by set id.
-    static inline const std::map<std::string, std::string, std::less<>> GOOGLE_SET_LEADERBOARD_IDS = {
-        {"1", "leaderboard_set_1"}, {"2", "leaderboard_set_2"}, {"3", "leaderboard_set_3"},
-        {"4", "leaderboard_set_4"}, {"5", "leaderboard_set_5"}};
-    /// The achievement for completing every set.
-    static constexpr const char* GOOGLE_ALL_SETS_ACHIEVEMENT_ID = "achievement_all_sets";
 
     // --- Settings without a built-in value ----------------------------------------------
 
@@ -71,6 +64,21 @@ public:
     std::optional<std::string> analyticsKeyIOS;
     /// Analytics key of the Android product.
     std::optional<std::string> analyticsKeyAndroid;
+    /// Host (with an optional ":port") of the token server that Android devices register their
+    /// push token with.
+    std::optional<std::string> tokenServerHost;
+    /// Host (with an optional ":port") of the push service that iOS devices register their push
+    /// token with.
+    std::optional<std::string> pushServiceHost;
+    /// Google Play game services identifiers: the achievement and the leaderboard of each set
+    /// (index 0 is set "1") and the all-sets achievement.
+    std::array<std::optional<std::string>, 5> googleSetAchievementIds;
+    std::array<std::optional<std::string>, 5> googleSetLeaderboardIds;
+    std::optional<std::string> googleAllSetsAchievementId;
+
+    /// The eleven Google identifiers, or nothing when any of them is missing (the game then
+    /// offers no Google controls and never signs in).
+    std::optional<GoogleGamesIds> googleGamesIds() const;
 
     /// Reads the settings: each from its environment variable (`TALVORO_` and the upper-case
     /// name, e.g. TALVORO_PUSH_APP_KEY), else from the settings file. The file is

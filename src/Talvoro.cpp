@@ -3,6 +3,7 @@
 #include "Dialogs/HelpTutDialog.h"
 #include "Dialogs/HintTutDialog.h"
 #include "Dialogs/SummaryDialog.h"
+#include "PushMessages.h"
 #include "Scenes/GameScene.h"
 #include "TalvoroGame.h"
 #include "Utils/DeviceCapabilities.h"
@@ -21,24 +22,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Tokens come from outside; they travel in a URL only percent-encoded, so they can never add a
-// query parameter or a path segment of their own.
-std::string percentEncode(const std::string& text)
-{
-    static const char* HEX = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += HEX[c >> 4];
-            out += HEX[c & 0xF];
-        }
-    }
-    return out;
-}
 
 std::string bytesAsText(const assets::EmbeddedFile& file)
 {
@@ -195,6 +178,7 @@ void Talvoro::showRateBox()
     options.neverLabel = "Don't ask again";
     options.conditions = {0, 15, 0, 0};
     prompt->create(options);
+    mRatePromptCreated = true;
     // Registered before every other activate handler, so it runs first at every activate.
     mListeners.push_back(mApp.onActivate([this] { onActivate(); }));
     mPromptListeners = {
@@ -253,7 +237,8 @@ void Talvoro::takeOver()
     // Levels count their wins on the rating prompt, shake their boards on the accelerometer and
     // show the tutorials and the summary.
     GameScene::Hooks levelHooks;
-    levelHooks.ratePrompt = mServices.ratePrompt.get();
+    // Wins count towards the rating prompt only when there is one.
+    levelHooks.ratePrompt = mRatePromptCreated ? mServices.ratePrompt.get() : nullptr;
     levelHooks.accelerometer = &mApp.accelerometer();
     levelHooks.helpTutorial = [](std::function<void(bool)> callback) {
         return std::make_shared<HelpTutDialog>(std::move(callback));
@@ -301,15 +286,16 @@ void Talvoro::registerForPush()
         runtime::Trace::line("Push registration skipped: no android_gcm_sender_id setting");
         return;
     }
-    if (!android && (!mSettings.pushAppKey || !mSettings.pushAppSecret)) {
-        runtime::Trace::line("Push registration skipped: no push_app_key or push_app_secret setting");
+    if (android && !mSettings.tokenServerHost) {
+        runtime::Trace::line("Push registration skipped: no token_server_host setting");
+        return;
+    }
+    if (!android && (!mSettings.pushAppKey || !mSettings.pushAppSecret || !mSettings.pushServiceHost)) {
+        runtime::Trace::line("Push registration skipped: no push_app_key, push_app_secret or push_service_host setting");
         return;
     }
     mHttp = std::make_unique<net::HttpClient>();
     mListeners.push_back(mApp.onFrame([this](double) { mHttp->poll(); }));
-    if (!android)
-        mHttp->setDefaultCredentials(GameSettings::PUSH_SERVICE_HOST,
-                                     net::Credentials{*mSettings.pushAppKey, *mSettings.pushAppSecret});
     mPushListeners = {
         push->tokenReceived.add([this](const services::PushToken& token) { permissionGivenWithTokenEventHandler(token); }),
         push->refused.add([this](const services::PushRefusal& refusal) { permissionRefusedEventHandler(refusal); }),
@@ -339,21 +325,24 @@ void Talvoro::permissionGivenWithTokenEventHandler(const services::PushToken& re
     if (token.empty())
         return;
     const std::string& platform = TalvoroGame::getPlatform();
+    if (platform != TalvoroGame::ANDROID && platform != TalvoroGame::APPLE)
+        return;
+    // The token goes into a request's path or query: only the platform's own form is sent.
+    if (!PushMessages::isDeviceToken(platform, token)) {
+        runtime::Trace::line("Push token refused: not a device token of this platform");
+        return;
+    }
     if (platform == TalvoroGame::ANDROID)
         registerTokenWithGCMServer(token);
-    else if (platform == TalvoroGame::APPLE)
+    else
         registerTokenWithPushService(token);
 }
 
 void Talvoro::registerTokenWithGCMServer(const std::string& token)
 {
-    if (!mHttp)
+    if (!mHttp || !mSettings.tokenServerHost)
         return;
-    net::HttpRequest request;
-    request.method = "PUT";
-    request.url = std::string("http://") + GameSettings::TOKEN_SERVER_HOST + GameSettings::TOKEN_SERVER_PATH +
-                  "?app=" + GameSettings::APP_NAME + "&token=" + percentEncode(token);
-    mHttp->send(request, [](const net::HttpResponse& response) {
+    mHttp->send(PushMessages::tokenServerRequest(*mSettings.tokenServerHost, token), [](const net::HttpResponse& response) {
         runtime::Trace::line("Token server: " +
                              (response.answered() ? "status " + std::to_string(response.status) : response.error));
     });
@@ -361,16 +350,15 @@ void Talvoro::registerTokenWithGCMServer(const std::string& token)
 
 void Talvoro::registerTokenWithPushService(const std::string& token)
 {
-    if (!mHttp)
+    if (!mHttp || !mSettings.pushServiceHost || !mSettings.pushAppKey || !mSettings.pushAppSecret)
         return;
-    net::HttpRequest request;
-    request.method = "PUT";
-    request.url = std::string("https://") + GameSettings::PUSH_SERVICE_HOST + GameSettings::PUSH_SERVICE_TOKEN_PATH +
-                  percentEncode(token);
-    mHttp->send(request, [](const net::HttpResponse& response) {
-        runtime::Trace::line("Push service: " +
-                             (response.answered() ? "status " + std::to_string(response.status) : response.error));
-    });
+    const net::Credentials credentials{*mSettings.pushAppKey, *mSettings.pushAppSecret};
+    mHttp->send(PushMessages::pushServiceRequest(*mSettings.pushServiceHost, token, credentials),
+                [](const net::HttpResponse& response) {
+                    runtime::Trace::line("Push service: " + (response.answered()
+                                                                 ? "status " + std::to_string(response.status)
+                                                                 : response.error));
+                });
 }
 
 void Talvoro::permissionRefusedEventHandler(const services::PushRefusal& refusal)
@@ -392,10 +380,9 @@ void Talvoro::onInvokeEvent(const runtime::InvokeEvent& event)
 
 void Talvoro::openLink(const nlohmann::json& payload)
 {
-    if (!payload.is_object())
-        return;
-    const auto link = payload.find("link");
-    // The runtime opens only http and https links, never through a shell.
-    if (link != payload.end() && link->is_string())
-        mApp.openURL(link->get<std::string>());
+    // A link from outside is opened only as a plain web address, through the runtime's opener.
+    if (const std::optional<std::string> link = PushMessages::notificationLink(payload))
+        mApp.openURL(*link);
+    else if (payload.is_object() && payload.contains("link") && !payload["link"].is_null())
+        runtime::Trace::line("Notification link refused: not an http or https address without user information");
 }

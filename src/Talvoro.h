@@ -121,6 +121,7 @@ private:
     std::unique_ptr<display::DisplayHost> mHost;
     TalvoroGame* mRoot = nullptr;
     bool mRootCreated = false;
+    bool mRatePromptCreated = false;
     FrameRateGovernor mGovernor;
     std::unique_ptr<net::HttpClient> mHttp;
     std::vector<std::uint64_t> mSplashChildren;

@@ -2,7 +2,7 @@
 
 #include "API/Config.h"
 #include "Dialogs/DialogManager.h"
-#include "Dialogs/SummaryServices.h"
+#include "GameServices.h"
 #include "PlayerRecord.h"
 #include "Scenes/GameScene.h"
 #include "Scenes/MenuScene.h"
@@ -49,6 +49,7 @@ void TalvoroGame::resetServices()
 {
     services() = Services{};
     state() = State{};
+    GameServices::reset();
 }
 
 services::Services* TalvoroGame::serviceClients()
@@ -282,26 +283,6 @@ services::AnalyticsClient* TalvoroGame::supportedAnalytics() const
     return analytics && analytics->isSupported() ? analytics : nullptr;
 }
 
-void TalvoroGame::gameCenterAuthenticate()
-{
-    services::GameCenterClient& client = *mContext.services->gameCenter;
-    // Either outcome detaches both handlers; a failed sign-in at start-up is silent.
-    auto ids = std::make_shared<std::pair<runtime::ListenerId, runtime::ListenerId>>();
-    auto detach = [&client, ids] {
-        client.authenticated.remove(ids->first);
-        client.notAuthenticated.remove(ids->second);
-    };
-    ids->first = client.authenticated.add([detach] {
-        detach();
-        runtime::Trace::line("Game Center: signed in");
-    });
-    ids->second = client.notAuthenticated.add([detach] {
-        detach();
-        runtime::Trace::line("Game Center: not signed in");
-    });
-    client.authenticateLocalPlayer();
-}
-
 std::string TalvoroGame::analyticsKey() const
 {
     return mContext.app ? mContext.settings.analyticsKeyFor(mContext.app->runtimeVersion()) : std::string();
@@ -313,6 +294,7 @@ TalvoroGame::TalvoroGame(Context context) : mContext(std::move(context))
 {
     state().app = mContext.app;
     services().clients = mContext.services;
+    GameServices::instance().setGoogleGamesIds(mContext.settings.googleGamesIds());
     // The analytics service needs the product's key: without it the client is not used at all
     // (no sessions, no events); one-shot flags are still set and saved.
     state().analytics = mContext.services ? mContext.services->analytics.get() : nullptr;
@@ -365,10 +347,6 @@ TalvoroGame::~TalvoroGame()
             mContext.app->removeListener(id);
     if (mDevicePropertiesListener && mContext.services && mContext.services->deviceProperties)
         mContext.services->deviceProperties->parsed.remove(mDevicePropertiesListener);
-    if (mGoogleGamesListeners.first && mContext.services && mContext.services->playGames) {
-        mContext.services->playGames->signInSucceeded.remove(mGoogleGamesListeners.first);
-        mContext.services->playGames->signInFailed.remove(mGoogleGamesListeners.second);
-    }
 }
 
 void TalvoroGame::setStageWidth(int width)
@@ -397,7 +375,7 @@ void TalvoroGame::start(display::TexturePtr background, display::TexturePtr back
     shared.sceneManager = std::make_shared<SceneManager>();
     shared.ui = std::make_shared<GameUI>(shared.sceneManager.get());
     shared.ui->setPanels(std::make_shared<HelpSettingsPanels>(
-        std::make_shared<ClientPanelServices>(mContext.services, mContext.app), GameSettings::CONTACT_PAGE_URL));
+        std::make_shared<ClientPanelServices>(), GameSettings::CONTACT_PAGE_URL));
     shared.dialogManager = std::make_shared<DialogManager>(shared.sceneManager.get(), shared.ui.get());
     shared.musicManager = std::make_shared<SoundManager>();
     shared.sfxManager = std::make_shared<SoundManager>();
@@ -614,101 +592,74 @@ void TalvoroGame::playClickHandler()
     services().sceneManager->loadNewScene(std::make_shared<MenuScene>());
 
     const std::string& platform = getPlatform();
-    services::GameCenterClient* gameCenter = mContext.services ? mContext.services->gameCenter.get() : nullptr;
-    if (platform == APPLE && gameCenter && gameCenter->isSupported())
+    if (platform == APPLE && GameServices::instance().gameCenterSupported())
         gameCenterAuthenticate();
     if (platform == ANDROID)
         setupGoogleGames();
 }
 
-// --- Google Play game services -----------------------------------------------------------------
+// --- Game services ---------------------------------------------------------------------------
+
+void TalvoroGame::gameCenterAuthenticate()
+{
+    GameServices::instance().gameCenterAuthenticate();
+}
+
+void TalvoroGame::gameCenterReportScore(double value, const std::string& leaderboard, bool challenge,
+                                        const std::string& message)
+{
+    GameServices::instance().gameCenterReportScore(value, leaderboard, challenge, message);
+}
+
+void TalvoroGame::gameCenterReportAchievement(const std::string& name, double percentage, bool banner, bool challenge,
+                                              const std::string& message)
+{
+    GameServices::instance().gameCenterReportAchievement(name, percentage, banner, challenge, message);
+}
+
+void TalvoroGame::gameCenterShowStandardAchievements()
+{
+    GameServices::instance().gameCenterShowStandardAchievements();
+}
+
+bool TalvoroGame::isGoogleGamesSignedIn()
+{
+    return GameServices::instance().isGoogleGamesSignedIn();
+}
+
+void TalvoroGame::googleGamesLogin(std::function<void(bool)> callbackFunc)
+{
+    GameServices::instance().googleGamesLogin(std::move(callbackFunc));
+}
+
+void TalvoroGame::googleGamesLogout(std::function<void(bool)> callbackFunc)
+{
+    GameServices::instance().googleGamesLogout(std::move(callbackFunc));
+}
+
+void TalvoroGame::googleGamesAchievementUnlock(const std::string& achievementID)
+{
+    GameServices::instance().googleGamesAchievementUnlock(achievementID);
+}
+
+void TalvoroGame::googleGamesLeaderboardSubmit(const std::string& leaderboardID, std::int64_t scoreValue)
+{
+    GameServices::instance().googleGamesLeaderboardSubmit(leaderboardID, scoreValue);
+}
 
 void TalvoroGame::setupGoogleGames()
 {
-    services::PlayGamesClient* client = mContext.services ? mContext.services->playGames.get() : nullptr;
-    if (!client || !client->isSupported() || mGoogleGamesListeners.first)
-        return;
-    client->create();
-    // Every successful sign-in, wherever it was asked for, catches up and is remembered for the
-    // next start; these run before the handlers that the panels and the summary add later.
-    mGoogleGamesListeners.first = client->signInSucceeded.add([this] { onGoogleGamesSignedIn(); });
-    mGoogleGamesListeners.second = client->signInFailed.add([](const std::string& reason) {
-        runtime::Trace::line("Google Play game services: sign-in failed: " + reason);
-    });
-    const nlohmann::json* record = userData();
-    const bool autoSignIn = record && record->contains(ATTEMPT_GOOGLE_GAMES_LOGIN)
-        && (*record)[ATTEMPT_GOOGLE_GAMES_LOGIN] == true;
-    if (autoSignIn)
-        client->signIn();
-    else if (GameUI* hud = ui())
-        hud->setGoogleGamesLoginButtonState();
-}
-
-void TalvoroGame::onGoogleGamesSignedIn()
-{
-    fixGoogleGamesAchievements();
-    if (GameUI* hud = ui())
-        hud->setGoogleGamesLoginButtonState();
-    googleGamesSetAutoSignin(true);
+    GameServices::instance().setupGoogleGames();
 }
 
 void TalvoroGame::googleGamesSetAutoSignin(bool signIn)
 {
-    if (nlohmann::json* record = userData()) {
-        (*record)[ATTEMPT_GOOGLE_GAMES_LOGIN] = signIn;
-        saveUserData();
-    }
+    GameServices::googleGamesSetAutoSignin(signIn);
 }
 
 void TalvoroGame::fixGoogleGamesAchievements()
 {
-    nlohmann::json* record = userData();
-    if (!record)
-        return;
-    auto flagSet = [record](const char* flag) { return record->contains(flag) && (*record)[flag] == true; };
-    if (flagSet(GOOGLE_GAMES_DATA_FIXED) && flagSet(GOOGLE_GAMES_DATA_FIXED_AGAIN))
-        return;
-    raiseLoadingCover();
-
-    // Completed levels and the total of their best times per set; keys of another form count
-    // nowhere, and a best time that is not a number counts the level but adds nothing.
-    std::map<std::string, std::pair<unsigned, std::int64_t>, std::less<>> perSet;
-    const nlohmann::json& completed = record->contains(PlayerRecord::LEVEL_COMPLETED)
-        ? (*record)[PlayerRecord::LEVEL_COMPLETED] : nlohmann::json();
-    if (completed.is_object())
-        for (const auto& [key, best] : completed.items()) {
-            const std::size_t split = key.find('_');
-            if (split == std::string::npos || key.find('_', split + 1) != std::string::npos)
-                continue;
-            auto& [count, total] = perSet[key.substr(0, split)];
-            ++count;
-            if (best.is_number())
-                total += static_cast<std::int64_t>(best.get<double>());
-        }
-
-    unsigned completeSets = 0;
-    for (const auto& [setID, set] : Config::allSetData()) {
-        const auto found = perSet.find(setID);
-        if (found == perSet.end() || set.levels.empty())
-            continue;
-        const auto [count, total] = found->second;
-        if (count >= set.levels.size())
-            ++completeSets;
-        if (SummaryServices::roundToHundredths(static_cast<double>(count) / set.levels.size()) < 1)
-            continue;
-        if (const auto id = GameSettings::GOOGLE_SET_ACHIEVEMENT_IDS.find(setID); id != GameSettings::GOOGLE_SET_ACHIEVEMENT_IDS.end())
-            SummaryServices::googleGamesAchievementUnlock(id->second);
-        if (const auto id = GameSettings::GOOGLE_SET_LEADERBOARD_IDS.find(setID); id != GameSettings::GOOGLE_SET_LEADERBOARD_IDS.end())
-            SummaryServices::googleGamesLeaderboardSubmit(id->second, total * 1000);
-    }
-    const std::size_t sets = Config::allSetData().size();
-    if (sets && SummaryServices::roundToHundredths(static_cast<double>(completeSets) / sets) >= 1)
-        SummaryServices::googleGamesAchievementUnlock(GameSettings::GOOGLE_ALL_SETS_ACHIEVEMENT_ID);
-
-    (*record)[GOOGLE_GAMES_DATA_FIXED] = true;
-    (*record)[GOOGLE_GAMES_DATA_FIXED_AGAIN] = true;
-    saveUserData();
-    lowerLoadingCover();
+    GameServices::instance().fixGoogleGamesAchievements();
 }
 
 // --- Lifecycle -------------------------------------------------------------------------------

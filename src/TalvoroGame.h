@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GameServices.h"
 #include "GameSettings.h"
 #include "platform/services/Services.h"
 #include "platform/display/BitmapFont.h"
@@ -191,16 +192,37 @@ public:
     /// The back key: the heads-up display decides; when it answers "close", exits.
     void onKeyEvent(runtime::KeyEvent& event);
 
-    // --- Google Play game services (Android) ---------------------------------------------------
+    // --- Game services (the wrappers of `GameServices`) ---------------------------------------
+
+    /// Play on iOS: signs the local player in to Game Center, silently.
+    static void gameCenterAuthenticate();
+    /// Reports a score (whole seconds) to a Game Center leaderboard under the loading cover.
+    static void gameCenterReportScore(double value, const std::string& leaderboard, bool challenge = false,
+                                      const std::string& message = "");
+    /// Reports an achievement's progress (0 to 1, two decimals; 0 is never sent).
+    static void gameCenterReportAchievement(const std::string& name, double percentage, bool banner = false,
+                                            bool challenge = false, const std::string& message = "");
+    /// Opens Game Center's achievements view, signing in first when needed.
+    static void gameCenterShowStandardAchievements();
+    /// Whether a player is signed in to Google Play game services.
+    static bool isGoogleGamesSignedIn();
+    /// Signs in to Google Play game services; the callback (may be empty) is the one pending.
+    static void googleGamesLogin(std::function<void(bool)> callbackFunc = nullptr);
+    /// Signs out of Google Play game services; the callback gets true at once.
+    static void googleGamesLogout(std::function<void(bool)> callbackFunc = nullptr);
+    /// Unlocks a Google achievement (nothing for an empty id or without a signed-in player).
+    static void googleGamesAchievementUnlock(const std::string& achievementID);
+    /// Submits a whole-number score to a Google leaderboard (the same conditions).
+    static void googleGamesLeaderboardSubmit(const std::string& leaderboardID, std::int64_t scoreValue);
 
     /// Player-record fields: the wish to be signed in from one start to the next (true after a
     /// sign-in, false after a sign-out), and the two flags of the catch-up.
-    static constexpr const char* ATTEMPT_GOOGLE_GAMES_LOGIN = "AttemptGoogleGamesLogin";
-    static constexpr const char* GOOGLE_GAMES_DATA_FIXED = "googleGamesDataFixed";
-    static constexpr const char* GOOGLE_GAMES_DATA_FIXED_AGAIN = "googleGamesDataFixedAgain";
+    static constexpr const char* ATTEMPT_GOOGLE_GAMES_LOGIN = GameServices::ATTEMPT_GOOGLE_GAMES_LOGIN;
+    static constexpr const char* GOOGLE_GAMES_DATA_FIXED = GameServices::GOOGLE_GAMES_DATA_FIXED;
+    static constexpr const char* GOOGLE_GAMES_DATA_FIXED_AGAIN = GameServices::GOOGLE_GAMES_DATA_FIXED_AGAIN;
     /// Play on Android: creates the client where it is supported, listens to its sign-ins, and
     /// signs in silently when the player was signed in before (else refreshes the settings
-    /// panel's sign-in button). Once per root.
+    /// panel's sign-in button).
     void setupGoogleGames();
     /// Stores the wish to be signed in at the next start in the player record and saves it
     /// (nothing without a record).
@@ -270,8 +292,6 @@ private:
     void failLoading();
     void initLoaded();
     std::string analyticsKey() const;
-    void gameCenterAuthenticate();
-    void onGoogleGamesSignedIn();
     services::AnalyticsClient* supportedAnalytics() const;
 
     Context mContext;
@@ -290,8 +310,6 @@ private:
     bool mDevicePropertiesAnswered = false;
     display::BitmapFontPtr mFont;
     runtime::ListenerId mDevicePropertiesListener = 0;
-    /// Sign-in succeeded and failed on the Google client (0: not listening).
-    std::pair<runtime::ListenerId, runtime::ListenerId> mGoogleGamesListeners{0, 0};
     // Alive while the root is: delayed calls that outlive it find it gone.
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };

@@ -289,6 +289,13 @@ bool Application::openURL(const std::string& url)
                                                                         : " with the scheme \"" + scheme + "\""));
         return false;
     }
+    if (mUrlOpener)
+        return mUrlOpener(url);
+    if (mOptions.headless) {
+        // A script run never starts the desktop's browser; the trace shows what it would open.
+        Trace::line(OPEN_URL_TRACE + url);
+        return true;
+    }
     if (SDL_OpenURL(url.c_str()) != 0) {
         Trace::line(std::string("Runtime: the system could not open a URL: ") + SDL_GetError());
         return false;

@@ -121,9 +121,16 @@ public:
 
     // --- Outside world -------------------------------------------------------------------
 
-    /// Opens an http or https URL in the browser (through SDL, never a shell). Anything else is
-    /// refused and traced; returns whether it was handed to the system.
+    /// Opens an http or https URL in the browser (through SDL, never a shell): the one way the
+    /// game opens a link. Anything else is refused and traced. A headless run opens nothing and
+    /// writes "Runtime: open URL " and the URL to the trace instead; an opener that a test set
+    /// takes the system's place. Returns whether the URL was handed on.
     bool openURL(const std::string& url);
+    /// Replaces the system's browser for the URLs `openURL` lets through (empty: the system's
+    /// again, or the trace in a headless run).
+    void setUrlOpener(std::function<bool(const std::string&)> opener) { mUrlOpener = std::move(opener); }
+    /// What a headless run writes to the trace before the URL it would open.
+    static constexpr const char* OPEN_URL_TRACE = "Runtime: open URL ";
 
     // --- Notifications (listeners run in registration order) -----------------------------
 
@@ -193,6 +200,7 @@ private:
     Accelerometer mAccelerometer;
     std::unique_ptr<audio::AudioDevice> mAudio;
     std::function<void(SDL_Renderer*)> mDrawHandler;
+    std::function<bool(const std::string&)> mUrlOpener;
 
     double mFrameRate = 30;
     double mNowMs = 0;

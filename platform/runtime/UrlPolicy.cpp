@@ -19,6 +19,26 @@ std::string UrlPolicy::scheme(const std::string& url)
     return std::isalpha(static_cast<unsigned char>(result[0])) ? result : "";
 }
 
+namespace {
+
+// The authority of a URL with "//" after its scheme ("" without one).
+std::string authorityOf(const std::string& url, const std::string& scheme)
+{
+    const std::size_t rest = scheme.size() + 1;
+    if (scheme.empty() || url.compare(rest, 2, "//") != 0)
+        return "";
+    const std::size_t start = rest + 2;
+    const std::size_t end = url.find_first_of("/?#", start);
+    return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+} // namespace
+
+bool UrlPolicy::hasUserInfo(const std::string& url)
+{
+    return authorityOf(url, scheme(url)).find('@') != std::string::npos;
+}
+
 bool UrlPolicy::isOpenable(const std::string& url)
 {
     const std::string s = scheme(url);
@@ -33,9 +53,7 @@ bool UrlPolicy::isOpenable(const std::string& url)
             return false;
     }
     // The authority (after any user info) must name a host.
-    const std::size_t start = rest + 2;
-    const std::size_t end = url.find_first_of("/?#", start);
-    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string authority = authorityOf(url, s);
     const auto at = authority.rfind('@');
     if (at != std::string::npos)
         authority = authority.substr(at + 1);

@@ -5,7 +5,6 @@
 #include "Dialogs/DialogManager.h"
 #include "Dialogs/ErrorDialog.h"
 #include "Dialogs/InfoDialog.h"
-#include "Dialogs/SummaryServices.h"
 #include "GameSettings.h"
 #include "TalvoroGame.h"
 #include "UI/LoadingCover.h"
@@ -116,16 +115,18 @@ const std::string* findId(const std::map<std::string, std::string, std::less<>>&
 /// all-sets achievement once every set is complete.
 void submitGoogleGamesScores(const Figures& figures)
 {
+    const GoogleGamesIds* ids = GameServices::instance().googleGamesIds();
+    if (!ids)
+        return;
     if (figures.setCompletionPercent >= 1) {
-        if (const std::string* id = findId(GameSettings::GOOGLE_SET_ACHIEVEMENT_IDS, figures.setID))
-            SummaryServices::googleGamesAchievementUnlock(*id);
+        if (const std::string* id = findId(ids->setAchievements, figures.setID))
+            TalvoroGame::googleGamesAchievementUnlock(*id);
         if (figures.timeImproved)
-            if (const std::string* id = findId(GameSettings::GOOGLE_SET_LEADERBOARD_IDS, figures.setID))
-                SummaryServices::googleGamesLeaderboardSubmit(*id,
-                                                              static_cast<std::int64_t>(figures.setTotalTime) * 1000);
+            if (const std::string* id = findId(ids->setLeaderboards, figures.setID))
+                TalvoroGame::googleGamesLeaderboardSubmit(*id, static_cast<std::int64_t>(figures.setTotalTime) * 1000);
     }
-    if (SummaryServices::roundToHundredths(figures.allSetsShare()) >= 1)
-        SummaryServices::googleGamesAchievementUnlock(GameSettings::GOOGLE_ALL_SETS_ACHIEVEMENT_ID);
+    if (GameServices::roundToHundredths(figures.allSetsShare()) >= 1)
+        TalvoroGame::googleGamesAchievementUnlock(ids->allSetsAchievement);
 }
 
 /// Game Center from the panel: the set's time as a challenge once the set is complete with a
@@ -133,13 +134,13 @@ void submitGoogleGamesScores(const Figures& figures)
 void gameCenterChallenge(const Figures& figures)
 {
     if (figures.setCompletionPercent >= 1 && figures.timeImproved) {
-        SummaryServices::gameCenterReportScore(figures.setTotalTime, figures.leaderboard(), true,
+        TalvoroGame::gameCenterReportScore(figures.setTotalTime, figures.leaderboard(), true,
                                                "My total time for set " + figures.setID + " is " +
                                                    formatSeconds(figures.setTotalTime) + "! Can you do better?!?");
         return;
     }
     const int percent = static_cast<int>(std::floor(figures.setCompletionPercent * 100 + 1e-9));
-    SummaryServices::gameCenterReportAchievement(figures.setAchievement(), figures.setCompletionPercent, false, true,
+    TalvoroGame::gameCenterReportAchievement(figures.setAchievement(), figures.setCompletionPercent, false, true,
                                                  "I am " + std::to_string(percent) + "% through set " +
                                                      figures.setID + "! Can you get further?!?");
 }
@@ -147,7 +148,7 @@ void gameCenterChallenge(const Figures& figures)
 /// Shows the feed dialog with the post; the cover stays up until it ends.
 void showFeedDialog(services::SocialSharingClient& client, const services::FeedPost& post)
 {
-    SummaryServices::OneShotListeners ended;
+    OneShotListeners ended;
     ended.on(client.feedEnded, [](services::ShareOutcome) { lowerLoadingCover(); });
     raiseLoadingCover();
     client.showFeedDialog(post);
@@ -202,7 +203,7 @@ void SummaryDialog::readFigures()
     const std::size_t levelCount = set ? set->levels.size() : 0;
     // An unknown set, or one without levels, has made no progress (rather than dividing by 0).
     mSetCompletionPercent =
-        levelCount == 0 ? 0 : SummaryServices::roundToHundredths(static_cast<double>(completed[mSetID]) / levelCount);
+        levelCount == 0 ? 0 : GameServices::roundToHundredths(static_cast<double>(completed[mSetID]) / levelCount);
     for (const auto& [id, data] : Config::allSetData())
         if (completed[id] >= data.levels.size())
             ++mTotalSetsCompleted;
@@ -241,10 +242,10 @@ void SummaryDialog::buildLayout()
         return panel;
     };
     mTwitterSharePanel = addNext(TWITTER_PICTURE, &SummaryDialog::twitterShare);
-    if (platform == TalvoroGame::APPLE && SummaryServices::gameCenterSupported())
+    if (platform == TalvoroGame::APPLE && GameServices::instance().gameCenterSupported())
         mGameCenterPanel = addNext(GAMECENTER_PICTURE, &SummaryDialog::gameCenterShare);
-    if (platform == TalvoroGame::ANDROID && SummaryServices::googleGamesSupported() &&
-        !SummaryServices::isGoogleGamesSignedIn())
+    if (platform == TalvoroGame::ANDROID && GameServices::instance().googleGamesSupported() &&
+        !TalvoroGame::isGoogleGamesSignedIn())
         mGameServicesPanel = addNext(GAME_SERVICES_PICTURE, &SummaryDialog::gameServicesShare);
     if (!DeviceCapabilities::isKindle() && client && client->canSendEmail())
         mEmailSharePanel = addNext(EMAIL_PICTURE, &SummaryDialog::emailShare);
@@ -290,14 +291,14 @@ display::ImagePtr SummaryDialog::addSharePanel(const std::string& picture, float
 void SummaryDialog::reportAtConstruction()
 {
     const Figures figures = figuresOf(*this);
-    if (mGameCenterPanel && SummaryServices::gameCenterAuthenticated()) {
+    if (mGameCenterPanel && GameServices::instance().gameCenterAuthenticated()) {
         if (figures.setCompletionPercent >= 1 && figures.timeImproved)
-            SummaryServices::gameCenterReportScore(figures.setTotalTime, figures.leaderboard());
-        SummaryServices::gameCenterReportAchievement(figures.setAchievement(), figures.setCompletionPercent, true);
-        SummaryServices::gameCenterReportAchievement("grp.beat_all_sets", figures.allSetsShare(), true);
+            TalvoroGame::gameCenterReportScore(figures.setTotalTime, figures.leaderboard());
+        TalvoroGame::gameCenterReportAchievement(figures.setAchievement(), figures.setCompletionPercent, true);
+        TalvoroGame::gameCenterReportAchievement("grp.beat_all_sets", figures.allSetsShare(), true);
     }
-    if (TalvoroGame::getPlatform() == TalvoroGame::ANDROID && SummaryServices::googleGamesSupported() &&
-        SummaryServices::isGoogleGamesSignedIn())
+    if (TalvoroGame::getPlatform() == TalvoroGame::ANDROID && GameServices::instance().googleGamesSupported() &&
+        TalvoroGame::isGoogleGamesSignedIn())
         submitGoogleGamesScores(figures);
 }
 
@@ -372,7 +373,7 @@ void SummaryDialog::facebookShare()
         showFeedDialog(*client, post);
         return;
     }
-    SummaryServices::OneShotListeners signedIn;
+    OneShotListeners signedIn;
     signedIn.on(client->signInEnded, [client, post](const services::SocialSignIn& outcome) {
         if (!outcome.playerMessage.empty())
             showMessage(std::make_shared<ErrorDialog>(outcome.playerMessage));
@@ -389,7 +390,7 @@ void SummaryDialog::twitterShare()
     services::SocialSharingClient* client = sharing();
     DialogArt::playMenuSound();
     if (client && client->canSendShortMessage()) {
-        SummaryServices::OneShotListeners ended;
+        OneShotListeners ended;
         ended.on(client->shortMessageEnded, [](services::ShareOutcome) { lowerLoadingCover(); });
         ended.on(client->dialogFailed, [] { lowerLoadingCover(); });
         raiseLoadingCover();
@@ -402,15 +403,15 @@ void SummaryDialog::twitterShare()
 
 void SummaryDialog::gameCenterShare()
 {
-    if (!SummaryServices::gameCenterSupported() || SummaryServices::gameCenterAuthenticating())
+    if (!GameServices::instance().gameCenterSupported() || GameServices::instance().gameCenterAuthenticating())
         return;
     const Figures figures = figuresOf(*this);
-    if (SummaryServices::gameCenterAuthenticated()) {
+    if (GameServices::instance().gameCenterAuthenticated()) {
         gameCenterChallenge(figures);
         return;
     }
     raiseLoadingCover();
-    SummaryServices::gameCenterAuthenticate([figures](bool authenticated) {
+    GameServices::instance().gameCenterSignIn([figures](bool authenticated) {
         lowerLoadingCover();
         if (authenticated)
             gameCenterChallenge(figures);
@@ -421,17 +422,21 @@ void SummaryDialog::gameCenterShare()
 
 void SummaryDialog::gameServicesShare()
 {
-    if (SummaryServices::isGoogleGamesSignedIn()) {
+    if (TalvoroGame::isGoogleGamesSignedIn()) {
         showMessage(std::make_shared<InfoDialog>(GOOGLE_ALREADY_CONNECTED));
         return;
     }
+    // The panel stays tappable above the cover. A second sign-in would replace the first one's
+    // callback, whose lowering of the cover would then never come: one at a time.
+    if (GameServices::instance().hasPendingGoogleGamesLogin())
+        return;
     const Figures figures = figuresOf(*this);
     raiseLoadingCover();
-    SummaryServices::googleGamesLogin([figures](bool signedIn) {
+    TalvoroGame::googleGamesLogin([figures](bool signedIn) {
         lowerLoadingCover();
         if (!signedIn)
             showMessage(std::make_shared<ErrorDialog>(GOOGLE_LOGIN_FAILED));
-        else if (SummaryServices::isGoogleGamesSignedIn())
+        else if (TalvoroGame::isGoogleGamesSignedIn())
             submitGoogleGamesScores(figures);
     });
 }
@@ -442,7 +447,7 @@ void SummaryDialog::emailShare()
     if (!client || !client->canSendEmail())
         return;
     DialogArt::playMenuSound();
-    SummaryServices::OneShotListeners ended;
+    OneShotListeners ended;
     ended.on(client->emailEnded, [](services::ShareOutcome) { lowerLoadingCover(); });
     raiseLoadingCover();
     client->showEmailComposer(EMAIL_SUBJECT, "", emailBody(), false);

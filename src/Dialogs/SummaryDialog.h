@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GameServices.h"
+
 #include "Dialogs/Dialog.h"
 
 #include "platform/display/Image.h"
@@ -39,9 +41,7 @@ public:
     /// The player-record flag set by the first summary.
     static inline const std::string CONTINUE_HIGHLIGHTED_KEY = "continue_btn_highlighted";
     /// Messages shown on layer 4.
-    static inline const std::string GAME_CENTER_LOGIN_FAILED =
-        "There was a problem logging into GameCenter. Please ensure GameCenter login is not blocked on your "
-        "device and try again.";
+    static inline const std::string GAME_CENTER_LOGIN_FAILED = GameServices::GAME_CENTER_LOGIN_FAILED;
     static inline const std::string GOOGLE_LOGIN_FAILED =
         "Login to Google Play Games Service Failed. Please try again later.";
     static inline const std::string GOOGLE_ALREADY_CONNECTED = "Already connected to Google+ Game Services.";

@@ -4,15 +4,7 @@
 #include <memory>
 #include <string>
 
-namespace runtime {
-class Application;
-}
-namespace services {
-class Services;
-}
-
-/// What the settings panel asks of the platform: which game service the device has, the calls
-/// behind its services row, and opening a web page in the browser. The game's own wrappers of
+/// What the settings panel asks of the platform: which game service the device has, the calls, and opening a web page in the browser. The game's own wrappers of
 /// the game services can take this place; `ClientPanelServices` calls the platform clients.
 class PanelServices {
 public:
@@ -41,18 +33,10 @@ public:
     virtual bool openURL(const std::string& url) = 0;
 };
 
-/// `PanelServices` over the platform's service clients and the runtime (either may be null:
-/// nothing supported, no browser).
+/// `PanelServices` over the game's own wrappers of the game services (`TalvoroGame`) and the
+/// runtime's URL opener.
 class ClientPanelServices : public PanelServices {
 public:
-    /// The message when Game Center cannot sign the player in for its view.
-    static inline const std::string GAME_CENTER_LOGIN_FAILED =
-        "There was a problem logging into GameCenter. Please ensure GameCenter login is not blocked on your "
-        "device and try again.";
-
-    ClientPanelServices(services::Services* clients, runtime::Application* app);
-    ~ClientPanelServices() override;
-
     std::string platform() const override;
     bool gameCenterSupported() const override;
     void gameCenterShowStandardAchievements() override;
@@ -63,15 +47,4 @@ public:
     void googleGamesShowAchievements() override;
     void googleGamesShowLeaderboards() override;
     bool openURL(const std::string& url) override;
-
-private:
-    void showGameCenterView();
-    void listenToGoogleSignIn();
-
-    services::Services* mClients;
-    runtime::Application* mApp;
-    std::function<void(bool)> mPendingLogin;
-    bool mGoogleListening = false;
-    // Alive while this object is: client reports that come later find it gone.
-    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };

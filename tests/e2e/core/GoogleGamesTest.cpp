@@ -7,7 +7,7 @@
 #include "API/Config.h"
 #include "PlayerRecord.h"
 #include "UI/GameUI.h"
-#include "UI/PanelServices.h"
+#include "TestSettings.h"
 #include "Utils/DeviceCapabilities.h"
 #include "Utils/LocalStorage.h"
 
@@ -51,7 +51,7 @@ protected:
                                   bool supported = true)
     {
         dir = std::make_unique<headless::TempDir>("google-games-e2e"); // a new device each time
-        game = std::make_unique<Game>("android", dir->path());
+        game = std::make_unique<Game>("android", dir->path(), true, headless::settingsWithGoogleGamesIds());
         game->fakes.playGames->supported = supported;
         game->fakes.playGames->signInSucceeds = signInSucceeds;
         if (!game->runToPlay())
@@ -131,13 +131,14 @@ TEST_F(GoogleGamesTest, PlaySignsInSilentlyOnlyWhenThePlayerWasSignedInBefore)
 // the all-sets achievement only when every set is complete, and runs while either flag is unset.
 TEST_F(GoogleGamesTest, FirstSignInReportsWhatWasAchievedBefore)
 {
+    const GoogleGamesIds ids = headless::testGoogleGamesIds();
     std::vector<std::string> everySet;
     for (const auto& [id, set] : Config::allSetData()) {
-        everySet.push_back("playGames.unlockAchievement(" + GameSettings::GOOGLE_SET_ACHIEVEMENT_IDS.at(id) + ")");
-        everySet.push_back("playGames.submitScore(" + GameSettings::GOOGLE_SET_LEADERBOARD_IDS.at(id) + ","
+        everySet.push_back("playGames.unlockAchievement(" + ids.setAchievements.at(id) + ")");
+        everySet.push_back("playGames.submitScore(" + ids.setLeaderboards.at(id) + ","
                            + std::to_string(totalMs(id.c_str())) + ")");
     }
-    everySet.push_back(std::string("playGames.unlockAchievement(") + GameSettings::GOOGLE_ALL_SETS_ACHIEVEMENT_ID + ")");
+    everySet.push_back(std::string("playGames.unlockAchievement(") + ids.allSetsAchievement + ")");
     const std::vector<std::string> signIn{"playGames.create()", "playGames.signIn()"};
     auto after = [&](std::vector<std::string> reports) {
         reports.insert(reports.begin(), signIn.begin(), signIn.end());
@@ -159,11 +160,11 @@ TEST_F(GoogleGamesTest, FirstSignInReportsWhatWasAchievedBefore)
              r[PlayerRecord::LEVEL_COMPLETED]["2_0_extra"] = 5; // not a level key
              r[PlayerRecord::LEVEL_COMPLETED]["2"] = 5;
          },
-         after({"playGames.unlockAchievement(" + GameSettings::GOOGLE_SET_ACHIEVEMENT_IDS.at("1") + ")",
-                "playGames.submitScore(" + GameSettings::GOOGLE_SET_LEADERBOARD_IDS.at("1") + ","
+         after({"playGames.unlockAchievement(" + ids.setAchievements.at("1") + ")",
+                "playGames.submitScore(" + ids.setLeaderboards.at("1") + ","
                     + std::to_string(totalMs("1")) + ")",
-                "playGames.unlockAchievement(" + GameSettings::GOOGLE_SET_ACHIEVEMENT_IDS.at("3") + ")",
-                "playGames.submitScore(" + GameSettings::GOOGLE_SET_LEADERBOARD_IDS.at("3") + ","
+                "playGames.unlockAchievement(" + ids.setAchievements.at("3") + ")",
+                "playGames.submitScore(" + ids.setLeaderboards.at("3") + ","
                     + std::to_string(totalMs("3")) + ")"})},
         {"every set", [](json& r) { completeSets(r, {"1", "2", "3", "4", "5"}); }, after(everySet)},
         {"caught up once only",
@@ -171,8 +172,8 @@ TEST_F(GoogleGamesTest, FirstSignInReportsWhatWasAchievedBefore)
              completeSets(r, {"1"});
              r[TalvoroGame::GOOGLE_GAMES_DATA_FIXED] = true;
          },
-         after({"playGames.unlockAchievement(" + GameSettings::GOOGLE_SET_ACHIEVEMENT_IDS.at("1") + ")",
-                "playGames.submitScore(" + GameSettings::GOOGLE_SET_LEADERBOARD_IDS.at("1") + ","
+         after({"playGames.unlockAchievement(" + ids.setAchievements.at("1") + ")",
+                "playGames.submitScore(" + ids.setLeaderboards.at("1") + ","
                     + std::to_string(totalMs("1")) + ")"})},
         {"caught up twice",
          [](json& r) {
@@ -205,9 +206,8 @@ TEST_F(GoogleGamesTest, SignOutIsRememberedForTheNextStart)
     const auto calls = play([](json& record) { record[TalvoroGame::ATTEMPT_GOOGLE_GAMES_LOGIN] = true; });
     ASSERT_EQ(calls, (std::vector<std::string>{"playGames.create()", "playGames.signIn()"}));
     ASSERT_TRUE(game->fakes.playGames->signedIn);
-    ClientPanelServices panel(&game->fakes.services, &game->app());
     std::vector<bool> answers;
-    panel.googleGamesLogout([&](bool ok) { answers.push_back(ok); });
+    TalvoroGame::googleGamesLogout([&](bool ok) { answers.push_back(ok); });
     EXPECT_EQ(answers, std::vector<bool>{true});
     EXPECT_FALSE(game->fakes.playGames->signedIn);
     EXPECT_EQ(storedRecord().value(TalvoroGame::ATTEMPT_GOOGLE_GAMES_LOGIN, json()), false);
@@ -216,7 +216,7 @@ TEST_F(GoogleGamesTest, SignOutIsRememberedForTheNextStart)
     game.reset();
     LocalStorage::reset();
     DeviceCapabilities::reset();
-    game = std::make_unique<Game>("android", dir->path());
+    game = std::make_unique<Game>("android", dir->path(), true, headless::settingsWithGoogleGamesIds());
     ASSERT_TRUE(game->runToPlay());
     game->fakes.log.clear();
     game->tapPlay();

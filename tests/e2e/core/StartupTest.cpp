@@ -204,6 +204,8 @@ TEST_F(StartupTest, LogicalStageHeightAndPushFollowTheDevice)
             settings.androidGcmSenderId = "123456789012";
             settings.pushAppKey = "abcdefghijklmnopqrstuv";
             settings.pushAppSecret = "ABCDEFGHIJKLMNOPQRSTUV";
+            settings.tokenServerHost = "tokens.example.test";
+            settings.pushServiceHost = "push.example.test";
         }
         Game game(c.device, dir.path(), c.answer, settings);
         game.fakes.push->refuse = true; // no token, so nothing goes to a server

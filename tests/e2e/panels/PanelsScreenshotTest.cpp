@@ -11,6 +11,7 @@
 #include "Dialogs/HelpTutDialog.h"
 #include "Dialogs/HintTutDialog.h"
 #include "PlainScene.h"
+#include "TestSettings.h"
 #include "PlayerRecord.h"
 #include "Scenes/Scene.h"
 #include "Scenes/SceneManager.h"
@@ -57,7 +58,7 @@ class PanelsScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        game = std::make_unique<Game>("android", dir.path());
+        game = std::make_unique<Game>("android", dir.path(), true, headless::settingsWithGoogleGamesIds());
         ASSERT_TRUE(game->runToPlay());
         // Play, then the plain menu in the main menu's place at once.
         const display::Rectangle play = game->root()->playButton()->getBounds(game->root());

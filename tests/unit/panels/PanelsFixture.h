@@ -9,6 +9,7 @@
 #include "GameStorage.h"
 #include "HeadlessApp.h"
 #include "PlayerRecord.h"
+#include "TestSettings.h"
 #include "Scenes/Scene.h"
 #include "Scenes/SceneManager.h"
 #include "TalvoroGame.h"
@@ -40,10 +41,7 @@ using dialogtest::StubMenu;
 /// remembers what it was asked to open.
 class DeviceServices : public ClientPanelServices {
 public:
-    DeviceServices(services::Services* clients, std::string platform)
-        : ClientPanelServices(clients, nullptr), mPlatform(std::move(platform))
-    {
-    }
+    explicit DeviceServices(std::string platform) : mPlatform(std::move(platform)) {}
     std::string platform() const override { return mPlatform; }
     bool openURL(const std::string& url) override
     {
@@ -111,7 +109,9 @@ public:
         services.ui = ui;
         services.dialogManager = dialogs;
         services.stageHeight = stageHeight();
+        services.clients = &fakes.services;
         FrameworkFixture::installServices(std::move(services));
+        GameServices::instance().setGoogleGamesIds(headless::testGoogleGamesIds());
         TalvoroGame::setUserData(PlayerRecord::defaultRecord());
         TalvoroGame::saveUserData();
         stage->addChild(sceneManager);
@@ -137,7 +137,7 @@ public:
     /// support first), shows the stand-in menu and lets the menu header arrive.
     void startUi(const std::string& platform = TalvoroGame::UNKNOWN)
     {
-        deviceServices = std::make_shared<DeviceServices>(&fakes.services, platform);
+        deviceServices = std::make_shared<DeviceServices>(platform);
         panels = std::make_shared<HelpSettingsPanels>(deviceServices, CONTACT_URL);
         ui->setPanels(panels);
         GameUI::SceneFactories factories;

@@ -5,6 +5,7 @@
 #include "FakeServices.h"
 #include "GameStorage.h"
 #include "HeadlessApp.h"
+#include "TestSettings.h"
 
 #include "API/Config.h"
 #include "Dialogs/SummaryDialog.h"
@@ -38,6 +39,7 @@ public:
             return true;
         };
         DialogFixture::installServices(std::move(services));
+        GameServices::instance().setGoogleGamesIds(headless::testGoogleGamesIds());
         // Every record starts as one that has seen a summary before.
         TalvoroGame::setUserData({{"levelCompleted", nlohmann::json::object()},
                                   {SummaryDialog::CONTINUE_HIGHLIGHTED_KEY, true}});
@@ -64,6 +66,7 @@ public:
         TalvoroGame::Context context;
         context.app = &app->app();
         context.services = &fakes.services;
+        context.settings = headless::settingsWithGoogleGamesIds();
         const assets::EmbeddedFile& descriptor = *EmbeddedAssets::find(EmbeddedAssets::Background2_AtlasXML);
         context.backgroundDescriptor.assign(reinterpret_cast<const char*>(descriptor.bytes.data()),
                                             descriptor.bytes.size());

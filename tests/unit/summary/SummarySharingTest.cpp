@@ -296,6 +296,9 @@ TEST_F(SummarySharingTest, GameCenterSignsInFirstAndAFailedSignInIsShown)
 TEST_F(SummarySharingTest, TheGooglePanelSignsInReportsAndThenSaysItIsConnected)
 {
     complete("1", 48);
+    // The sign-in's catch-up has run before: what follows is the summary's own reports.
+    record()[TalvoroGame::GOOGLE_GAMES_DATA_FIXED] = true;
+    record()[TalvoroGame::GOOGLE_GAMES_DATA_FIXED_AGAIN] = true;
     actAs("android");
     fakes.log.clear();
     show(30, "1", 0, true);
