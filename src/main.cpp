@@ -8,6 +8,7 @@
 #include "platform/runtime/Script.h"
 #include "platform/runtime/TestDriver.h"
 #include "platform/services/Services.h"
+#include "platform/services/fake/ScriptedServices.h"
 
 #include <iostream>
 #include <optional>
@@ -25,6 +26,19 @@ int main(int argc, char** argv)
         }
         if (!options.script.empty())
             script = runtime::Script::load(options.script);
+        // Service actions need the fakes, and a bad one stops the run before it starts.
+        for (const runtime::ScriptAction& action : script) {
+            if (action.kind != runtime::ScriptAction::Kind::Service)
+                continue;
+            const std::string where = options.script.string() + ":" + std::to_string(action.line) + ": ";
+            if (options.services != runtime::ApplicationOptions::SERVICES_FAKE)
+                throw std::invalid_argument(where + "a service action needs --services fake");
+            try {
+                fakes::ScriptedServices::check(action.words);
+            } catch (const std::invalid_argument& error) {
+                throw std::invalid_argument(where + error.what());
+            }
+        }
     } catch (const std::exception& error) {
         std::cerr << program << ": " << error.what() << "\n";
         return 2;
@@ -41,8 +55,20 @@ int main(int argc, char** argv)
         int exitCode = 0;
         {
             // The game holds the display list and sounds of the application: it goes first.
-            const std::unique_ptr<services::Services> clients = services::Services::forApplication(app);
-            Talvoro game(app, EmbeddedAssets::files(), *clients, GameSettings::load());
+            std::unique_ptr<services::Services> clients;
+            std::unique_ptr<fakes::ScriptedServices> fakeClients;
+            if (options.services == runtime::ApplicationOptions::SERVICES_FAKE) {
+                fakeClients = std::make_unique<fakes::ScriptedServices>(app);
+                if (!options.servicesFile.empty())
+                    fakeClients->load(options.servicesFile);
+                if (driver)
+                    driver->setServiceHandler(
+                        [raw = fakeClients.get()](const std::vector<std::string>& words) { raw->apply(words); });
+            } else {
+                clients = services::Services::forApplication(app);
+            }
+            Talvoro game(app, EmbeddedAssets::files(), fakeClients ? fakeClients->services() : *clients,
+                         GameSettings::load());
             exitCode = app.run();
         }
         return exitCode;

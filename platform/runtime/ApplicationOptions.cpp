@@ -59,6 +59,14 @@ ApplicationOptions ApplicationOptions::parse(const std::vector<std::string>& arg
                 throw std::invalid_argument("--data-dir needs a directory");
         } else if (arg == "--script") {
             options.script = value();
+        } else if (arg == "--services") {
+            options.services = value();
+            if (options.services != SERVICES_PLATFORM && options.services != SERVICES_FAKE)
+                throw std::invalid_argument("--services wants \"platform\" or \"fake\", not \"" + options.services + "\"");
+        } else if (arg == "--services-file") {
+            options.servicesFile = value();
+            if (options.servicesFile.empty())
+                throw std::invalid_argument("--services-file needs a file");
         } else if (arg == "--frames") {
             const std::string& text = value();
             long long frames = 0;
@@ -69,6 +77,8 @@ ApplicationOptions ApplicationOptions::parse(const std::vector<std::string>& arg
             throw std::invalid_argument("Unknown option: " + arg + " (see --help)");
         }
     }
+    if (!options.servicesFile.empty() && options.services != SERVICES_FAKE)
+        throw std::invalid_argument("--services-file needs --services fake");
     return options;
 }
 
@@ -80,7 +90,10 @@ std::string ApplicationOptions::usage()
            "  --data-dir DIR     keep the game's data in DIR\n"
            "  --headless         run without a window or sound card (virtual clock)\n"
            "  --script FILE      play timed actions from FILE (tap, drag, key, shake, suspend,\n"
-           "                     resume, screenshot, quit)\n"
+           "                     resume, screenshot, quit, service)\n"
+           "  --services NAME    for developers: \"fake\" installs recording service fakes that\n"
+           "                     every device supports (default \"platform\")\n"
+           "  --services-file F  for developers: the fakes' outcomes, one per line\n"
            "  --frames N         stop after N frames\n"
            "  --trace            print the debug trace (also TALVORO_TRACE=1)\n"
            "  --help             this text\n";

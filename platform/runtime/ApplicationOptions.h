@@ -30,6 +30,13 @@ struct ApplicationOptions {
     std::filesystem::path script;
     /// `--frames N`: end the run after N frames (0 = no limit).
     std::uint64_t frames = 0;
+    /// `--services NAME`: the platform's service clients ("platform") or the recording fakes of
+    /// a developer's script run ("fake").
+    std::string services = SERVICES_PLATFORM;
+    /// `--services-file FILE`: outcomes for the fakes, one a line (only with the fakes).
+    std::filesystem::path servicesFile;
+    static constexpr const char* SERVICES_PLATFORM = "platform";
+    static constexpr const char* SERVICES_FAKE = "fake";
     /// `--help` was asked for.
     bool help = false;
 

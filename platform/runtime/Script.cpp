@@ -45,6 +45,7 @@ const Usage USAGES[] = {
     {"resume", ScriptAction::Kind::Resume, "resume"},
     {"screenshot", ScriptAction::Kind::Screenshot, "screenshot FILE.png"},
     {"quit", ScriptAction::Kind::Quit, "quit"},
+    {"service", ScriptAction::Kind::Service, "service WORD..."},
 };
 
 ScriptAction parseLine(const std::vector<std::string>& words, const std::string& source, int lineNumber)
@@ -105,6 +106,11 @@ ScriptAction parseLine(const std::vector<std::string>& words, const std::string&
         action.file = name;
         break;
     }
+    case ScriptAction::Kind::Service:
+        if (args.empty())
+            throw wrong();
+        action.words = args;
+        break;
     default:
         if (!args.empty())
             throw wrong();

@@ -29,6 +29,7 @@ private:
 ///   at 1 drag 100 800 300 400 0.5
 ///   at 2 key back | shake | suspend | resume | quit
 ///   at 3 screenshot out/menu.png
+///   at 4 service google-sign-in fail   (for the service fakes of `--services fake`)
 /// Blank lines and lines starting with '#' are skipped. Actions come back ordered by time
 /// (lines with the same time keep their order).
 class Script {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace runtime {
 
@@ -8,7 +10,7 @@ namespace runtime {
 /// wide (the height follows the screen's aspect ratio).
 struct ScriptAction {
     /// What the action does.
-    enum class Kind { Tap, Drag, KeyBack, Shake, Suspend, Resume, Screenshot, Quit };
+    enum class Kind { Tap, Drag, KeyBack, Shake, Suspend, Resume, Screenshot, Quit, Service };
 
     Kind kind = Kind::Quit;
     /// When it happens, in seconds of the runtime clock.
@@ -23,6 +25,8 @@ struct ScriptAction {
     double seconds = 0;
     /// Screenshot: the PNG file to write.
     std::filesystem::path file;
+    /// Service: the words after "service", for the installed service fakes.
+    std::vector<std::string> words;
     /// The script line it came from (0 when made in code).
     int line = 0;
 };

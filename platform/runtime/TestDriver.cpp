@@ -148,6 +148,12 @@ void TestDriver::perform(const ScriptAction& action)
         pushType(SDL_QUIT);
         mQuitSent = true;
         break;
+    case ScriptAction::Kind::Service:
+        if (mServiceHandler)
+            mServiceHandler(action.words);
+        else
+            Trace::line("Test driver: a service action without service fakes, ignored");
+        break;
     }
 }
 

@@ -56,6 +56,12 @@ public:
     void quit();
     /// Sends an invoke notification at once.
     void invoke(const InvokeEvent& event) { mApp.invoke(event); }
+    /// Receives the words of the script's `service` actions (the service fakes of a script run);
+    /// without one they are traced and ignored.
+    void setServiceHandler(std::function<void(const std::vector<std::string>&)> handler)
+    {
+        mServiceHandler = std::move(handler);
+    }
 
     /// Runs frames; false when the application ended on the way.
     bool runFrames(std::uint64_t frames);
@@ -93,6 +99,7 @@ private:
     ScriptAction now(ScriptAction::Kind kind) const;
 
     Application& mApp;
+    std::function<void(const std::vector<std::string>&)> mServiceHandler;
     ListenerId mListener;
     std::multimap<double, ScriptAction> mActions;
     std::vector<Gesture> mGestures;

@@ -43,6 +43,8 @@ public:
         return delivered;
     }
 
+    /// Script runs: while true the outcomes are not delivered at the frames.
+    bool holding = false;
     ServiceLog log;
     services::ServiceQueue outcomes;
     /// The clients as the game sees them.

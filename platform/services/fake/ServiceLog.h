@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,14 @@ namespace fakes {
 class ServiceLog {
 public:
     /// Records one call.
-    void add(std::string call) { mCalls.push_back(std::move(call)); }
+    void add(std::string call)
+    {
+        if (echo)
+            echo(call);
+        mCalls.push_back(std::move(call));
+    }
+    /// Also receives each call as it is made (empty: nothing).
+    std::function<void(const std::string&)> echo;
     /// The calls so far.
     const std::vector<std::string>& calls() const { return mCalls; }
     /// Whether a call was made (exact text).

@@ -27,6 +27,11 @@ public:
         else
             mOutcomes.post([this, t = token] { tokenReceived(services::PushToken{t, "", "", nullptr}); });
     }
+    /// Queues a token report.
+    void queueToken(std::string t)
+    {
+        mOutcomes.post([this, t = std::move(t)] { tokenReceived(services::PushToken{t, "", "", nullptr}); });
+    }
     /// Queues an opening from a notification with this payload.
     void queueNotification(std::optional<nlohmann::json> payload)
     {
