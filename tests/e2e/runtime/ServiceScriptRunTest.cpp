@@ -1,0 +1,188 @@
+// The game's executable run headless with the developers' service fakes (`--services fake`) and
+// the scripts in scripts/: a level is won, the summary's service panel and the settings panel's
+// service row are used, and the loading cover is raised and lowered in balance. The trace shows
+// every call the fakes received, each raise and lowering of the cover, and the links the run
+// would have opened.
+#include "HeadlessApp.h"
+#include "Screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <sys/wait.h>
+
+using headless::Screenshot;
+using headless::TempDir;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+RunResult run(const std::string& command)
+{
+    RunResult result;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return result;
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe))
+        result.output += buffer.data();
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string read(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Settings of a product with every service: the Google identifiers, push and a rating prompt.
+// The hosts point at a closed local port, so the token request fails at once.
+void writeSettings(const std::filesystem::path& file)
+{
+    std::ofstream out(file);
+    out << "{";
+    for (int set = 1; set <= 5; ++set)
+        out << "\"google_achievement_set_" << set << "\": \"ach" << set << "\", \"google_leaderboard_set_" << set
+            << "\": \"lb" << set << "\", ";
+    out << R"("google_achievement_all_sets": "achAll", "app_store_id": "123456789",
+             "android_gcm_sender_id": "123456789012", "social_network_app_id": "1234567890",
+             "push_app_key": "abcdefghijklmnopqrstuv", "push_app_secret": "ABCDEFGHIJKLMNOPQRSTUV",
+             "token_server_host": "127.0.0.1:9", "push_service_host": "127.0.0.1:9"})";
+}
+
+// The lines of the trace that start with `prefix`, without it.
+std::vector<std::string> traced(const std::string& output, const std::string& prefix)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        const auto at = line.find(prefix);
+        if (at != std::string::npos)
+            lines.push_back(line.substr(at + prefix.size()));
+    }
+    return lines;
+}
+
+struct ScriptCase {
+    const char* device;
+    const char* script;
+    // Calls the fakes must have received, in this order (others may come between).
+    std::vector<std::string> calls;
+    // Two screenshots of the same moment of the summary: with the cover held and after.
+    const char* coverShot;
+    const char* clearShot;
+};
+
+class ServiceScriptRun : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ServiceScriptRun, ALevelIsWonAndTheServicesAreUsedWithTheCoverInBalance)
+{
+    const ScriptCase& c = GetParam();
+    TempDir dir;
+    writeSettings(dir.path() / "settings.json");
+    const std::string script = std::regex_replace(read(std::filesystem::path(TALVORO_SCRIPTS_DIR) / c.script),
+                                                  std::regex("SHOTS/"), dir.path().string() + "/");
+    std::ofstream(dir.path() / "script.txt") << script;
+    const RunResult result = run("TALVORO_SETTINGS_FILE=" + (dir.path() / "settings.json").string() + " " +
+                                 TALVORO_EXECUTABLE + " --headless --trace --size 540x960 --services fake --device " +
+                                 c.device + " --data-dir " + (dir.path() / "data").string() + " --script " +
+                                 (dir.path() / "script.txt").string());
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+
+    const std::vector<std::string> calls = traced(result.output, "Service fakes: ");
+    std::size_t next = 0;
+    for (const std::string& call : calls)
+        if (next < c.calls.size() && call == c.calls[next])
+            ++next;
+    EXPECT_EQ(next, c.calls.size()) << "missing from the fakes' calls: " << c.calls[std::min(next, c.calls.size() - 1)]
+                                    << "\n" << result.output;
+
+    // Every raise is matched by one lowering, and the cover is down at the end.
+    const std::vector<std::string> raised = traced(result.output, "Loading cover raised, held ");
+    const std::vector<std::string> lowered = traced(result.output, "Loading cover lowered, held ");
+    EXPECT_GE(raised.size(), 2u);
+    EXPECT_EQ(raised.size(), lowered.size()) << result.output;
+    ASSERT_FALSE(lowered.empty());
+    EXPECT_EQ(lowered.back(), "0");
+
+    // A tile of the won board: under the cover it is darkened to about a third.
+    const Screenshot covered(dir.path() / c.coverShot);
+    const Screenshot clear(dir.path() / c.clearShot);
+    ASSERT_TRUE(covered.valid() && clear.valid());
+    const int under = headless::brightness(covered.at(90, 260));
+    const int bare = headless::brightness(clear.at(90, 260));
+    EXPECT_GT(bare, 100);
+    EXPECT_NEAR(under, bare * 0.3, 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, ServiceScriptRun,
+    ::testing::Values(
+        ScriptCase{"ios",
+                   "ios-services.txt",
+                   {"ratePrompt.create(123456789)", "gameCenter.initialize()", "push.registerForPush()",
+                    "gameCenter.authenticateLocalPlayer()", "ratePrompt.incrementEventCount()",
+                    "gameCenter.authenticateLocalPlayer()", "gameCenter.authenticateLocalPlayer()",
+                    "gameCenter.reportAchievement(grp.beat_set_1,0.02,0,1,I am 2% through set 1! Can you get "
+                    "further?!?)",
+                    "gameCenter.showStandardAchievements()"},
+                   "ios-4-cover.png",
+                   "ios-5-cover-gone.png"},
+        ScriptCase{"android",
+                   "android-services.txt",
+                   {"ratePrompt.create(123456789)", "push.registerForPush(123456789012)", "playGames.create()",
+                    "ratePrompt.incrementEventCount()", "playGames.signIn()", "playGames.signOut()",
+                    "playGames.signIn()", "playGames.signIn()", "playGames.showAchievements()"},
+                   "and-3-cover.png",
+                   "and-4-signed-in.png"}),
+    [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.device); });
+
+TEST(ServiceScriptRun, TheLinksARunWouldOpenAreTracedNotOpened)
+{
+    TempDir dir;
+    writeSettings(dir.path() / "settings.json");
+    std::ofstream(dir.path() / "script.txt") << "at 0 service invoke notification https://example.org/news\n"
+                                                "at 0.5 service invoke notification javascript:alert(1)\n"
+                                                "at 1 quit\n";
+    const RunResult result = run("TALVORO_SETTINGS_FILE=" + (dir.path() / "settings.json").string() + " " +
+                                 TALVORO_EXECUTABLE + " --headless --trace --services fake --device ios --data-dir " +
+                                 (dir.path() / "data").string() + " --script " + (dir.path() / "script.txt").string());
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(traced(result.output, "Runtime: open URL "), std::vector<std::string>{"https://example.org/news"});
+}
+
+TEST(ServiceScriptRun, AServiceLineThatCannotRunStopsTheRunBeforeItStarts)
+{
+    struct Case {
+        const char* options;
+        const char* script;
+        const char* message;
+    };
+    for (const Case& c : {Case{"", "at 1 service google-sign-in fail\n", "script.txt:1: a service action needs --services fake"},
+                          Case{"--services fake", "# outcomes\nat 1 service google-sign-in maybe\n",
+                               "script.txt:2: service outcome \"google-sign-in maybe\": expected google-sign-in succeed|fail"},
+                          Case{"--services fake", "at 1 service fly\n", "script.txt:1: service outcome: unknown \"fly\""}}) {
+        SCOPED_TRACE(c.script);
+        TempDir dir;
+        std::ofstream(dir.path() / "script.txt") << c.script;
+        const RunResult result = run(std::string(TALVORO_EXECUTABLE) + " --headless " + c.options + " --data-dir " +
+                                     (dir.path() / "data").string() + " --script " +
+                                     (dir.path() / "script.txt").string());
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+    }
+}
+
+} // namespace
