@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 
 namespace {
@@ -31,6 +32,71 @@ TEST(GameSettings, NothingIsBuiltIn)
     EXPECT_FALSE(settings.analyticsKeyIOS);
     EXPECT_FALSE(settings.analyticsKeyAndroid);
     EXPECT_EQ(settings.analyticsKeyFor("IOS 3.9"), "");
+    EXPECT_FALSE(settings.tokenServerHost);
+    EXPECT_FALSE(settings.pushServiceHost);
+    EXPECT_FALSE(settings.googleGamesIds());
+    EXPECT_EQ(GameSettings::names().size(), 20u) << "seven keys and ids, two hosts, eleven Google identifiers";
+}
+
+// The hosts go into request URLs: nothing but a host name or address and a port is taken.
+TEST(GameSettings, AHostIsOnlyANameWithAnOptionalPort)
+{
+    struct Case {
+        const char* value;
+        bool taken;
+    };
+    for (const Case c : {Case{"tokens.example.org", true}, Case{"127.0.0.1:8080", true}, Case{"push-1.example", true},
+                         Case{"example.org/evil", false}, Case{"user@example.org", false},
+                         Case{"example.org?x=1", false}, Case{"example.org:", false}, Case{"example.org:99999", false},
+                         Case{"-example.org", false}, Case{"exa mple.org", false}, Case{"http://example.org", false}}) {
+        SCOPED_TRACE(c.value);
+        FakeEnvironment environment;
+        environment.values = {{"TALVORO_TOKEN_SERVER_HOST", c.value}, {"TALVORO_PUSH_SERVICE_HOST", c.value}};
+        const GameSettings settings = GameSettings::load(environment);
+        EXPECT_EQ(settings.tokenServerHost.has_value(), c.taken);
+        EXPECT_EQ(settings.pushServiceHost.has_value(), c.taken);
+    }
+}
+
+// The eleven Google identifiers are used only all together; one missing or malformed switches
+// the service off.
+TEST(GameSettings, TheGoogleIdentifiersCountOnlyWhenAllElevenAreSet)
+{
+    headless::TempDir dir;
+    const auto file = dir.path() / "settings.json";
+    nlohmann::json all;
+    for (int set = 1; set <= 5; ++set) {
+        all["google_achievement_set_" + std::to_string(set)] = "CgkIach_" + std::to_string(set);
+        all["google_leaderboard_set_" + std::to_string(set)] = "CgkI-lb" + std::to_string(set);
+    }
+    all["google_achievement_all_sets"] = "CgkIall";
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> change;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"all eleven", [](nlohmann::json&) {}, true},
+        {"one missing", [](nlohmann::json& j) { j.erase("google_leaderboard_set_4"); }, false},
+        {"all-sets missing", [](nlohmann::json& j) { j.erase("google_achievement_all_sets"); }, false},
+        {"one malformed", [](nlohmann::json& j) { j["google_achievement_set_2"] = "a/b"; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json text = all;
+        c.change(text);
+        std::ofstream(file) << text.dump();
+        FakeEnvironment environment;
+        environment.values = {{"TALVORO_SETTINGS_FILE", file.string()}};
+        const std::optional<GoogleGamesIds> ids = GameSettings::load(environment).googleGamesIds();
+        ASSERT_EQ(ids.has_value(), c.complete);
+        if (!ids)
+            continue;
+        EXPECT_EQ(ids->setAchievements.at("1"), "CgkIach_1");
+        EXPECT_EQ(ids->setLeaderboards.at("5"), "CgkI-lb5");
+        EXPECT_EQ(ids->allSetsAchievement, "CgkIall");
+        EXPECT_EQ(ids->setAchievements.size(), 5u);
+    }
 }
 
 TEST(GameSettings, TheEnvironmentComesFirstThenTheSettingsFile)

@@ -331,6 +331,22 @@ TEST_F(SummarySharingTest, TheGooglePanelSignsInReportsAndThenSaysItIsConnected)
     EXPECT_EQ(playedVolumes().size(), 1u) << "only the error box's Okay played: the panel plays nothing";
 }
 
+// The panel stays tappable above the cover: a second tap while its sign-in is pending starts no
+// second one, whose answer would replace the first's and leave the cover up for good.
+TEST_F(SummarySharingTest, ASecondTapOnTheGooglePanelWhileSigningInDoesNothing)
+{
+    actAs("android");
+    show(30, "1", 0, true);
+    fakes.log.clear();
+    tapPanel(*summary->gameServicesPanel());
+    tapPanel(*summary->gameServicesPanel());
+    EXPECT_EQ(fakes.log.calls(), (std::vector<std::string>{"playGames.create()", "playGames.signIn()"}));
+    EXPECT_EQ(cover(), 1);
+    fakes.release();
+    EXPECT_EQ(cover(), 0);
+    EXPECT_TRUE(messages().empty());
+}
+
 // --- E-mail ------------------------------------------------------------------------------------------------
 
 TEST_F(SummarySharingTest, TheEmailComposerGetsThePlainTextChallenge)
