@@ -18,7 +18,6 @@
 #include "platform/runtime/NativeBitmap.h"
 #include "platform/runtime/Trace.h"
 
-#include <cctype>
 #include <stdexcept>
 
 namespace {
