@@ -185,4 +185,26 @@ TEST(ServiceScriptRun, AServiceLineThatCannotRunStopsTheRunBeforeItStarts)
     }
 }
 
+// The outcomes file is read before the run: an unsupported Game Center is never initialised, and
+// a bad line names the file and the line.
+TEST(ServiceScriptRun, TheOutcomesFileIsReadBeforeTheRun)
+{
+    TempDir dir;
+    std::ofstream(dir.path() / "script.txt") << "at 1 quit\n";
+    const std::string base = std::string(TALVORO_EXECUTABLE) + " --headless --trace --services fake --device ios" +
+                             " --data-dir " + (dir.path() / "data").string() + " --script " +
+                             (dir.path() / "script.txt").string() + " --services-file " +
+                             (dir.path() / "outcomes.txt").string();
+    std::ofstream(dir.path() / "outcomes.txt") << "# this device has no Game Center\nunsupported game-center\n";
+    RunResult result = run(base);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output.find("gameCenter."), std::string::npos) << result.output;
+
+    std::ofstream(dir.path() / "outcomes.txt") << "unsupported game-center\nhold maybe\n";
+    result = run(base);
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_NE(result.output.find("outcomes.txt:2: service outcome \"hold maybe\""), std::string::npos)
+        << result.output;
+}
+
 } // namespace

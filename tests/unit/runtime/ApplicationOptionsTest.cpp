@@ -7,7 +7,8 @@ using runtime::ApplicationOptions;
 TEST(ApplicationOptions, ReadsEveryOption)
 {
     const auto o = ApplicationOptions::parse({"--headless", "--size", "540x960", "--device", "kindle", "--data-dir",
-                                              "/tmp/x", "--script", "s.txt", "--frames", "12", "--trace"});
+                                              "/tmp/x", "--script", "s.txt", "--frames", "12", "--trace",
+                                              "--services", "fake", "--services-file", "outcomes.txt"});
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.width, 540);
     EXPECT_EQ(o.height, 960);
@@ -16,6 +17,8 @@ TEST(ApplicationOptions, ReadsEveryOption)
     EXPECT_EQ(o.script, "s.txt");
     EXPECT_EQ(o.frames, 12u);
     EXPECT_TRUE(o.trace);
+    EXPECT_EQ(o.services, ApplicationOptions::SERVICES_FAKE);
+    EXPECT_EQ(o.servicesFile, "outcomes.txt");
     EXPECT_FALSE(o.help);
 }
 
@@ -28,6 +31,7 @@ TEST(ApplicationOptions, DefaultsWithoutArguments)
     EXPECT_EQ(o.applicationId, "talvoro");
     EXPECT_TRUE(o.dataDir.empty());
     EXPECT_EQ(o.frames, 0u);
+    EXPECT_EQ(o.services, ApplicationOptions::SERVICES_PLATFORM);
 }
 
 TEST(ApplicationOptions, BadOptionsNameWhatIsWrong)
@@ -42,7 +46,8 @@ TEST(ApplicationOptions, BadOptionsNameWhatIsWrong)
         {{"--size"}, "--size"},                {{"--device", "toaster"}, "toaster"},
         {{"--frames", "0"}, "--frames"},       {{"--frames", "ten"}, "--frames"},
         {{"--data-dir", ""}, "--data-dir"},    {{"--fullscreen"}, "--fullscreen"},
-        {{"--script"}, "--script"},
+        {{"--script"}, "--script"},            {{"--services", "mock"}, "mock"},
+        {{"--services-file", "f.txt"}, "--services fake"},
     };
     for (const Case& c : cases) {
         try {
