@@ -82,9 +82,10 @@ ApplicationOptions ApplicationOptions::parse(const std::vector<std::string>& arg
 std::string ApplicationOptions::usage()
 {
     return "Usage: talvoro [options]\n"
-           "  --size WxH         window size in pixels (default: the largest 2:3 window that fits);\n"
-           "                     the game shows " + ScreenFit::describe() + ",\n"
-           "                     with bars beside it in a window of another shape\n"
+           "  --size WxH         window size in pixels (default: the largest 2:3 window that fits).\n"
+           "                     The game is laid out for portrait screens from 4:5 (e.g. 640x800)\n"
+           "                     to 9:16 (e.g. 540x960), at least " + std::to_string(ScreenFit::MIN_WIDTH) + " pixels wide; a window of\n"
+           "                     another shape shows the screen whole, with bars beside it\n"
            "  --device NAME      device to act as: desktop, android, ios, kindle, nook\n"
            "  --data-dir DIR     keep the game's data in DIR\n"
            "  --headless         run without a window or sound card (virtual clock)\n"
