@@ -12,7 +12,7 @@ packages=(
   wamerican wamerican-large
   scowl
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 missing=()

@@ -105,8 +105,10 @@ void DisplayHost::finger(const runtime::FingerEvent& event)
 void DisplayHost::draw(SDL_Renderer* target)
 {
     (void)target; // the renderer was made with the application's SDL renderer
-    const float scale = contentScaleFactor();
-    mRenderer.render(*mStage, Matrix{scale, 0, 0, scale, 0, 0});
+    // Stage units to screen pixels, then to where the screen stands in the window.
+    const runtime::ScreenFit::Placement& screen = mApp.screenPlacement();
+    const float scale = contentScaleFactor() * screen.scale;
+    mRenderer.render(*mStage, Matrix{scale, 0, 0, scale, screen.x, screen.y});
 }
 
 } // namespace display

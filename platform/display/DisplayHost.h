@@ -22,8 +22,9 @@ namespace display {
 /// (stage units); sends "enterFrame" and advances the clock each frame; draws after the native
 /// stage; and gets textures back after a GPU reset. The root is made by the factory once, at the
 /// first frame after the host was made (like a GPU context arriving), then "root created" is
-/// reported once. The stage fills the window's width; stage units are window pixels divided by
-/// (pixel width / stage width) on both axes.
+/// reported once. The stage fills the screen's width; stage units are screen pixels divided by
+/// (pixel width / stage width) on both axes, and the screen is drawn where the application
+/// places it in the window.
 class DisplayHost {
 public:
     /// Makes the root display object.
@@ -55,9 +56,9 @@ public:
     /// Whether the application runs on the virtual clock (a headless run): work spread over
     /// frames must then be measured in frames, never in the machine's time.
     bool hasVirtualClock() const;
-    /// Window pixels per stage unit.
+    /// Screen pixels per stage unit.
     float contentScaleFactor() const;
-    /// Converts a window pixel position to the stage.
+    /// Converts a screen pixel position to the stage.
     Point toStage(float pixelX, float pixelY) const;
 
     /// The clock of the live host; without one (unit tests on the null renderer) a standalone

@@ -8,9 +8,10 @@ namespace display {
 struct GlowFilter {
     /// Colour of the halo, 0xRRGGBB.
     std::uint32_t color = 0xFFFF00;
-    /// Opacity of the halo at its strongest, 0..1 (values above 1 make it denser).
+    /// Opacity of the halo where it meets the object, 0..1.
     float strength = 1;
-    /// How far the halo reaches, in stage units.
+    /// Softness of the halo in stage units: `blur` units beyond the object's edge it is a quarter
+    /// as dense as at the edge, and it is gone at twice that distance.
     float blur = 1;
     /// Fraction of full resolution the halo is worked out at (0.5 = half); lower is cheaper
     /// and coarser.

@@ -1,6 +1,7 @@
 #include "platform/display/Renderer.h"
 
 #include "platform/display/DisplayObject.h"
+#include "platform/display/GlowFilter.h"
 #include "platform/display/Texture.h"
 
 #include <algorithm>
@@ -47,6 +48,60 @@ bool sameClip(const std::optional<Rectangle>& a, const std::optional<Rectangle>&
     return a.has_value() == b.has_value() && (!a || *a == *b);
 }
 
+// The halo of a textured screen-space quad: its texels' opacity, blurred by `reach` screen
+// pixels beyond the quad, tinted with the glow colour. Corners 0, 1, 2 are the quad's top
+// left, top right and bottom left; the texel-to-screen map they give places the halo.
+std::optional<CachedQuad> haloOf(const CachedQuad& quad, const GlowFilter& glow, float reach)
+{
+    if (!quad.texture)
+        return std::nullopt;
+    const auto& v = quad.vertices;
+    const auto texelsWide = static_cast<float>(quad.texture->nativeWidth());
+    const auto texelsHigh = static_cast<float>(quad.texture->nativeHeight());
+    const float u0 = v[0].u * texelsWide;
+    const float u1 = v[1].u * texelsWide;
+    const float t0 = v[0].v * texelsHigh;
+    const float t2 = v[2].v * texelsHigh;
+    if (std::abs(u1 - u0) < 0.5f || std::abs(t2 - t0) < 0.5f)
+        return std::nullopt;
+    const Point across{(v[1].x - v[0].x) / (u1 - u0), (v[1].y - v[0].y) / (u1 - u0)};
+    const Point down{(v[2].x - v[0].x) / (t2 - t0), (v[2].y - v[0].y) / (t2 - t0)};
+    const float pixelsPerTexel = std::hypot(across.x, across.y);
+    if (!(pixelsPerTexel > 0) || !std::isfinite(reach))
+        return std::nullopt;
+    // The halo fades out over twice the blur.
+    const int radius = static_cast<int>(std::lround(2.0f * std::max(0.0f, reach) / pixelsPerTexel));
+    const int left = static_cast<int>(std::floor(std::min(u0, u1)));
+    const int top = static_cast<int>(std::floor(std::min(t0, t2)));
+    const SDL_Rect area{left, top, static_cast<int>(std::ceil(std::max(u0, u1))) - left,
+                        static_cast<int>(std::ceil(std::max(t0, t2))) - top};
+    auto halo = quad.texture->halo(area, radius, glow.strength, glow.resolution);
+    if (!halo)
+        return std::nullopt;
+    // The halo covers the area widened by the radius, mapped the way the quad maps its texels.
+    const float low[2] = {static_cast<float>(area.x - radius), static_cast<float>(area.y - radius)};
+    const float high[2] = {static_cast<float>(area.x + area.w + radius), static_cast<float>(area.y + area.h + radius)};
+    CachedQuad out;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const bool right = (i % 2 == 1) == (u1 > u0);
+        const bool bottom = (i >= 2) == (t2 > t0);
+        const float tu = right ? high[0] : low[0];
+        const float tv = bottom ? high[1] : low[1];
+        Vertex& corner = out.vertices[i];
+        corner.x = v[0].x + (tu - u0) * across.x + (tv - t0) * down.x;
+        corner.y = v[0].y + (tu - u0) * across.y + (tv - t0) * down.y;
+        corner.u = right ? 1.0f : 0.0f;
+        corner.v = bottom ? 1.0f : 0.0f;
+        corner.color = glow.color;
+        corner.alpha = v[i].alpha;
+    }
+    out.texture = std::move(halo);
+    out.blendMode = quad.blendMode;
+    out.smoothing = TextureSmoothing::Bilinear;
+    out.clip = quad.clip;
+    return out;
+}
+
 } // namespace
 
 Renderer::Renderer(SDL_Renderer* target) : mTarget(target)
@@ -85,34 +140,16 @@ void Renderer::renderObject(DisplayObject& object, const Matrix& parentTransform
     mBlendStack.push_back(object.blendMode() == BlendMode::Auto ? mBlendStack.back() : object.blendMode());
 
     if (const auto& glow = object.filter()) {
-        // The object's quads are recorded in screen space, drawn as a ring of tinted copies
-        // around it, then drawn themselves on top.
+        // The object's quads are recorded in screen space; the halo of each textured one (its
+        // picture's shape in the glow colour, blurred) is drawn first, the object on top.
         std::vector<CachedQuad> quads;
         beginCapture(quads, Matrix{});
         object.render(*this, transform, alpha);
         endCapture();
         const float unit = std::sqrt(std::abs(parentTransform.a * parentTransform.d - parentTransform.b * parentTransform.c));
-        const float reach = glow->blur * unit;
-        const int rings = glow->resolution < 1 ? 1 : 2;
-        const int copies = rings * 8;
-        const float copyAlpha = std::min(1.0f, glow->strength * 2.0f / static_cast<float>(copies));
-        for (int ring = 1; ring <= rings; ++ring) {
-            const float distance = reach * static_cast<float>(ring) / static_cast<float>(rings);
-            for (int k = 0; k < 8; ++k) {
-                const float angle = static_cast<float>(k) * 3.14159265f / 4.0f;
-                const float dx = std::cos(angle) * distance;
-                const float dy = std::sin(angle) * distance;
-                for (CachedQuad quad : quads) {
-                    for (Vertex& v : quad.vertices) {
-                        v.x += dx;
-                        v.y += dy;
-                        v.color = glow->color;
-                        v.alpha *= copyAlpha;
-                    }
-                    submitClipped(std::move(quad));
-                }
-            }
-        }
+        for (const CachedQuad& quad : quads)
+            if (auto halo = haloOf(quad, *glow, glow->blur * unit))
+                submitClipped(std::move(*halo));
         for (CachedQuad& quad : quads)
             submitClipped(std::move(quad));
     } else {

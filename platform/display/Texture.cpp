@@ -2,10 +2,65 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
 namespace display {
+namespace {
+
+PixelImage decodePng(std::span<const unsigned char> encoded, const std::string& name)
+{
+    static const bool initialised = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    (void)initialised;
+    SDL_RWops* stream = SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
+    SDL_Surface* loaded = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    if (!loaded)
+        throw std::runtime_error(Texture::DECODE_FAILED + name + " (" + IMG_GetError() + ")");
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba)
+        throw std::runtime_error(Texture::DECODE_FAILED + name + " (" + SDL_GetError() + ")");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+    SDL_LockSurface(rgba);
+    for (int row = 0; row < rgba->h; ++row)
+        std::memcpy(&bytes[static_cast<std::size_t>(row) * rgba->w * 4],
+                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(row) * rgba->pitch,
+                    static_cast<std::size_t>(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    const int w = rgba->w;
+    const int h = rgba->h;
+    SDL_FreeSurface(rgba);
+    return PixelImage(w, h, std::move(bytes));
+}
+
+// One box-blur pass of `radius` along the rows (or the columns) of a w x h map.
+void boxBlur(std::vector<float>& map, int w, int h, int radius, bool alongRows)
+{
+    std::vector<float> out(map.size());
+    const int length = alongRows ? w : h;
+    const int lines = alongRows ? h : w;
+    const float norm = 1.0f / static_cast<float>(2 * radius + 1);
+    for (int line = 0; line < lines; ++line) {
+        const auto index = [&](int i) {
+            return alongRows ? static_cast<std::size_t>(line) * w + i : static_cast<std::size_t>(i) * w + line;
+        };
+        float sum = 0;
+        for (int i = 0; i <= radius && i < length; ++i)
+            sum += map[index(i)];
+        for (int i = 0; i < length; ++i) {
+            out[index(i)] = sum * norm;
+            if (i + radius + 1 < length)
+                sum += map[index(i + radius + 1)];
+            if (i - radius >= 0)
+                sum -= map[index(i - radius)];
+        }
+    }
+    map.swap(out);
+}
+
+} // namespace
 
 std::shared_ptr<Texture> Texture::fromPixels(const PixelImage& pixels, float scale)
 {
@@ -73,32 +128,81 @@ void Texture::dispose()
     releaseNative();
     mPixels.release();
     mRestoreHook = nullptr;
+    mHalos.clear();
     mDisposed = true;
 }
 
 void Texture::decode()
 {
-    static const bool initialised = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
-    (void)initialised;
-    SDL_RWops* stream = SDL_RWFromConstMem(mEncoded.data(), static_cast<int>(mEncoded.size()));
-    SDL_Surface* loaded = stream ? IMG_Load_RW(stream, 1) : nullptr;
-    if (!loaded)
-        throw std::runtime_error(DECODE_FAILED + mName + " (" + IMG_GetError() + ")");
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba)
-        throw std::runtime_error(DECODE_FAILED + mName + " (" + SDL_GetError() + ")");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
-    SDL_LockSurface(rgba);
-    for (int row = 0; row < rgba->h; ++row)
-        std::memcpy(&bytes[static_cast<std::size_t>(row) * rgba->w * 4],
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(row) * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    const int w = rgba->w;
-    const int h = rgba->h;
-    SDL_FreeSurface(rgba);
-    upload(PixelImage(w, h, std::move(bytes)));
+    upload(decodePng(mEncoded, mName));
+}
+
+PixelImage Texture::currentPixels() const
+{
+    const Texture* r = root();
+    if (r->mPixels.width() > 0 || r->mEncoded.empty() || r->mDisposed)
+        return r->mPixels;
+    try {
+        return decodePng(r->mEncoded, r->mName);
+    } catch (const std::exception&) {
+        return {}; // the bytes decoded once; only memory can fail here
+    }
+}
+
+std::shared_ptr<Texture> Texture::halo(const SDL_Rect& area, int radius, float strength, float resolution)
+{
+    Texture* r = root();
+    if (r != this)
+        return r->halo(area, radius, strength, resolution);
+    const int x0 = std::clamp(area.x, 0, mNativeWidth);
+    const int y0 = std::clamp(area.y, 0, mNativeHeight);
+    const int x1 = std::clamp(area.x + area.w, 0, mNativeWidth);
+    const int y1 = std::clamp(area.y + area.h, 0, mNativeHeight);
+    if (x1 <= x0 || y1 <= y0 || mDisposed)
+        return nullptr;
+    radius = std::max(0, radius);
+    resolution = std::clamp(std::isfinite(resolution) ? resolution : 1.0f, 0.05f, 1.0f);
+    strength = std::isfinite(strength) ? std::max(0.0f, strength) : 1.0f;
+    const std::array<int, 7> key{x0, y0, x1 - x0, y1 - y0, radius, static_cast<int>(std::lround(strength * 100)),
+                                 static_cast<int>(std::lround(resolution * 100))};
+    if (const auto found = mHalos.find(key); found != mHalos.end())
+        return found->second;
+
+    const PixelImage source = currentPixels();
+    if (source.width() < x1 || source.height() < y1)
+        return nullptr;
+    // The area's opacity, padded by the radius on every side and shrunk to the resolution (each
+    // halo pixel takes the mean of the source pixels that fall in it).
+    const int paddedWidth = x1 - x0 + 2 * radius;
+    const int paddedHeight = y1 - y0 + 2 * radius;
+    const int w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(paddedWidth) * resolution)));
+    const int h = std::max(1, static_cast<int>(std::ceil(static_cast<float>(paddedHeight) * resolution)));
+    std::vector<float> alpha(static_cast<std::size_t>(w) * h, 0.0f);
+    const float share = resolution * resolution / 255.0f;
+    const auto bytes = source.bytes();
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const int hx = std::min(w - 1, static_cast<int>(static_cast<float>(x - x0 + radius) * resolution));
+            const int hy = std::min(h - 1, static_cast<int>(static_cast<float>(y - y0 + radius) * resolution));
+            alpha[static_cast<std::size_t>(hy) * w + hx] +=
+                static_cast<float>(bytes[(static_cast<std::size_t>(y) * source.width() + x) * 4 + 3]) * share;
+        }
+    // Two box passes each way come close to a Gaussian and together reach the radius.
+    if (radius > 0) {
+        const int pass = std::max(1, static_cast<int>(std::lround(static_cast<float>(radius) * resolution / 2.0f)));
+        for (int i = 0; i < 2; ++i) {
+            boxBlur(alpha, w, h, pass, true);
+            boxBlur(alpha, w, h, pass, false);
+        }
+    }
+    // Blurred, a straight edge keeps half its opacity: doubled, the halo is at its full strength
+    // where it meets the shape and fades from there.
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 0xFF);
+    for (std::size_t i = 0; i < alpha.size(); ++i)
+        rgba[i * 4 + 3] = static_cast<std::uint8_t>(std::clamp(alpha[i] * 2.0f, 0.0f, 1.0f) * std::min(strength, 1.0f) * 255.0f + 0.5f);
+    auto made = fromPixels(PixelImage(w, h, std::move(rgba)));
+    mHalos.emplace(key, made);
+    return made;
 }
 
 SDL_Texture* Texture::nativeTexture(SDL_Renderer* renderer)

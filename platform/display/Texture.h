@@ -6,7 +6,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -91,6 +93,12 @@ public:
     void releaseNative();
     /// True the first time it is asked (the renderer remembers each root it uploads once).
     bool markTracked() { return std::exchange(root()->mTracked, true) == false; }
+    /// The halo of the root's pixels inside `area` (root pixels, clipped to the root): their
+    /// opacity blurred out to `radius` pixels beyond the area on every side, at full `strength`
+    /// (0..1) where it meets the shape, in white so that a vertex colour tints it; worked out at
+    /// `resolution` (0..1] of full size. Made once for each set of arguments and kept with the
+    /// root; null when the root's pixels cannot be had (disposed, or only a restore hook).
+    std::shared_ptr<Texture> halo(const SDL_Rect& area, int radius, float strength, float resolution);
 
     ~Texture();
     Texture(const Texture&) = delete;
@@ -99,6 +107,8 @@ public:
 private:
     Texture() = default;
     void decode();
+    /// The root's pixels: those kept, else the encoded bytes decoded again (nothing is kept).
+    PixelImage currentPixels() const;
 
     // Root only.
     PixelImage mPixels;
@@ -113,6 +123,8 @@ private:
     bool mDisposed = false;
     bool mTracked = false;
     std::function<void(Texture&)> mRestoreHook;
+    // Halos made from this root: area x, y, w, h, radius, strength and resolution in hundredths.
+    std::map<std::array<int, 7>, std::shared_ptr<Texture>> mHalos;
 
     // Sub-texture only.
     std::shared_ptr<Texture> mParent;

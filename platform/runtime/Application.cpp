@@ -80,8 +80,10 @@ void Application::startSdl()
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     }
     // The mouse is one more finger, and real touches must not come back as mouse events: then
-    // windowed and headless runs share one input path.
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+    // windowed and headless runs share one input path. The mouse is made a finger here rather
+    // than by SDL, whose touches from the mouse stop at the window's edge while a captured
+    // mouse's own events follow the pointer beyond it.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_SENSOR) != 0
@@ -104,7 +106,7 @@ void Application::openWindow()
         width = thirds * 2;
     }
     mWindow = SDL_CreateWindow(mOptions.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_SHOWN);
+                               SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!mWindow)
         sdlFailure("Cannot open the window");
     if (!mOptions.headless)
@@ -114,8 +116,12 @@ void Application::openWindow()
     if (!mRenderer)
         sdlFailure("Cannot create a renderer");
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
-    if (SDL_GetRendererOutputSize(mRenderer, &mPixelWidth, &mPixelHeight) != 0)
-        SDL_GetWindowSize(mWindow, &mPixelWidth, &mPixelHeight);
+    updatePlacement();
+    // The game lays its stage out once, for the screen of the window as it opens.
+    const ScreenFit::Size screen = ScreenFit::screenOf(mOutputWidth, mOutputHeight);
+    mPixelWidth = screen.width;
+    mPixelHeight = screen.height;
+    updatePlacement();
 
     mDpi = mProfile.dpi;
     if (mDpi <= 0) {
@@ -125,6 +131,33 @@ void Application::openWindow()
                    ? static_cast<int>(std::lround(diagonal))
                    : 160;
     }
+}
+
+void Application::updatePlacement()
+{
+    int w = 0;
+    int h = 0;
+    if (SDL_GetRendererOutputSize(mRenderer, &w, &h) != 0 || w <= 0 || h <= 0)
+        SDL_GetWindowSize(mWindow, &w, &h);
+    mOutputWidth = std::max(1, w);
+    mOutputHeight = std::max(1, h);
+    mPlacement = ScreenFit::place({mPixelWidth, mPixelHeight}, mOutputWidth, mOutputHeight);
+}
+
+SDL_FPoint Application::windowToScreen(float x, float y) const
+{
+    const float scale = mPlacement.scale > 0 ? mPlacement.scale : 1.0f;
+    return {(x - mPlacement.x) / scale, (y - mPlacement.y) / scale};
+}
+
+SDL_FPoint Application::screenToWindow(float x, float y) const
+{
+    return {mPlacement.x + x * mPlacement.scale, mPlacement.y + y * mPlacement.scale};
+}
+
+SDL_FPoint Application::fingerToScreen(float normalisedX, float normalisedY) const
+{
+    return windowToScreen(normalisedX * static_cast<float>(mOutputWidth), normalisedY * static_cast<float>(mOutputHeight));
 }
 
 void Application::chooseDirectories()
@@ -260,6 +293,7 @@ void Application::setActive(bool active)
     // A finger held while the application loses focus never sees its Up.
     std::vector<ActiveFinger> held;
     held.swap(mFingers);
+    SDL_CaptureMouse(SDL_FALSE);
     for (const ActiveFinger& f : held)
         mFinger(FingerEvent{FingerEvent::Phase::Cancel, f.id, 0, 0});
     mDeactivate();
@@ -329,6 +363,11 @@ void Application::handleEvent(const SDL_Event& event)
             setActive(false);
         else if (event.window.event == SDL_WINDOWEVENT_CLOSE)
             close(0);
+        else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            updatePlacement();
+            Trace::line("Runtime: the window is now " + std::to_string(mOutputWidth) + "x"
+                        + std::to_string(mOutputHeight) + " pixels");
+        }
         break;
     case SDL_FINGERDOWN:
         handleFinger(event.tfinger, FingerEvent::Phase::Down);
@@ -340,16 +379,16 @@ void Application::handleEvent(const SDL_Event& event)
         handleFinger(event.tfinger, FingerEvent::Phase::Up);
         break;
     case SDL_MOUSEMOTION:
-        // Pressed mouse motion arrives as a finger (SDL_HINT_MOUSE_TOUCH_EVENTS); without a
-        // button it hovers.
-        if (event.motion.which != SDL_TOUCH_MOUSEID && event.motion.state == 0) {
-            int w = mPixelWidth;
-            int h = mPixelHeight;
-            SDL_GetWindowSize(mWindow, &w, &h);
-            mFinger(FingerEvent{FingerEvent::Phase::Hover, FingerEvent::MOUSE_ID,
-                                static_cast<float>(event.motion.x) * static_cast<float>(mPixelWidth) / std::max(1, w),
-                                static_cast<float>(event.motion.y) * static_cast<float>(mPixelHeight) / std::max(1, h)});
-        }
+        // Motion of the pressed mouse moves its finger; without a button it hovers.
+        if (event.motion.which != SDL_TOUCH_MOUSEID)
+            handleMouse(event.motion.state == 0 ? FingerEvent::Phase::Hover : FingerEvent::Phase::Move, event.motion.x,
+                        event.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
+            handleMouse(event.type == SDL_MOUSEBUTTONDOWN ? FingerEvent::Phase::Down : FingerEvent::Phase::Up,
+                        event.button.x, event.button.y);
         break;
     case SDL_KEYDOWN:
         if (!event.key.repeat)
@@ -367,17 +406,45 @@ void Application::handleEvent(const SDL_Event& event)
 
 void Application::handleFinger(const SDL_TouchFingerEvent& finger, FingerEvent::Phase phase)
 {
-    auto it = std::find_if(mFingers.begin(), mFingers.end(), [&](const ActiveFinger& f) {
-        return f.touch == finger.touchId && f.finger == finger.fingerId;
-    });
+    handlePointer(finger.touchId, finger.fingerId, phase, fingerToScreen(finger.x, finger.y));
+}
+
+void Application::handleMouse(FingerEvent::Phase phase, int windowX, int windowY)
+{
+    // SDL's window coordinates to renderer output pixels (the same unless the display scales).
+    int w = mOutputWidth;
+    int h = mOutputHeight;
+    SDL_GetWindowSize(mWindow, &w, &h);
+    const SDL_FPoint at = windowToScreen(static_cast<float>(windowX) * static_cast<float>(mOutputWidth) / static_cast<float>(std::max(1, w)),
+                                         static_cast<float>(windowY) * static_cast<float>(mOutputHeight) / static_cast<float>(std::max(1, h)));
+    if (phase == FingerEvent::Phase::Hover) {
+        mFinger(FingerEvent{FingerEvent::Phase::Hover, FingerEvent::MOUSE_ID, at.x, at.y});
+        return;
+    }
+    // While the button is held the mouse is captured, so a drag that leaves the window keeps
+    // reporting where the pointer is and ends where the button is let go.
+    if (phase == FingerEvent::Phase::Down)
+        SDL_CaptureMouse(SDL_TRUE);
+    else if (phase == FingerEvent::Phase::Up)
+        SDL_CaptureMouse(SDL_FALSE);
+    handlePointer(SDL_MOUSE_TOUCHID, 0, phase, at);
+}
+
+void Application::handlePointer(SDL_TouchID touch, SDL_FingerID finger, FingerEvent::Phase phase, SDL_FPoint at)
+{
+    auto it = std::find_if(mFingers.begin(), mFingers.end(),
+                           [&](const ActiveFinger& f) { return f.touch == touch && f.finger == finger; });
     if (phase == FingerEvent::Phase::Down && it == mFingers.end()) {
-        const std::int64_t id = finger.touchId == SDL_MOUSE_TOUCHID ? FingerEvent::MOUSE_ID : mNextFingerId++;
-        mFingers.push_back({finger.touchId, finger.fingerId, id});
+        // A press on the bars beside the screen touches nothing.
+        if (at.x < 0 || at.y < 0 || at.x >= static_cast<float>(mPixelWidth) || at.y >= static_cast<float>(mPixelHeight))
+            return;
+        const std::int64_t id = touch == SDL_MOUSE_TOUCHID ? FingerEvent::MOUSE_ID : mNextFingerId++;
+        mFingers.push_back({touch, finger, id});
         it = mFingers.end() - 1;
     } else if (it == mFingers.end()) {
         return; // a move or an up of a finger we never saw go down (it was cancelled)
     }
-    const FingerEvent out{phase, it->id, fingerToPixelsX(finger.x), fingerToPixelsY(finger.y)};
+    const FingerEvent out{phase, it->id, at.x, at.y};
     if (phase == FingerEvent::Phase::Up)
         mFingers.erase(it);
     mFinger(out);
@@ -394,16 +461,33 @@ void Application::handleKeyDown(const SDL_KeyboardEvent& key)
 
 void Application::drawFrame()
 {
+    updatePlacement();
     SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
     SDL_RenderClear(mRenderer);
-    mNativeStage.draw(mRenderer);
+    mNativeStage.draw(mRenderer, mPlacement);
     if (mDrawHandler)
         mDrawHandler(mRenderer);
+    // Whatever the display list drew beyond the screen's edges is covered by the bars.
+    const auto left = static_cast<int>(std::floor(mPlacement.x));
+    const auto top = static_cast<int>(std::floor(mPlacement.y));
+    const auto right = static_cast<int>(std::ceil(mPlacement.x + static_cast<float>(mPixelWidth) * mPlacement.scale));
+    const auto bottom = static_cast<int>(std::ceil(mPlacement.y + static_cast<float>(mPixelHeight) * mPlacement.scale));
+    const SDL_Rect bars[] = {{0, 0, mOutputWidth, top},
+                             {0, bottom, mOutputWidth, mOutputHeight - bottom},
+                             {0, top, left, bottom - top},
+                             {right, top, mOutputWidth - right, bottom - top}};
+    SDL_RenderSetClipRect(mRenderer, nullptr);
+    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0)
+            SDL_RenderFillRect(mRenderer, &bar);
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
 }
 
 void Application::writeScreenshot(const std::filesystem::path& file)
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, mPixelWidth, mPixelHeight, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, mOutputWidth, mOutputHeight, 24, SDL_PIXELFORMAT_RGB24);
     if (!surface)
         sdlFailure("Cannot take a screenshot");
     const bool ok = SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels, surface->pitch) == 0

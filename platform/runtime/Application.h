@@ -8,6 +8,7 @@
 #include "platform/runtime/KeyEvent.h"
 #include "platform/runtime/ListenerList.h"
 #include "platform/runtime/NativeStage.h"
+#include "platform/runtime/ScreenFit.h"
 
 #include <SDL.h>
 
@@ -65,10 +66,22 @@ public:
     SDL_Renderer* renderer() const { return mRenderer; }
     /// The window.
     SDL_Window* window() const { return mWindow; }
-    /// Full-screen width in pixels (the window's pixel width; fixed for the run).
+    /// Full-screen width in pixels: the width of the screen the game lays out for, the largest
+    /// of a supported shape in the window as it opened (`ScreenFit`); fixed for the run.
     int pixelWidth() const { return mPixelWidth; }
     /// Full-screen height in pixels.
     int pixelHeight() const { return mPixelHeight; }
+    /// Where the screen is drawn in the window now (renderer output pixels): scaled to fit
+    /// whatever size the window has, centred, with bars beside it.
+    const ScreenFit::Placement& screenPlacement() const { return mPlacement; }
+    /// The window's size in renderer output pixels, as last seen.
+    int windowPixelWidth() const { return mOutputWidth; }
+    /// The window's height in renderer output pixels.
+    int windowPixelHeight() const { return mOutputHeight; }
+    /// Converts a window point (renderer output pixels) to screen pixels.
+    SDL_FPoint windowToScreen(float x, float y) const;
+    /// Converts a screen point (pixels) to the window point it is drawn at.
+    SDL_FPoint screenToWindow(float x, float y) const;
     /// Content scale: 1, the window's pixels are the screen's pixels.
     double contentScaleFactor() const { return 1.0; }
     /// The runtime's own stage, drawn before the display list.
@@ -148,7 +161,8 @@ public:
     ListenerId onKey(std::function<void(KeyEvent&)> listener) { return mKey.add(std::move(listener)); }
     /// Once a frame, after the events, with the seconds since the previous frame.
     ListenerId onFrame(std::function<void(double)> listener) { return mFrame.add(std::move(listener)); }
-    /// Touches and the mouse, in window pixels.
+    /// Touches and the mouse, in screen pixels. A press on the bars beside the screen starts
+    /// no touch; a touch that moves out of the screen (or the window) goes on following it.
     ListenerId onFinger(std::function<void(const FingerEvent&)> listener) { return mFinger.add(std::move(listener)); }
     /// The renderer lost its textures (device or targets reset): remake them.
     ListenerId onRenderReset(std::function<void()> listener) { return mRenderReset.add(std::move(listener)); }
@@ -170,10 +184,8 @@ public:
     /// Whether the application is active.
     bool isActive() const { return mActive; }
 
-    /// Converts an SDL finger event's normalised position to window pixels.
-    float fingerToPixelsX(float normalised) const { return normalised * static_cast<float>(mPixelWidth); }
-    /// Converts an SDL finger event's normalised position to window pixels.
-    float fingerToPixelsY(float normalised) const { return normalised * static_cast<float>(mPixelHeight); }
+    /// Converts an SDL finger event's normalised window position to screen pixels.
+    SDL_FPoint fingerToScreen(float normalisedX, float normalisedY) const;
 
 private:
     void startSdl();
@@ -182,7 +194,10 @@ private:
     void launch();
     void handleEvent(const SDL_Event& event);
     void handleFinger(const SDL_TouchFingerEvent& finger, FingerEvent::Phase phase);
+    void handleMouse(FingerEvent::Phase phase, int windowX, int windowY);
+    void handlePointer(SDL_TouchID touch, SDL_FingerID finger, FingerEvent::Phase phase, SDL_FPoint at);
     void handleKeyDown(const SDL_KeyboardEvent& key);
+    void updatePlacement();
     void drawFrame();
     void writeScreenshot(const std::filesystem::path& file);
     void waitForNextFrame();
@@ -194,6 +209,9 @@ private:
     SDL_Renderer* mRenderer = nullptr;
     int mPixelWidth = 0;
     int mPixelHeight = 0;
+    int mOutputWidth = 0;
+    int mOutputHeight = 0;
+    ScreenFit::Placement mPlacement;
     std::filesystem::path mDocumentsDir;
     std::filesystem::path mStorageDir;
     NativeStage mNativeStage;

@@ -57,7 +57,7 @@ const NativePlacement* NativeStage::placement(std::uint64_t child) const
     return nullptr;
 }
 
-void NativeStage::draw(SDL_Renderer* renderer)
+void NativeStage::draw(SDL_Renderer* renderer, const ScreenFit::Placement& screen)
 {
     for (Child& c : mChildren) {
         if (c.texture && c.textureOwner != renderer) {
@@ -72,9 +72,9 @@ void NativeStage::draw(SDL_Renderer* renderer)
             SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
         }
         SDL_SetTextureScaleMode(c.texture, c.placement.smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        const SDL_FRect target{c.placement.x, c.placement.y,
-                               static_cast<float>(c.bitmap->width()) * c.placement.scaleX,
-                               static_cast<float>(c.bitmap->height()) * c.placement.scaleY};
+        const SDL_FRect target{screen.x + c.placement.x * screen.scale, screen.y + c.placement.y * screen.scale,
+                               static_cast<float>(c.bitmap->width()) * c.placement.scaleX * screen.scale,
+                               static_cast<float>(c.bitmap->height()) * c.placement.scaleY * screen.scale};
         SDL_RenderCopyF(renderer, c.texture, nullptr, &target);
     }
 }

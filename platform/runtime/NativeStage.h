@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/runtime/NativeBitmap.h"
+#include "platform/runtime/ScreenFit.h"
 
 #include <SDL.h>
 
@@ -44,8 +45,9 @@ public:
     /// The placement of a child, or null.
     const NativePlacement* placement(std::uint64_t child) const;
 
-    /// Draws every child (called by the application each drawn frame).
-    void draw(SDL_Renderer* renderer);
+    /// Draws every child where the screen stands in the window (called by the application each
+    /// drawn frame).
+    void draw(SDL_Renderer* renderer, const ScreenFit::Placement& screen = {});
     /// Forgets every GPU texture; they are made again at the next draw (after a device reset).
     void releaseTextures();
 

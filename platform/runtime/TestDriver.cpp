@@ -3,6 +3,7 @@
 #include "platform/runtime/Trace.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace runtime {
 
@@ -47,6 +48,15 @@ void TestDriver::drag(float x1, float y1, float x2, float y2, double seconds)
     action.y2 = y2;
     action.seconds = std::max(0.0, seconds);
     add(action);
+}
+
+void TestDriver::tapWindow(float x, float y) { dragWindow(x, y, x, y, 0); }
+
+void TestDriver::dragWindow(float x1, float y1, float x2, float y2, double seconds)
+{
+    Gesture gesture{mNextFinger++, x1, y1, x2, y2, mApp.millis(), std::max(0.0, seconds) * 1000.0};
+    gesture.inWindow = true;
+    mGestures.push_back(gesture);
 }
 
 void TestDriver::keyBack() { add(now(ScriptAction::Kind::KeyBack)); }
@@ -162,7 +172,7 @@ void TestDriver::advanceGestures(double nowMs)
     for (auto it = mGestures.begin(); it != mGestures.end();) {
         Gesture& g = *it;
         if (!g.down) {
-            pushFinger(SDL_FINGERDOWN, g.finger, g.x1, g.y1, 0, 0);
+            pushFinger(g, SDL_FINGERDOWN, g.x1, g.y1, 0, 0);
             g.down = true;
             g.lastX = g.x1;
             g.lastY = g.y1;
@@ -173,11 +183,11 @@ void TestDriver::advanceGestures(double nowMs)
         const float x = g.x1 + static_cast<float>(t) * (g.x2 - g.x1);
         const float y = g.y1 + static_cast<float>(t) * (g.y2 - g.y1);
         if (x != g.lastX || y != g.lastY)
-            pushFinger(SDL_FINGERMOTION, g.finger, x, y, x - g.lastX, y - g.lastY);
+            pushFinger(g, SDL_FINGERMOTION, x, y, x - g.lastX, y - g.lastY);
         g.lastX = x;
         g.lastY = y;
         if (t >= 1.0) {
-            pushFinger(SDL_FINGERUP, g.finger, x, y, 0, 0);
+            pushFinger(g, SDL_FINGERUP, x, y, 0, 0);
             it = mGestures.erase(it);
         } else {
             ++it;
@@ -185,24 +195,64 @@ void TestDriver::advanceGestures(double nowMs)
     }
 }
 
-void TestDriver::pushFinger(Uint32 type, SDL_FingerID finger, float x, float y, float dx, float dy)
+void TestDriver::pushFinger(const Gesture& gesture, Uint32 type, float x, float y, float dx, float dy)
 {
-    // Stage units to SDL's normalised window coordinates: one scale for both axes, since the
-    // stage is 640 wide and as tall as the screen's aspect ratio makes it.
+    if (gesture.inWindow) {
+        pushMouse(type, x, y);
+        return;
+    }
+    const SDL_FingerID finger = gesture.finger;
+    // Stage units to screen pixels (one scale for both axes, since the stage is 640 wide and as
+    // tall as the screen's shape makes it), then to the window point the screen is drawn at, as
+    // SDL's normalised window coordinates.
     const float unit = static_cast<float>(mApp.pixelWidth()) / STAGE_WIDTH;
-    const float w = static_cast<float>(mApp.pixelWidth());
-    const float h = static_cast<float>(mApp.pixelHeight());
+    const SDL_FPoint at = mApp.screenToWindow(x * unit, y * unit);
+    pushWindowFinger(type, finger, at.x, at.y, dx * unit * mApp.screenPlacement().scale,
+                     dy * unit * mApp.screenPlacement().scale);
+}
+
+void TestDriver::pushWindowFinger(Uint32 type, SDL_FingerID finger, float x, float y, float dx, float dy)
+{
+    const auto w = static_cast<float>(mApp.windowPixelWidth());
+    const auto h = static_cast<float>(mApp.windowPixelHeight());
     SDL_Event event{};
     event.type = type;
     event.tfinger.timestamp = SDL_GetTicks();
     event.tfinger.touchId = TOUCH_ID;
     event.tfinger.fingerId = finger;
-    event.tfinger.x = x * unit / w;
-    event.tfinger.y = y * unit / h;
-    event.tfinger.dx = dx * unit / w;
-    event.tfinger.dy = dy * unit / h;
+    event.tfinger.x = x / w;
+    event.tfinger.y = y / h;
+    event.tfinger.dx = dx / w;
+    event.tfinger.dy = dy / h;
     event.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
     event.tfinger.windowID = SDL_GetWindowID(mApp.window());
+    SDL_PushEvent(&event);
+}
+
+void TestDriver::pushMouse(Uint32 fingerType, float x, float y)
+{
+    // Renderer output pixels to SDL's window coordinates, as the mouse reports them.
+    int w = mApp.windowPixelWidth();
+    int h = mApp.windowPixelHeight();
+    SDL_GetWindowSize(mApp.window(), &w, &h);
+    const auto wx = static_cast<int>(std::lround(x * static_cast<float>(w) / static_cast<float>(mApp.windowPixelWidth())));
+    const auto wy = static_cast<int>(std::lround(y * static_cast<float>(h) / static_cast<float>(mApp.windowPixelHeight())));
+    SDL_Event event{};
+    if (fingerType == SDL_FINGERMOTION) {
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = SDL_GetWindowID(mApp.window());
+        event.motion.state = SDL_BUTTON_LMASK;
+        event.motion.x = wx;
+        event.motion.y = wy;
+    } else {
+        event.type = fingerType == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.windowID = SDL_GetWindowID(mApp.window());
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = fingerType == SDL_FINGERDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = wx;
+        event.button.y = wy;
+    }
     SDL_PushEvent(&event);
 }
 

@@ -42,6 +42,11 @@ public:
     void tap(float x, float y);
     /// Moves a finger from one point to another over `seconds`.
     void drag(float x1, float y1, float x2, float y2, double seconds);
+    /// Clicks the mouse at a window point (renderer output pixels, bars included).
+    void tapWindow(float x, float y);
+    /// Drags the mouse with its button held between two window points over `seconds`; the
+    /// points may lie outside the window, as a captured mouse reports them.
+    void dragWindow(float x1, float y1, float x2, float y2, double seconds);
     /// Presses the back key.
     void keyBack();
     /// Shakes the device (one strong reading on two axes).
@@ -89,12 +94,16 @@ private:
         bool down = false;
         float lastX = 0;
         float lastY = 0;
+        // The mouse, at points in window pixels rather than stage units.
+        bool inWindow = false;
     };
 
     void beforeEvents();
     void perform(const ScriptAction& action);
     void advanceGestures(double nowMs);
-    void pushFinger(Uint32 type, SDL_FingerID finger, float x, float y, float dx, float dy);
+    void pushFinger(const Gesture& gesture, Uint32 type, float x, float y, float dx, float dy);
+    void pushWindowFinger(Uint32 type, SDL_FingerID finger, float x, float y, float dx, float dy);
+    void pushMouse(Uint32 fingerType, float x, float y);
     void pushType(Uint32 type);
     ScriptAction now(ScriptAction::Kind kind) const;
 

@@ -6,6 +6,7 @@
 #include "TalvoroGame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -30,8 +31,8 @@ const std::vector<CreditsDialog::Credit>& CreditsDialog::credits()
     static const std::vector<Credit> table{
         {"CEO:", 80, {{"Maren Quist", 190}}, 108, true},
         {"Producer:", 150, {{"Tobin Marsh", 200}}, 176, true},
-        {"Programming Ninjas:", 340, {{"Ilsa Brennwick", 200}, {"Oskar Fenlow", 220}}, 20, false},
-        {"Community Manager:", 350, {{"Petra Moran", 180}}, 20, false},
+        {"Programming Ninjas:", 340, {{"Ilsa Brenner", 200}, {"Oskar Fenlow", 220}}, 20, false},
+        {"Community Manager:", 350, {{"Petra Lund", 180}}, 20, false},
         {"Game Designers:", 280, {{"Lio Harrowby", 260}, {"Wren Castellane", 250}}, 20, false},
         {"Art:", 60, {{"Dario Fenwick", 210}}, 82, true},
         {"Sound Design:", 230, {{"Selka Thorn", 200}}, 240, true},
@@ -111,6 +112,37 @@ void CreditsDialog::addCreditLines(float insetX, float insetY)
                 lastY += NAME_GAP;
             addLine(insetX + credit.namesX, lastY, width, name, NAME_COLOR);
         }
+    }
+    drawLinesAtOneSize();
+}
+
+void CreditsDialog::drawLinesAtOneSize()
+{
+    // Each line shrinks on its own until it fits its box, which would leave the longer ones
+    // visibly smaller than the rest, and a role that fills its box runs into the name beside it.
+    // So every line is drawn at one size: the largest that fits every box and leaves each role
+    // a clear gap before the name on its line.
+    float size = LINE_FONT_SIZE;
+    for (const display::TextFieldPtr& line : mLines)
+        size = std::min(size, std::floor(line->effectiveFontSize()));
+    const auto gapsAreClear = [this] {
+        for (std::size_t i = 0; i + 1 < mLines.size(); ++i) {
+            const display::TextFieldPtr& role = mLines[i];
+            const display::TextFieldPtr& name = mLines[i + 1];
+            if (role->color() != ROLE_COLOR || name->y() != role->y())
+                continue;
+            const display::Rectangle roleText = role->textBounds();
+            const display::Rectangle nameText = name->textBounds();
+            if (name->x() + nameText.x - (role->x() + roleText.x + roleText.width) < MIN_NAME_GAP)
+                return false;
+        }
+        return true;
+    };
+    for (;; size -= 1) {
+        for (const display::TextFieldPtr& line : mLines)
+            line->setFontSize(size);
+        if (size <= 1 || gapsAreClear())
+            break;
     }
 }
 

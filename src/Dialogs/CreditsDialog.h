@@ -29,6 +29,8 @@ public:
     /// Every line's box height and the font size it is asked for (shrunk until the text fits).
     static constexpr float LINE_HEIGHT = 34;
     static constexpr float LINE_FONT_SIZE = 52;
+    /// The least room between a role and the name that follows it on its line.
+    static constexpr float MIN_NAME_GAP = 10;
 
     /// One role with its names, and where they stand (offsets from the inset's left edge).
     struct Credit {
@@ -64,6 +66,7 @@ public:
 private:
     void thanksClickHandler();
     void addCreditLines(float insetX, float insetY);
+    void drawLinesAtOneSize();
 
     display::QuadPtr mBackground;
     display::ImagePtr mBackgroundInset;

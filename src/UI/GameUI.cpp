@@ -346,7 +346,8 @@ void GameUI::dialogDeactivating()
 {
     mDialogActive = false;
     for (Slide* slide : {&mHeaderSlide, &mGameHeaderSlide}) {
-        if (!slide->header || !slide->header->visible())
+        // A header still sliding stays cached and untouchable; the end of its slide frees it.
+        if (!slide->header || !slide->header->visible() || slide->tween || slide->pendingStart)
             continue;
         slide->header->unflatten();
         setHeaderButtonsEnabled(*slide, true);

@@ -17,6 +17,7 @@
 #include "platform/display/Quad.h"
 #include "platform/runtime/Trace.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -112,6 +113,7 @@ void HelpSettingsPanels::buildHelpPanel()
     mHelpPanel->setHeight(backgroundHeight + arrow - 7);
     mHelpPanel->setPosition(21, 90 + arrow - 7);
     mHelpPanel->setVisible(false);
+    fitHelpPanel(backgroundHeight);
 
     mHelpScroller = std::make_shared<S_UIScrollContainer>(nullptr, PAGER_WIDTH, PAGER_HEIGHT,
                                                           S_UIScrollContainer::Margins{15, 0, 15, 0});
@@ -123,6 +125,24 @@ void HelpSettingsPanels::buildHelpPanel()
     mHelpScroller->setHorizontalAutoScrollTweenCompleteFunc([this] { helpScrollerSlideComplete(); });
     mHelpPanel->addChild(mHelpScroller);
     mUi->addChild(mHelpPanel);
+}
+
+void HelpSettingsPanels::fitHelpPanel(float backgroundHeight)
+{
+    // Fitted by the settings panel's rule: when the panel, its page dots included, would run
+    // past the stage's bottom edge, it is scaled by (stage height - 10) / what it needs, and
+    // centred across. The dots hang below the pager, inside the picture or below it.
+    const auto stageWidth = static_cast<float>(TalvoroGame::stageWidth());
+    const auto stageHeight = static_cast<float>(TalvoroGame::stageHeight());
+    const float dotHeight = uiPicture("paginationLight")->height();
+    const float bottom = std::max(backgroundHeight, PAGER_Y + PAGER_HEIGHT + DOTS_GAP_BELOW_PAGER + 1.5f * dotHeight);
+    const float need = mHelpPanel->y() + bottom * mHelpPanel->scaleY();
+    if (stageHeight <= 0 || need <= stageHeight)
+        return;
+    const float fit = (stageHeight - 10) / need;
+    mHelpPanel->setScaleX(mHelpPanel->scaleX() * fit);
+    mHelpPanel->setScaleY(mHelpPanel->scaleY() * fit);
+    mHelpPanel->setX(stageWidth / 2 - mHelpPanel->width() / 2);
 }
 
 void HelpSettingsPanels::buildSettingsPanel()

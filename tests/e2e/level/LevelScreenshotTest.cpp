@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -185,4 +187,34 @@ TEST_F(LevelScreenshotTest, TheFreeTileIsDraggedOntoItsSlotAndTheLevelIsWon)
     auto nextShot = shot("level_next.png");
     ASSERT_TRUE(nextShot->valid());
     EXPECT_EQ(magentaRow(*nextShot, 40), 0) << "the overlay went with the won level";
+}
+
+TEST_F(LevelScreenshotTest, ATileDraggedOutOfTheWindowFollowsThePointerAndStaysWhereItWasLetGo)
+{
+    LetterPtr tile = level->letter("5");
+    ASSERT_TRUE(tile && tile->body());
+    runtime::Application& app = game->app();
+    const float unit = static_cast<float>(app.pixelWidth()) / 640.0f;
+    const SDL_FPoint from = app.screenToWindow(tile->x() * unit, tile->y() * unit);
+    // Off the window's left edge, with the mouse held; then let go out there.
+    const SDL_FPoint to{-150, from.y - 200};
+    game->driver().dragWindow(from.x, from.y, to.x, to.y, 0.5);
+    std::vector<display::Point> path;
+    ASSERT_TRUE(game->driver().runUntil(
+        [&] {
+            path.push_back({tile->x(), tile->y()});
+            return game->driver().idle();
+        },
+        2));
+    ASSERT_GE(path.size(), 5u);
+    for (std::size_t i = 1; i < path.size(); ++i)
+        EXPECT_LT(std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y), 80)
+            << "step " << i << ": the tile moves with the pointer, it never jumps";
+    // It followed the pointer up and to the left as far as the board lets a tile go, and was let
+    // go there, on the stage (the board's walls hold its edge at the stage's edge).
+    const float half = tile->width() / 2;
+    EXPECT_LT(tile->x(), 200);
+    EXPECT_GE(tile->x() - half, -half / 4);
+    EXPECT_NEAR(tile->y(), path.front().y - 200 / unit, 40);
+    EXPECT_FALSE(tile->isPlaced());
 }

@@ -76,9 +76,16 @@ TEST(HeadlessRun, BadOptionsExitNonZeroWithTheReason)
         EXPECT_EQ(run.exitCode, 2) << args;
         EXPECT_FALSE(run.output.empty()) << args;
     }
+    // Windows with no room for a screen of the game end at once, before a window is opened.
+    for (const char* size : {"1x2000", "1x16384", "16384x1"}) {
+        const auto run = runGame(std::string("--headless --size ") + size);
+        EXPECT_EQ(run.exitCode, 2) << size;
+        EXPECT_NE(run.output.find("too small"), std::string::npos) << run.output;
+    }
     const auto help = runGame("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--headless"), std::string::npos);
+    EXPECT_NE(help.output.find("4:5"), std::string::npos) << "the shapes the game is laid out for";
 }
 
 TEST(HeadlessRun, AScriptWithoutQuitEndsAfterItsLastAction)

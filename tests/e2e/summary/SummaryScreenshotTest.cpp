@@ -125,11 +125,15 @@ TEST_F(SummaryScreenshot, TheSummarySlidesInOverASceneSharesAndContinueClosesIt)
     EXPECT_GT(channel(cont, 8), channel(cont, 16) + 40) << std::hex << cont;
     EXPECT_GT(channel(cont, 8), channel(cont, 0) + 40) << std::hex << cont;
     // The first summary of a player: Continue's glow shows just outside its edge, where the
-    // panel is plain a little further out. (The display list draws a glow as tinted copies of
-    // the button, so yellow over its green gives a green halo.)
+    // panel is plain a little further out. It is the glow's yellow (0xFFE870) over the dark
+    // panel, not a tint of the button's green: red and green well up, blue behind them.
     const std::uint32_t halo = shown->at(ok.x - 2, ok.y + ok.height / 2);
     const std::uint32_t plain = shown->at(ok.x - 12, ok.y + ok.height / 2);
     EXPECT_GT(channel(halo, 8), channel(plain, 8) + 10) << std::hex << halo << " beside " << plain;
+    EXPECT_GT(channel(halo, 16), channel(plain, 16) + 60) << std::hex << halo << " beside " << plain;
+    EXPECT_GT(channel(halo, 16), channel(halo, 0) + 40) << std::hex << halo;
+    EXPECT_GT(channel(halo, 8), channel(halo, 0) + 30) << std::hex << halo;
+    EXPECT_NEAR(static_cast<int>(channel(halo, 16)), static_cast<int>(channel(halo, 8)), 40) << std::hex << halo;
     const std::uint32_t arrow = shown->at(menu.x + menu.width / 2, menu.y + 8); // above the white arrow
     EXPECT_GT(channel(arrow, 16), channel(arrow, 0) + 60) << std::hex << arrow;
     // The carousel shows only its window: nothing of the next panels beyond its right edge.

@@ -42,6 +42,16 @@ public:
         const auto* p = static_cast<const std::uint8_t*>(mSurface->pixels) + y * mSurface->pitch + x * 4;
         return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
     }
+    /// The colour 0xRRGGBB at a window pixel (bars included); 0 outside the picture.
+    std::uint32_t pixel(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= mSurface->w || y >= mSurface->h)
+            return 0;
+        const auto* p = static_cast<const std::uint8_t*>(mSurface->pixels) + y * mSurface->pitch + x * 4;
+        return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    }
+    /// The picture's width in pixels.
+    int width() const { return mSurface->w; }
 
 private:
     SDL_Surface* mSurface = nullptr;

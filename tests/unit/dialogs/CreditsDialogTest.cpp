@@ -103,7 +103,7 @@ TEST_F(CreditsDialogTest, PageOnAStageOfDesignSizeStandsWhereTheLayoutSays)
         EXPECT_FLOAT_EQ(line->boxWidth(), expected.width);
         EXPECT_FLOAT_EQ(line->boxHeight(), 34);
         EXPECT_EQ(line->fontName(), "Quicksand");
-        EXPECT_FLOAT_EQ(line->fontSize(), 52);
+        EXPECT_LE(line->fontSize(), 52) << "asked for at 52 at most, then fitted";
         EXPECT_TRUE(line->autoScale());
         EXPECT_EQ(line->hAlign(), display::HAlign::Left);
         EXPECT_EQ(line->vAlign(), display::VAlign::Center);
@@ -142,6 +142,29 @@ TEST_F(CreditsDialogTest, EveryNameIsOnePersonAndNoNameRepeats)
             seen.push_back(name);
         }
     EXPECT_EQ(seen.size(), 9u);
+}
+
+TEST_F(CreditsDialogTest, EveryLineIsDrawnAtOneSizeAndEachRoleEndsClearOfItsName)
+{
+    const auto credits = std::make_shared<CreditsDialog>();
+    const auto& lines = credits->lines();
+    ASSERT_EQ(lines.size(), 16u);
+    const float size = lines.front()->effectiveFontSize();
+    EXPECT_GE(size, 30) << "still a size that reads well";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto& line = lines[i];
+        SCOPED_TRACE("\"" + line->text() + "\"");
+        EXPECT_FLOAT_EQ(line->effectiveFontSize(), size) << "no line smaller than the others";
+        const display::Rectangle text = line->textBounds();
+        EXPECT_LE(text.x + text.width, line->boxWidth() + 0.5f) << "inside its box";
+        // A role with its name on the same line ("CEO:", "Producer:", "Art:", "Sound Design:").
+        if (i + 1 < lines.size() && line->color() == PINK && lines[i + 1]->y() == line->y()) {
+            const auto& name = lines[i + 1];
+            const float roleEnd = line->x() + text.x + text.width;
+            const float nameStart = name->x() + name->textBounds().x;
+            EXPECT_GE(nameStart - roleEnd, CreditsDialog::MIN_NAME_GAP) << "before \"" << name->text() << "\"";
+        }
+    }
 }
 
 TEST_F(CreditsDialogTest, ThanksPlaysTheSoundAnswersWhileShownAndCloses)

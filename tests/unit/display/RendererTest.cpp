@@ -180,8 +180,15 @@ TEST(Renderer, GlowDrawsAHaloBeforeTheObject)
     img->setFilter(GlowFilter{0xFFE870, 1, 5, 0.5f});
     s.stage->addChild(img);
     s.renderer.render(*s.stage);
-    // One ring of eight tinted copies at half resolution, then the image itself.
-    EXPECT_EQ(s.renderer.quadCount(), 9);
+    // The halo (a picture of its own, made from the tile's shape), then the tile itself.
+    ASSERT_EQ(s.renderer.quadCount(), 2);
+    ASSERT_EQ(s.renderer.drawCalls(), 2);
+    EXPECT_NE(s.renderer.batches()[0].texture, s.sheet.get());
+    EXPECT_EQ(s.renderer.batches()[1].texture, s.sheet.get());
+    // The halo is made once and drawn again from then on.
+    const Texture* halo = s.renderer.batches()[0].texture;
+    s.renderer.render(*s.stage);
+    EXPECT_EQ(s.renderer.batches()[0].texture, halo);
     img->setFilter(std::nullopt);
     s.renderer.render(*s.stage);
     EXPECT_EQ(s.renderer.quadCount(), 1);

@@ -91,6 +91,40 @@ struct SoftwareTarget {
     }
 };
 
+TEST(Texture, HaloIsTheAreasShapeInWhiteSpreadAndBlurredOverItsRadius)
+{
+    // A sheet whose left half is an opaque red square and whose right half is clear: the halo of
+    // the square is white wherever it shows, dense inside, fading across the edge, clear beyond
+    // the radius; the clear half's pixels never leak into it.
+    PixelImage pixels(40, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            pixels.setPixel(x, y, 0xFFFF0000);
+    auto sheet = Texture::fromPixels(pixels);
+    const int radius = 6;
+    auto halo = sheet->halo(SDL_Rect{0, 0, 20, 20}, radius, 1, 1);
+    ASSERT_NE(halo, nullptr);
+    const PixelImage& out = halo->pendingPixels();
+    ASSERT_EQ(out.width(), 20 + 2 * radius);
+    ASSERT_EQ(out.height(), 20 + 2 * radius);
+    const auto alphaAt = [&](int x, int y) { return out.pixel(x + radius, y + radius) >> 24; };
+    EXPECT_EQ(out.pixel(radius + 10, radius + 10) & 0xFFFFFF, 0xFFFFFFu) << "white, for a tint to colour";
+    EXPECT_GE(alphaAt(10, 10), 250u) << "dense in the middle of the shape";
+    EXPECT_GT(alphaAt(-2, 10), 40u) << "spread beyond the edge";
+    EXPECT_LT(alphaAt(-2, 10), alphaAt(1, 10)) << "fading outwards";
+    EXPECT_LE(alphaAt(-radius, 10), 12u) << "all but clear at the radius";
+    EXPECT_EQ(out.pixel(0, 0) >> 24, 0u);
+    // Made once for the same arguments; half resolution gives half the pixels.
+    EXPECT_EQ(sheet->halo(SDL_Rect{0, 0, 20, 20}, radius, 1, 1), halo);
+    auto coarse = sheet->halo(SDL_Rect{0, 0, 20, 20}, radius, 1, 0.5f);
+    ASSERT_NE(coarse, nullptr);
+    EXPECT_EQ(coarse->pendingPixels().width(), 16);
+    // Nothing to show: an area outside the sheet, a disposed sheet.
+    EXPECT_EQ(sheet->halo(SDL_Rect{50, 0, 5, 5}, radius, 1, 1), nullptr);
+    sheet->dispose();
+    EXPECT_EQ(sheet->halo(SDL_Rect{0, 0, 20, 20}, 3, 1, 1), nullptr);
+}
+
 TEST(Texture, DeviceResetRunsTheRestoreHookAndDrawsThePixelsAgain)
 {
     SoftwareTarget target;

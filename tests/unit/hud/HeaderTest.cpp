@@ -251,4 +251,27 @@ TEST_F(HeaderTest, AHeaderThatArrivesUnderADialogWaitsForItToClose)
     EXPECT_TRUE(live(GameUI::MENU_MODE));
 }
 
+TEST_F(HeaderTest, ADialogClosingWhileAHeaderSlidesLeavesItCachedUntilTheSlideEnds)
+{
+    // Sliding in when the dialog goes: it is still moving, so it stays cached and untouchable
+    // until it has arrived.
+    ui->dialogActivating();
+    ui->showMenuScene();
+    advance(0.5);
+    ui->dialogDeactivating();
+    EXPECT_TRUE(cached(GameUI::MENU_MODE)) << "no taps on a moving header";
+    advance(1.2);
+    EXPECT_FLOAT_EQ(ui->header()->y(), 0);
+    EXPECT_TRUE(live(GameUI::MENU_MODE));
+    // Sliding out likewise, and it ends hidden with its buttons free again.
+    ui->dialogActivating();
+    ui->hideMenu(0.8);
+    advance(0.3);
+    ui->dialogDeactivating();
+    EXPECT_TRUE(cached(GameUI::MENU_MODE));
+    advance(1);
+    EXPECT_FALSE(ui->header()->visible());
+    EXPECT_TRUE(live(GameUI::MENU_MODE));
+}
+
 } // namespace

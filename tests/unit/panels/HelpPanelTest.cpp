@@ -206,4 +206,42 @@ TEST_F(HelpPanelTest, ThePanelTakesTheTouchesThatWouldReachTheMenuUnderIt)
     EXPECT_TRUE(inPanel);
 }
 
+// The screens the game lays out for, from the squarest (4:5) to the tallest (9:16), each as
+// the logical stage height it gives: the whole help panel, page dots included, shows on each,
+// fitted by the settings panel's rule; where it fits as designed (853 units on) it keeps its size.
+class HelpPanelFitTest : public PanelsFixture, public ::testing::WithParamInterface<int> {
+protected:
+    int stageHeight() const override { return GetParam(); }
+};
+
+TEST_P(HelpPanelFitTest, TheWholePanelWithItsDotsShowsOnTheStage)
+{
+    startUi();
+    tapCentre(*ui->helpBtn());
+    ASSERT_TRUE(panels->helpShown());
+    const display::SpritePtr& panel = panels->helpPanel();
+    const auto height = static_cast<float>(GetParam());
+    const display::Rectangle whole = panel->getBounds(nullptr);
+    EXPECT_LE(whole.y + whole.height, height - 5) << "its bottom edge is on the stage";
+    EXPECT_GE(whole.x, 0);
+    EXPECT_LE(whole.x + whole.width, 640);
+    EXPECT_NEAR(whole.y, 86.2, 1.5) << "its pointer still reaches up to the header";
+    ASSERT_EQ(panels->paginationDots().size(), 2u);
+    for (const auto& dot : panels->paginationDots()) {
+        const display::Rectangle bounds = dot->getBounds(nullptr);
+        EXPECT_LE(bounds.y + bounds.height, height - 5) << "every page dot shows whole";
+    }
+    EXPECT_NEAR(panel->scaleX() / panel->scaleY(), 738.7 / 734.7, 1e-3) << "scaled alike both ways";
+    if (GetParam() >= 853) {
+        EXPECT_NEAR(panel->x(), 21, 0.01);
+        EXPECT_NEAR(panel->scaleX(), 1, 1e-4);
+    } else {
+        EXPECT_LT(panel->scaleX(), 1);
+        EXPECT_NEAR(panel->x() + whole.width / 2, 320, 1) << "centred across";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HelpPanelFitTest, ::testing::Values(800, 853, 960, 1136),
+                         [](const auto& info) { return "Height" + std::to_string(info.param); });
+
 } // namespace

@@ -132,6 +132,27 @@ TEST(Touch, TheMouseIsOneMoreFinger)
     EXPECT_FLOAT_EQ(fingers[0].y, 240);
 }
 
+TEST(Touch, AMouseDragThatLeavesTheWindowFollowsThePointerAndEndsWhereItIsLetGo)
+{
+    HeadlessApp h; // 540 x 960
+    std::vector<FingerEvent> fingers;
+    recordFingers(h.app(), fingers);
+    h.driver().dragWindow(270, 480, -130, 1100, 0.5);
+    ASSERT_TRUE(h.driver().runSeconds(1));
+    ASSERT_GE(fingers.size(), 3u);
+    EXPECT_EQ(fingers.front().phase, Phase::Down);
+    EXPECT_EQ(fingers.front().id, FingerEvent::MOUSE_ID);
+    const FingerEvent& up = fingers.back();
+    EXPECT_EQ(up.phase, Phase::Up);
+    EXPECT_FLOAT_EQ(up.x, -130) << "not held at the window's edge";
+    EXPECT_FLOAT_EQ(up.y, 1100);
+    for (std::size_t i = 1; i < fingers.size(); ++i) {
+        EXPECT_EQ(fingers[i].id, FingerEvent::MOUSE_ID);
+        EXPECT_LT(std::hypot(fingers[i].x - fingers[i - 1].x, fingers[i].y - fingers[i - 1].y), 100)
+            << "a step of the pointer, never a jump";
+    }
+}
+
 TEST(Accelerometer, ShakeFeedsOneReadingStrongOnTwoAxes)
 {
     HeadlessApp h;

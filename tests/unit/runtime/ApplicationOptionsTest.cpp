@@ -48,6 +48,9 @@ TEST(ApplicationOptions, BadOptionsNameWhatIsWrong)
         {{"--data-dir", ""}, "--data-dir"},    {{"--fullscreen"}, "--fullscreen"},
         {{"--script"}, "--script"},            {{"--services", "mock"}, "mock"},
         {{"--services-file", "f.txt"}, "--services fake"},
+        // Windows whose screen would be too small to show the game at all.
+        {{"--size", "1x2000"}, "too small"},  {{"--size", "1x16384"}, "too small"},
+        {{"--size", "16384x1"}, "too small"}, {{"--size", "199x300"}, "too small"},
     };
     for (const Case& c : cases) {
         try {
@@ -57,4 +60,20 @@ TEST(ApplicationOptions, BadOptionsNameWhatIsWrong)
             EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(ApplicationOptions, AnyWindowWithRoomForASupportedScreenIsAccepted)
+{
+    // Landscape and very tall windows show the screen with bars beside it.
+    for (const char* size : {"200x250", "900x600", "900x700", "300x3000", "640x800", "540x960"})
+        EXPECT_NO_THROW(ApplicationOptions::parse({"--size", size})) << size;
+    // The refusal says what the game needs.
+    try {
+        ApplicationOptions::parse({"--size", "1x2000"});
+        ADD_FAILURE();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("4:5"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("9:16"), std::string::npos) << e.what();
+    }
+    EXPECT_NE(ApplicationOptions::usage().find("9:16"), std::string::npos);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/NativeBitmap.h"
 #include "platform/runtime/Script.h"
+#include "platform/runtime/ScreenFit.h"
 
 #include <SDL_image.h>
 
@@ -48,6 +49,93 @@ TEST(Window, SizeOptionIsTheFullScreenSize)
     EXPECT_EQ(h.app().pixelWidth(), 540);
     EXPECT_EQ(h.app().pixelHeight(), 960);
     EXPECT_EQ(h.app().contentScaleFactor(), 1.0);
+}
+
+TEST(ScreenFit, TheScreenKeepsASupportedShapeAndIsDrawnCentredAndScaledToFit)
+{
+    using runtime::ScreenFit;
+    struct Case {
+        int windowWidth, windowHeight;
+        int screenWidth, screenHeight;
+    };
+    const Case cases[] = {
+        {540, 960, 540, 960},   // 9:16, the tallest laid out
+        {640, 800, 640, 800},   // 4:5, the squarest
+        {768, 1024, 768, 1024}, // 3:4
+        {900, 600, 480, 600},   // landscape: as tall as the window, 4:5
+        {600, 2000, 600, 1066}, // taller than 9:16: as wide as the window
+        {1, 2000, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const ScreenFit::Size screen = ScreenFit::screenOf(c.windowWidth, c.windowHeight);
+        EXPECT_EQ(screen.width, c.screenWidth) << c.windowWidth << "x" << c.windowHeight;
+        EXPECT_EQ(screen.height, c.screenHeight) << c.windowWidth << "x" << c.windowHeight;
+    }
+    EXPECT_FALSE(ScreenFit::fits(1, 2000));
+    EXPECT_FALSE(ScreenFit::fits(16384, 1));
+    EXPECT_TRUE(ScreenFit::fits(900, 600));
+
+    // A 540 x 960 screen in a 900 x 700 window: 700 / 960 of its size, bars left and right.
+    const ScreenFit::Placement p = ScreenFit::place({540, 960}, 900, 700);
+    EXPECT_FLOAT_EQ(p.scale, 700.0f / 960.0f);
+    EXPECT_FLOAT_EQ(p.y, 0);
+    EXPECT_FLOAT_EQ(p.x, (900 - 540 * 700.0f / 960.0f) / 2);
+    // In a tall window the bars are above and below.
+    const ScreenFit::Placement tall = ScreenFit::place({540, 960}, 540, 1200);
+    EXPECT_FLOAT_EQ(tall.scale, 1);
+    EXPECT_FLOAT_EQ(tall.x, 0);
+    EXPECT_FLOAT_EQ(tall.y, 120);
+}
+
+TEST(Window, ALandscapeWindowShowsTheWholePortraitScreenWithBarsAndTouchesMapToIt)
+{
+    auto options = HeadlessApp::defaultOptions();
+    options.width = 900;
+    options.height = 600;
+    HeadlessApp h(options);
+    ASSERT_EQ(h.app().pixelWidth(), 480);
+    ASSERT_EQ(h.app().pixelHeight(), 600);
+    h.app().nativeStage().addChild(runtime::NativeBitmap::filled(480, 600, 0xFF3A3A3A), {});
+    h.app().nativeStage().addChild(runtime::NativeBitmap::filled(10, 10, 0xFFFF0000), {470, 590, 1, 1, false});
+    const auto file = h.dataDir() / "landscape.png";
+    h.app().requestScreenshot(file);
+    std::vector<runtime::FingerEvent> fingers;
+    h.app().onFinger([&](const runtime::FingerEvent& e) { fingers.push_back(e); });
+    h.driver().tapWindow(100, 300); // on the left bar
+    h.driver().tapWindow(450, 300); // the screen's centre
+    ASSERT_TRUE(h.driver().runFrames(4));
+    EXPECT_EQ(pixelAt(file, 100, 300), 0x000000u) << "left bar";
+    EXPECT_EQ(pixelAt(file, 800, 300), 0x000000u) << "right bar";
+    EXPECT_EQ(pixelAt(file, 215, 5), 0x3A3A3Au) << "the screen starts at 210";
+    EXPECT_EQ(pixelAt(file, 685, 595), 0xFF0000u) << "its bottom-right corner is drawn too";
+    ASSERT_EQ(fingers.size(), 2u) << "the press on the bar touched nothing";
+    EXPECT_FLOAT_EQ(fingers[0].x, 240);
+    EXPECT_FLOAT_EQ(fingers[0].y, 300);
+}
+
+TEST(Window, AfterAResizeTheScreenIsDrawnScaledToFitAndTouchesFollowIt)
+{
+    HeadlessApp h; // 540 x 960
+    h.app().nativeStage().addChild(runtime::NativeBitmap::filled(540, 960, 0xFF3A3A3A), {});
+    SDL_SetWindowSize(h.app().window(), 900, 700);
+    ASSERT_TRUE(h.driver().runFrames(1));
+    EXPECT_EQ(h.app().windowPixelWidth(), 900);
+    EXPECT_EQ(h.app().windowPixelHeight(), 700);
+    EXPECT_EQ(h.app().pixelWidth(), 540) << "the screen the game laid out for stays";
+    const float scale = 700.0f / 960.0f;
+    const float left = (900 - 540 * scale) / 2;
+    const auto file = h.dataDir() / "resized.png";
+    h.app().requestScreenshot(file);
+    std::vector<runtime::FingerEvent> fingers;
+    h.app().onFinger([&](const runtime::FingerEvent& e) { fingers.push_back(e); });
+    h.driver().tapWindow(left + 270 * scale, 480 * scale);
+    ASSERT_TRUE(h.driver().runFrames(3));
+    EXPECT_EQ(pixelAt(file, static_cast<int>(left) - 5, 350), 0x000000u);
+    EXPECT_EQ(pixelAt(file, static_cast<int>(left) + 5, 350), 0x3A3A3Au);
+    EXPECT_EQ(pixelAt(file, 890, 350), 0x000000u);
+    ASSERT_EQ(fingers.size(), 2u);
+    EXPECT_NEAR(fingers[0].x, 270, 1);
+    EXPECT_NEAR(fingers[0].y, 480, 1);
 }
 
 TEST(Screenshot, WritesTheWindowPixelsWithTheNativeStageAndTheDrawHandler)
