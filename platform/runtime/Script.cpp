@@ -138,11 +138,17 @@ std::vector<ScriptAction> Script::parse(const std::string& text, const std::stri
 
 std::vector<ScriptAction> Script::load(const std::filesystem::path& file)
 {
+    // A folder opens as a stream on Linux and then reads as nothing; it is not a script.
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error))
+        throw ScriptError(file.string(), 0, CANNOT_READ);
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw ScriptError(file.string(), 0, CANNOT_READ);
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad())
+        throw ScriptError(file.string(), 0, CANNOT_READ);
     return parse(text.str(), file.string());
 }
 

@@ -95,3 +95,13 @@ TEST(HeadlessRun, FramesEndsTheRun)
     const auto run = runGame("--headless --frames 5 --data-dir " + dir.path().string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
+
+TEST(HeadlessRun, AScriptThatCannotBeReadExitsWithTwoAndNamesIt)
+{
+    TempDir dir;
+    for (const auto& script : {dir.path(), dir.path() / "missing.txt"}) {
+        const auto run = runGame("--headless --data-dir " + dir.path().string() + " --script " + script.string());
+        EXPECT_EQ(run.exitCode, 2) << script << run.output;
+        EXPECT_NE(run.output.find(script.string()), std::string::npos) << run.output;
+    }
+}

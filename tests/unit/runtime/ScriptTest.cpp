@@ -82,12 +82,17 @@ TEST(Script, ABadLineIsAnErrorThatNamesIt)
     }
 }
 
-TEST(Script, AMissingFileIsAnError)
+TEST(Script, AMissingFileOrAFolderIsAnErrorThatNamesIt)
 {
-    try {
-        Script::load("/nonexistent/script.txt");
-        FAIL();
-    } catch (const runtime::ScriptError& e) {
-        EXPECT_NE(std::string(e.what()).find(Script::CANNOT_READ), std::string::npos);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    for (const std::filesystem::path& file : {std::filesystem::path("/nonexistent/script.txt"), folder}) {
+        try {
+            Script::load(file);
+            ADD_FAILURE() << file;
+        } catch (const runtime::ScriptError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(Script::CANNOT_READ), std::string::npos) << what;
+            EXPECT_EQ(what.rfind(file.string(), 0), 0u) << what;
+        }
     }
 }
