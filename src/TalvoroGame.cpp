@@ -168,9 +168,7 @@ int TalvoroGame::hints()
     if (!record || !record->is_object())
         return 0;
     const auto it = record->find(PlayerRecord::HINTS);
-    if (it == record->end() || !it->is_number())
-        return 0;
-    return static_cast<int>(it->get<double>());
+    return it == record->end() ? 0 : PlayerRecord::storedWholeNumber(*it).value_or(0);
 }
 
 void TalvoroGame::setHints(int value)
@@ -178,7 +176,7 @@ void TalvoroGame::setHints(int value)
     nlohmann::json* record = userData();
     if (!record)
         return;
-    (*record)[PlayerRecord::HINTS] = value;
+    (*record)[PlayerRecord::HINTS] = std::clamp(value, 0, PlayerRecord::MAX_NUMBER);
     saveUserData();
     if (GameUI* display = ui())
         display->dispatchEventWith(HINTS_UPDATED_EVENT);
@@ -682,8 +680,7 @@ void TalvoroGame::fixGoogleGamesAchievements()
                 continue;
             auto& [count, total] = perSet[key.substr(0, split)];
             ++count;
-            if (best.is_number())
-                total += static_cast<std::int64_t>(best.get<double>());
+            total += PlayerRecord::storedWholeNumber(best).value_or(0);
         }
 
     unsigned completeSets = 0;

@@ -1,6 +1,7 @@
 #include "Scenes/GameScene.h"
 
 #include "API/Config.h"
+#include "PlayerRecord.h"
 #include "Scenes/LevelAssets.h"
 #include "Scenes/LevelRandom.h"
 #include "TalvoroGame.h"
@@ -225,8 +226,7 @@ void GameScene::loadCompleted()
     updateBackground();
 
     const nlohmann::json* saved = savedProgress();
-    mTimeStartValue = saved && saved->contains("time") && (*saved)["time"].is_number() ? (*saved)["time"].get<double>()
-                                                                                       : 0;
+    mTimeStartValue = saved && saved->contains("time") ? PlayerRecord::storedNumber((*saved)["time"]).value_or(0) : 0;
 
     std::weak_ptr<GameScene> self = std::static_pointer_cast<GameScene>(shared_from_this());
     mBodiesCall = display::DisplayHost::sharedJuggler().delayCall(
