@@ -51,10 +51,13 @@ void repairTable(json& record, const char* field, bool (*valid)(json&), PlayerRe
     json kept = json::object();
     for (auto entry = it->begin(); entry != it->end(); ++entry) {
         json value = entry.value();
-        if (PlayerRecord::parseLevelKey(entry.key()) && valid(value))
+        if (PlayerRecord::parseLevelKey(entry.key()) && valid(value)) {
+            if (value != entry.value())
+                repair.notes.push_back(std::string(field) + " entry \"" + entry.key() + "\" mended");
             kept[entry.key()] = std::move(value);
-        else
+        } else {
             repair.notes.push_back(std::string(field) + " entry \"" + entry.key() + "\" dropped");
+        }
     }
     if (kept != *it)
         *it = std::move(kept);

@@ -710,6 +710,16 @@ void TalvoroGame::fixGoogleGamesAchievements()
 
 // --- Lifecycle -------------------------------------------------------------------------------
 
+void TalvoroGame::saveForTheEnd()
+{
+    // An unfinished level keeps its placed tiles and time for the next run (a level that is over
+    // saves nothing); this comes before the storage file is written.
+    if (SceneManager* scenes = sceneManager())
+        if (auto* level = dynamic_cast<GameScene*>(scenes->currentScene().get()))
+            level->saveProgress();
+    LocalStorage::saveData();
+}
+
 void TalvoroGame::onSuspend()
 {
     if (services::AnalyticsClient* analytics = supportedAnalytics())
@@ -717,7 +727,7 @@ void TalvoroGame::onSuspend()
     if (mExiting)
         return;
     mIsSuspended = true;
-    LocalStorage::saveData();
+    saveForTheEnd();
     if (SoundManager* music = musicManager())
         music->pauseAll();
     if (SoundManager* sfx = sfxManager())
@@ -742,12 +752,7 @@ void TalvoroGame::onResume()
 void TalvoroGame::onExit()
 {
     mExiting = true;
-    // An unfinished level keeps its placed tiles and time for the next run (a level that is over
-    // saves nothing); this comes before the storage file is written.
-    if (SceneManager* scenes = sceneManager())
-        if (auto* level = dynamic_cast<GameScene*>(scenes->currentScene().get()))
-            level->saveProgress();
-    LocalStorage::saveData();
+    saveForTheEnd();
     if (SoundManager* music = musicManager())
         music->destroy();
     if (SoundManager* sfx = sfxManager())

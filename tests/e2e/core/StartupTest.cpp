@@ -8,6 +8,7 @@
 #include "Utils/DeviceCapabilities.h"
 #include "Utils/LocalStorage.h"
 #include "TiledBackground.h"
+#include "UI/GameUI.h"
 #include "UI/widgets/ProgressBar.h"
 
 #include <gtest/gtest.h>
