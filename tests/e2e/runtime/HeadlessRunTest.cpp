@@ -105,3 +105,18 @@ TEST(HeadlessRun, AScriptThatCannotBeReadExitsWithTwoAndNamesIt)
         EXPECT_NE(run.output.find(script.string()), std::string::npos) << run.output;
     }
 }
+
+// The back key right after a tap on Play exits the game: the tap still queued behind it meets
+// nothing that exit took down, and the game ends as it should.
+TEST(HeadlessRun, TheBackKeyJustAfterATapOnPlayExitsCleanly)
+{
+    TempDir dir;
+    const auto script = writeScript(dir, "at 3.35 tap 320 715\nat 3.385 key back\n");
+    for (const char* device : {"android", "kindle", "nook"}) {
+        TempDir data;
+        const auto run = runGame(std::string("--headless --size 640x960 --device ") + device + " --data-dir " +
+                                 data.path().string() + " --script " + script.string());
+        EXPECT_EQ(run.exitCode, 0) << device << ": " << run.output;
+        EXPECT_EQ(run.output.find("Sound Manager"), std::string::npos) << device << ": " << run.output;
+    }
+}
