@@ -66,12 +66,13 @@ ScriptAction parseLine(const std::vector<std::string>& words, const std::string&
     action.kind = usage->kind;
     const std::vector<std::string> args(words.begin() + 3, words.end());
     auto wrong = [&] { return fail(std::string(Script::BAD_ARGUMENTS) + ", expected \"" + usage->arguments + "\""); };
+    // Points may lie off the stage, but must stay numbers once they are floats.
     auto numbers = [&](std::size_t count) {
         std::vector<double> values(count);
         if (args.size() != count)
             throw wrong();
         for (std::size_t i = 0; i < count; ++i)
-            if (!toNumber(args[i], values[i]))
+            if (!toNumber(args[i], values[i]) || std::abs(values[i]) > Script::MAX_NUMBER)
                 throw wrong();
         return values;
     };

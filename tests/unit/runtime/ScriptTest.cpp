@@ -59,6 +59,8 @@ TEST(Script, ABadLineIsAnErrorThatNamesIt)
         {"at 1 tap 1", Script::BAD_ARGUMENTS},
         {"at 1 tap 1 2 3", Script::BAD_ARGUMENTS},
         {"at 1 tap x 2", Script::BAD_ARGUMENTS},
+        {"at 1 tap 320 6011111111111111111111111111111111111111111110", Script::BAD_ARGUMENTS},
+        {"at 1 drag 1 2 3 4 1e300", Script::BAD_ARGUMENTS},
         {"at 1 drag 1 2 3 4", Script::BAD_ARGUMENTS},
         {"at 1 drag 1 2 3 4 -1", Script::BAD_ARGUMENTS},
         {"at 1 key home", Script::BAD_ARGUMENTS},
