@@ -79,6 +79,7 @@ void LocalStorage::reset()
     mEnvironment = Environment();
     mFileSystem.reset();
     mFileDamaged = false;
+    mSaveFailing = false;
 }
 
 bool LocalStorage::prepareDirectory()
@@ -262,10 +263,14 @@ bool LocalStorage::saveData()
     // Invalid UTF-8 in a stored text is written as U+FFFD instead of failing the whole save.
     const std::string bytes = mStorageObject->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (const std::string failure = writeFile(bytes); !failure.empty()) {
-        // The trace is off for players; a desktop player must still learn that nothing is saved.
-        std::cerr << SAVE_FAILED << " (" << failure << ")\n";
+        // The trace is off for players; a desktop player must still learn that nothing is saved,
+        // once, not at every move while the disk stays full.
+        if (!mSaveFailing)
+            std::cerr << SAVE_FAILED << " (" << failure << ")\n";
+        mSaveFailing = true;
         return false;
     }
+    mSaveFailing = false;
     mDirtyBit = false;
     return true;
 }

@@ -47,9 +47,10 @@ public:
     /// Throws std::logic_error(`NOT_LOADED`) before `loadData`.
     static void removeItem(const std::string& key);
     /// Writes the whole store when it is loaded and changed since the last successful write.
-    /// Answers false when a write was needed and failed: the failure is traced and printed as
-    /// one line on stderr (`SAVE_FAILED` and the reason), the storage file is left as it was and
-    /// the store stays marked changed, so the next save tries again.
+    /// Answers false when a write was needed and failed: the failure is traced, the first of a
+    /// run of failures is printed as one line on stderr (`SAVE_FAILED` and the reason), the
+    /// storage file is left as it was and the store stays marked changed, so the next save tries
+    /// again.
     /// Answers true otherwise (also when there was nothing to write).
     static bool saveData();
 
@@ -99,6 +100,7 @@ private:
     static nlohmann::json& storageObject();
 
     static inline std::optional<nlohmann::json> mStorageObject;
+    static inline bool mSaveFailing = false;
     static inline bool mDirtyBit = false;
     static inline std::filesystem::path mDirPath;
     static inline std::filesystem::path mFilePath;

@@ -1,4 +1,5 @@
 #include "HeadlessApp.h"
+#include "Utils/LocalStorage.h"
 
 #include <SDL_image.h>
 
@@ -119,4 +120,18 @@ TEST(HeadlessRun, TheBackKeyJustAfterATapOnPlayExitsCleanly)
         EXPECT_EQ(run.exitCode, 0) << device << ": " << run.output;
         EXPECT_EQ(run.output.find("Sound Manager"), std::string::npos) << device << ": " << run.output;
     }
+}
+
+// Progress that cannot be saved is told on stderr without the trace, once for a run of failures.
+TEST(HeadlessRun, AFolderThatCannotBeWrittenIsToldOnce)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "data");
+    std::ofstream(dir.path() / "data" / "talvoro") << "a file where the game's folder belongs";
+    const auto run = runGame("--headless --frames 400 --data-dir " + dir.path().string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::string told = LocalStorage::SAVE_FAILED;
+    const std::size_t first = run.output.find(told);
+    ASSERT_NE(first, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(told, first + 1), std::string::npos) << run.output;
 }

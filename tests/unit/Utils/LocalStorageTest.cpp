@@ -211,6 +211,9 @@ TEST_F(LocalStorageTest, AFailedSaveKeepsThePreviousFile)
             EXPECT_FALSE(saved);
             EXPECT_TRUE(LocalStorage::isDirty());
             EXPECT_FALSE(std::filesystem::exists(LocalStorage::temporaryPath()));
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(LocalStorage::saveData());
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "told once while the saves keep failing";
             mFiles->fault = Fault::None;
             EXPECT_TRUE(LocalStorage::saveData()) << "the next save tries again";
             EXPECT_FALSE(LocalStorage::isDirty());
