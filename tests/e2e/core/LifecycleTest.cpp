@@ -207,10 +207,10 @@ TEST_F(LifecycleTest, AGameKilledWhileSuspendedComesBackWithItsTileAndTime)
         DeviceCapabilities::reset();
         playLevel(device);
         ASSERT_TRUE(level);
-        const auto& [letterID, slotID] = *saved["placedTiles"].items().begin();
-        TileSlotPtr restored = level->tile(slotID.get<std::string>());
+        const auto placed = saved.at("placedTiles").begin();
+        TileSlotPtr restored = level->tile(placed.value().get<std::string>());
         ASSERT_TRUE(restored && restored->placedLetterID());
-        EXPECT_EQ(*restored->placedLetterID(), letterID);
+        EXPECT_EQ(*restored->placedLetterID(), placed.key());
         EXPECT_GE(TalvoroGame::ui()->timerValue(), saved["time"].get<double>());
         level.reset();
         game.reset();
