@@ -1,11 +1,13 @@
 # The two commands of the README: `make play` and `make test`.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 30
 JOBS       ?= $(shell nproc)
 GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 ARGS       ?=
 
-.PHONY: play test setup build build-asan clean
+.PHONY: play test setup build build-asan fuzz-build fuzz clean
 
 setup:
 	@bash scripts/setup.sh
@@ -35,5 +37,17 @@ test: build-asan
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# The libFuzzer targets of tests/fuzz, in a clang tree of their own that reuses the baked assets;
+# `make fuzz` runs each for FUZZ_SECONDS, side by side, each on its own corpus (seeded from the
+# real files) under $(FUZZ_BUILD)/corpus/. A finding stops its run and is kept as a crash-* file.
+fuzz-build: build
+	@test -f $(FUZZ_BUILD)/CMakeCache.txt || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(GENERATOR) \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVORO_FUZZ=ON -DTALVORO_BUILD_TESTS=OFF -DTALVORO_BUILD_BENCH=OFF \
+	    -DTALVORO_PREBAKED_DIR=$(abspath $(BUILD))/baked
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target storage_file_fuzz atlas_fuzz bitmap_font_fuzz level_tables_fuzz script_fuzz
+
+fuzz: fuzz-build
+	@bash tests/fuzz/run.sh $(FUZZ_BUILD) $(abspath $(BUILD))/baked $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

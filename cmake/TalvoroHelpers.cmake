@@ -1,8 +1,12 @@
 # Shared build helpers.
 
 # Warnings as errors on our own code (never on generated or third-party code).
+# The fuzz tree is built with clang, whose warnings differ from GCC's: there they stay warnings.
 function(talvoro_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(TALVORO_FUZZ)
+    target_compile_options(${target} PRIVATE -Wno-error)
+  endif()
 endfunction()
 
 # Adds every direct subfolder of the current source folder that has a CMakeLists.txt, in name order.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tools and the tests need, and nothing else.
+# Installs the Debian packages the build, the tools and the tests need, and nothing else
+# (clang and its libFuzzer runtime only build the fuzz targets of `make fuzz`).
 # Does nothing when every package is already there.
 set -euo pipefail
 
@@ -13,6 +14,7 @@ packages=(
   scowl
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth xdotool
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -359,8 +359,7 @@ void GameServices::fixGoogleGamesAchievements()
                 continue;
             auto& [count, total] = perSet[key.substr(0, split)];
             ++count;
-            if (best.is_number())
-                total += static_cast<std::int64_t>(best.get<double>());
+            total += PlayerRecord::storedWholeNumber(best).value_or(0);
         }
 
     const GoogleGamesIds* ids = googleGamesIds();

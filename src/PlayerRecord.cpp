@@ -2,35 +2,44 @@
 
 #include "API/Config.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 using nlohmann::json;
 
 namespace {
 
-bool isBestTime(const json& value)
+bool isBestTime(json& value)
 {
-    return value.is_number();
+    return PlayerRecord::storedNumber(value).has_value();
 }
 
-bool isTimeList(const json& value)
+bool isTimeList(json& value)
 {
     if (!value.is_array())
         return false;
     for (const json& time : value)
-        if (!time.is_number())
+        if (!PlayerRecord::storedNumber(time))
             return false;
     return true;
 }
 
-bool isProgressEntry(const json& value)
+// A progress entry keeps its placed tiles when its time is unusable; the time starts again at 0.
+bool isProgressEntry(json& value)
 {
-    return value.is_object();
+    if (!value.is_object())
+        return false;
+    const auto time = value.find("time");
+    if (time != value.end() && !PlayerRecord::storedNumber(*time))
+        *time = 0;
+    return true;
 }
 
-// Keeps the entries of a level table whose key is a level key and whose value has its form.
-void repairTable(json& record, const char* field, bool (*valid)(const json&), PlayerRecord::Repair& repair)
+// Keeps the entries of a level table whose key is a level key and whose value has its form
+// (a check may mend a value in place).
+void repairTable(json& record, const char* field, bool (*valid)(json&), PlayerRecord::Repair& repair)
 {
     auto it = record.find(field);
     if (it == record.end() || !it->is_object()) {
@@ -41,12 +50,16 @@ void repairTable(json& record, const char* field, bool (*valid)(const json&), Pl
     }
     json kept = json::object();
     for (auto entry = it->begin(); entry != it->end(); ++entry) {
-        if (PlayerRecord::parseLevelKey(entry.key()) && valid(entry.value()))
-            kept[entry.key()] = entry.value();
-        else
+        json value = entry.value();
+        if (PlayerRecord::parseLevelKey(entry.key()) && valid(value)) {
+            if (value != entry.value())
+                repair.notes.push_back(std::string(field) + " entry \"" + entry.key() + "\" mended");
+            kept[entry.key()] = std::move(value);
+        } else {
             repair.notes.push_back(std::string(field) + " entry \"" + entry.key() + "\" dropped");
+        }
     }
-    if (kept.size() != it->size())
+    if (kept != *it)
         *it = std::move(kept);
 }
 
@@ -94,16 +107,47 @@ PlayerRecord::Repair PlayerRecord::repair(const json& stored)
 
     // Hints are a whole number: a fraction is cut off (3.0 is kept as 3); anything else counts 0.
     const auto hints = record.find(HINTS);
-    if (hints != record.end() && !hints->is_number_integer()) {
-        const bool number = hints->is_number_float() && std::isfinite(hints->get<double>()) &&
-                            std::abs(hints->get<double>()) < 1e9;
-        if (!number)
-            repair.notes.push_back(std::string(HINTS) + " not a number: 0");
-        *hints = number ? static_cast<long long>(std::trunc(hints->get<double>())) : 0;
+    if (hints != record.end()) {
+        const std::optional<int> count = storedWholeNumber(*hints);
+        if (!count)
+            repair.notes.push_back(std::string(HINTS) + " not a usable number: 0");
+        if (!count || !hints->is_number_integer())
+            *hints = count.value_or(0);
     }
 
     repair.changed = record != stored;
     return repair;
+}
+
+std::optional<double> PlayerRecord::storedNumber(const json& value)
+{
+    if (!value.is_number())
+        return std::nullopt;
+    // Whole numbers are compared as they are stored: a 64-bit count is not rounded into range.
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>() <= MAX_NUMBER ? std::optional<double>(value.get<std::uint64_t>()) : std::nullopt;
+    if (value.is_number_integer()) {
+        const std::int64_t whole = value.get<std::int64_t>();
+        return whole >= 0 && whole <= MAX_NUMBER ? std::optional<double>(static_cast<double>(whole)) : std::nullopt;
+    }
+    const double number = value.get<double>();
+    if (!std::isfinite(number) || number < 0 || number > MAX_NUMBER)
+        return std::nullopt;
+    return number;
+}
+
+std::optional<int> PlayerRecord::storedWholeNumber(const json& value)
+{
+    const std::optional<double> number = storedNumber(value);
+    if (!number)
+        return std::nullopt;
+    return static_cast<int>(std::trunc(*number));
+}
+
+int PlayerRecord::addCapped(int a, int b)
+{
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, 0, MAX_NUMBER));
 }
 
 bool PlayerRecord::optionIsOn(const json& value)

@@ -37,7 +37,8 @@ public:
     /// table entries whose key is not a level key or whose value has the wrong form are dropped,
     /// a `lastLevel` that is not a level key becomes the first level; `hintTutorialSeen` and
     /// `hints` of the wrong kind become false and a whole number (0 for a non-number), but are not
-    /// added when missing. Everything else (the player's progress, hints, flags, fields of later
+    /// added when missing. Every stored number goes through `storedNumber`: a best time or a high
+    /// score that fails it is dropped, a saved level time that fails it becomes 0, hints become 0. Everything else (the player's progress, hints, flags, fields of later
     /// versions) is kept as stored. A stored value that is not an object gives the default record.
     static Repair repair(const nlohmann::json& stored);
 
@@ -51,6 +52,18 @@ public:
     /// Boolean as it is, a number when not 0, a string when not empty, anything else but null.
     static bool optionIsOn(const nlohmann::json& value);
 
+    /// The one checked reading of a stored number (hints, best times, high scores, a level's
+    /// saved time): a finite number from 0 to `MAX_NUMBER`, else nothing. Files are edited and
+    /// damaged by hand, and a wild value must never reach a cast to int.
+    static std::optional<double> storedNumber(const nlohmann::json& value);
+    /// `storedNumber` without its fraction.
+    static std::optional<int> storedWholeNumber(const nlohmann::json& value);
+    /// a + b for stored counts and totals, held within 0..`MAX_NUMBER`.
+    static int addCapped(int a, int b);
+
+    /// The largest stored number the game uses: far above any real count or time (31 years in
+    /// seconds), far below where an int or a sum of a set's times overflows.
+    static constexpr int MAX_NUMBER = 1'000'000'000;
     /// Levels in every set.
     static constexpr int LEVELS_PER_SET = 48;
     /// Hints of a new player.

@@ -169,9 +169,7 @@ int TalvoroGame::hints()
     if (!record || !record->is_object())
         return 0;
     const auto it = record->find(PlayerRecord::HINTS);
-    if (it == record->end() || !it->is_number())
-        return 0;
-    return static_cast<int>(it->get<double>());
+    return it == record->end() ? 0 : PlayerRecord::storedWholeNumber(*it).value_or(0);
 }
 
 void TalvoroGame::setHints(int value)
@@ -179,7 +177,7 @@ void TalvoroGame::setHints(int value)
     nlohmann::json* record = userData();
     if (!record)
         return;
-    (*record)[PlayerRecord::HINTS] = value;
+    (*record)[PlayerRecord::HINTS] = std::clamp(value, 0, PlayerRecord::MAX_NUMBER);
     saveUserData();
     if (GameUI* display = ui())
         display->dispatchEventWith(HINTS_UPDATED_EVENT);
@@ -664,6 +662,16 @@ void TalvoroGame::fixGoogleGamesAchievements()
 
 // --- Lifecycle -------------------------------------------------------------------------------
 
+void TalvoroGame::saveForTheEnd()
+{
+    // An unfinished level keeps its placed tiles and time for the next run (a level that is over
+    // saves nothing); this comes before the storage file is written.
+    if (SceneManager* scenes = sceneManager())
+        if (auto* level = dynamic_cast<GameScene*>(scenes->currentScene().get()))
+            level->saveProgress();
+    LocalStorage::saveData();
+}
+
 void TalvoroGame::onSuspend()
 {
     if (services::AnalyticsClient* analytics = supportedAnalytics())
@@ -671,7 +679,7 @@ void TalvoroGame::onSuspend()
     if (mExiting)
         return;
     mIsSuspended = true;
-    LocalStorage::saveData();
+    saveForTheEnd();
     if (SoundManager* music = musicManager())
         music->pauseAll();
     if (SoundManager* sfx = sfxManager())
@@ -696,12 +704,7 @@ void TalvoroGame::onResume()
 void TalvoroGame::onExit()
 {
     mExiting = true;
-    // An unfinished level keeps its placed tiles and time for the next run (a level that is over
-    // saves nothing); this comes before the storage file is written.
-    if (SceneManager* scenes = sceneManager())
-        if (auto* level = dynamic_cast<GameScene*>(scenes->currentScene().get()))
-            level->saveProgress();
-    LocalStorage::saveData();
+    saveForTheEnd();
     if (SoundManager* music = musicManager())
         music->destroy();
     if (SoundManager* sfx = sfxManager())

@@ -181,8 +181,9 @@ public:
 
     /// Whether the application is suspended (between `onSuspend` and `onResume`).
     bool isSuspended() const { return mIsSuspended; }
-    /// The application went to the background: ends the analytics session, saves the storage
-    /// file and pauses the sounds (only the first when exiting).
+    /// The application went to the background: ends the analytics session, saves the progress
+    /// of a level being played and the storage file, as exit does (a phone may end a suspended
+    /// game without notice), and pauses the sounds (only the first when exiting).
     void onSuspend();
     /// The application came back after a suspend: resumes the sounds and the analytics session.
     void onResume();
@@ -274,6 +275,10 @@ public:
 
 private:
     static Services& services();
+
+    /// Writes what must survive the end of the process: the progress of a level being played,
+    /// then the storage file, at once.
+    void saveForTheEnd();
 
     /// Statics other than the services: the record and the platform facts.
     struct State {

@@ -33,28 +33,45 @@ void BitmapFont::parse(const pugi::xml_node& node)
     if (!info || !common)
         throw std::invalid_argument(BAD_DESCRIPTOR + "<info> or <common> is missing");
     const float scale = mTexture->scale();
+    const float limit = DESCRIPTOR_LIMIT;
+    const float pictureWidth = mTexture->width() * scale;
+    const float pictureHeight = mTexture->height() * scale;
     mName = info.attribute("face").as_string();
-    mSize = std::abs(info.attribute("size").as_float()) / scale;
-    mLineHeight = common.attribute("lineHeight").as_float() / scale;
-    mBaseline = common.attribute("base").as_float() / scale;
-    if (mSize <= 0)
-        mSize = mLineHeight > 0 ? mLineHeight : 1;
+    // Every line is laid out this far below the one before: at least a pixel, or text lays out
+    // on top of itself and the count of lines that fit a box is a division by nothing.
+    const float lineHeight = descriptorNumber(common, "lineHeight", 0, limit, BAD_DESCRIPTOR);
+    if (lineHeight < 1)
+        throw std::invalid_argument(BAD_DESCRIPTOR + "the line height must be 1 pixel or more");
+    mLineHeight = lineHeight / scale;
+    mBaseline = descriptorNumber(common, "base", -limit, limit, BAD_DESCRIPTOR) / scale;
+    // A size below a pixel (also 0 or a missing one) is the line height.
+    const float size = std::abs(descriptorNumber(info, "size", -limit, limit, BAD_DESCRIPTOR));
+    mSize = size >= 1 ? size / scale : mLineHeight;
     for (const pugi::xml_node ch : root.child("chars").children("char")) {
         Glyph glyph;
         glyph.id = ch.attribute("id").as_int();
-        glyph.xOffset = ch.attribute("xoffset").as_float() / scale;
-        glyph.yOffset = ch.attribute("yoffset").as_float() / scale;
-        glyph.xAdvance = ch.attribute("xadvance").as_float() / scale;
-        glyph.width = ch.attribute("width").as_float() / scale;
-        glyph.height = ch.attribute("height").as_float() / scale;
-        if (glyph.width > 0 && glyph.height > 0)
-            glyph.texture = Texture::fromTexture(
-                mTexture, {ch.attribute("x").as_float() / scale, ch.attribute("y").as_float() / scale, glyph.width,
-                           glyph.height});
+        const std::string where = BAD_DESCRIPTOR + "char " + std::to_string(glyph.id) + ": ";
+        auto number = [&](const char* attribute, float min) {
+            return descriptorNumber(ch, attribute, min, limit, where);
+        };
+        glyph.xOffset = number("xoffset", -limit) / scale;
+        glyph.yOffset = number("yoffset", -limit) / scale;
+        glyph.xAdvance = number("xadvance", -limit) / scale;
+        const float x = number("x", 0);
+        const float y = number("y", 0);
+        const float width = number("width", 0);
+        const float height = number("height", 0);
+        glyph.width = width / scale;
+        glyph.height = height / scale;
+        if (width > 0 && height > 0) {
+            requireInside(x, y, width, height, pictureWidth, pictureHeight, "its picture", where);
+            glyph.texture = Texture::fromTexture(mTexture, {x / scale, y / scale, glyph.width, glyph.height});
+        }
         mGlyphs[glyph.id] = glyph;
     }
     for (const pugi::xml_node k : root.child("kernings").children("kerning"))
-        mKernings[{k.attribute("first").as_int(), k.attribute("second").as_int()}] = k.attribute("amount").as_float() / scale;
+        mKernings[{k.attribute("first").as_int(), k.attribute("second").as_int()}] =
+            descriptorNumber(k, "amount", -limit, limit, BAD_DESCRIPTOR) / scale;
 }
 
 const BitmapFont::Glyph* BitmapFont::glyph(int charId) const

@@ -93,8 +93,12 @@ void DisplayHost::finger(const runtime::FingerEvent& event)
         touches.moved(event.id, position);
         break;
     case runtime::FingerEvent::Phase::Up:
-    case runtime::FingerEvent::Phase::Cancel:
         touches.ended(event.id, position);
+        break;
+    case runtime::FingerEvent::Phase::Cancel:
+        // A cancelled finger has no point of its own: it ends where it was last seen, so what
+        // it was dragging is let go there, as by a release.
+        touches.cancel(event.id);
         break;
     case runtime::FingerEvent::Phase::Hover:
         touches.hover(event.id, position);

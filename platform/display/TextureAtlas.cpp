@@ -32,17 +32,24 @@ void TextureAtlas::parse(const pugi::xml_node& node)
     mImagePath = root.attribute("imagePath").as_string();
     // Descriptor coordinates are pixels of the picture; regions are in stage units.
     const float scale = mTexture ? mTexture->scale() : 1.0f;
+    const float limit = DESCRIPTOR_LIMIT;
     for (const pugi::xml_node sub : root.children("SubTexture")) {
         const std::string name = sub.attribute("name").as_string();
         if (name.empty())
             throw std::invalid_argument(BAD_DESCRIPTOR + "a SubTexture has no name");
-        const Rectangle region{sub.attribute("x").as_float() / scale, sub.attribute("y").as_float() / scale,
-                               sub.attribute("width").as_float() / scale, sub.attribute("height").as_float() / scale};
+        auto number = [&](const char* attribute, float min) {
+            return descriptorNumber(sub, attribute, min, limit, BAD_DESCRIPTOR + "\"" + name + "\": ");
+        };
+        const Rectangle pixels{number("x", 0), number("y", 0), number("width", 0), number("height", 0)};
+        // Without a picture (an atlas of names only) there is nothing to be inside of.
+        if (mTexture)
+            requireInside(pixels.x, pixels.y, pixels.width, pixels.height, mTexture->width() * scale,
+                          mTexture->height() * scale, "\"" + name + "\"", BAD_DESCRIPTOR);
+        const Rectangle region{pixels.x / scale, pixels.y / scale, pixels.width / scale, pixels.height / scale};
         std::optional<Rectangle> frame;
         if (sub.attribute("frameWidth") && sub.attribute("frameHeight"))
-            frame = Rectangle{sub.attribute("frameX").as_float() / scale, sub.attribute("frameY").as_float() / scale,
-                              sub.attribute("frameWidth").as_float() / scale,
-                              sub.attribute("frameHeight").as_float() / scale};
+            frame = Rectangle{number("frameX", -limit) / scale, number("frameY", -limit) / scale,
+                              number("frameWidth", 0) / scale, number("frameHeight", 0) / scale};
         mRegions[name] = Texture::fromTexture(mTexture, region, frame);
     }
 }

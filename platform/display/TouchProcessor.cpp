@@ -104,6 +104,12 @@ void TouchProcessor::hover(std::int64_t id, Point position)
     dispatch(id, previous != touch->targetPtr() ? previous : nullptr);
 }
 
+void TouchProcessor::cancel(std::int64_t id)
+{
+    if (Touch* touch = find(id); touch && touch->phase() != TouchPhase::Hover)
+        ended(id, {touch->globalX(), touch->globalY()});
+}
+
 void TouchProcessor::cancelAll()
 {
     std::vector<std::int64_t> down;
@@ -115,8 +121,7 @@ void TouchProcessor::cancelAll()
             down.push_back(touch.id());
     }
     for (std::int64_t id : down)
-        if (Touch* touch = find(id))
-            ended(id, {touch->globalX(), touch->globalY()});
+        cancel(id);
     // Hovering pointers leave whatever they were over.
     std::erase_if(mTouches, [](const Touch& t) { return t.phase() == TouchPhase::Hover; });
     for (const auto& target : hovered) {

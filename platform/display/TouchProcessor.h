@@ -30,6 +30,8 @@ public:
     void ended(std::int64_t id, Point position);
     /// The pointer moved without a button.
     void hover(std::int64_t id, Point position);
+    /// Ends the touch at its last position, as a release there (the input was cancelled).
+    void cancel(std::int64_t id);
     /// Ends every touch at its last position (focus lost, input cancelled) and forgets hovers.
     void cancelAll();
     /// Forgets every touch and hover without sending events (the stage is going away).

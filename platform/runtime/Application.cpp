@@ -223,8 +223,12 @@ bool Application::step()
 
     mBeforeEvents();
     SDL_Event event;
-    while (!mEnded && SDL_PollEvent(&event))
+    // Once exit is asked for, nothing more is handled: the handler that asked has already taken
+    // down what later input would reach (a tap queued behind the back key plays a sound).
+    while (!mEnded && !mExitRequested && SDL_PollEvent(&event))
         handleEvent(event);
+    if (mExitRequested)
+        mEnded = true;
     if (mEnded)
         return false;
 

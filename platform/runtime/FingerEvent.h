@@ -12,7 +12,7 @@ struct FingerEvent {
     Phase phase = Phase::Down;
     /// Stable for one finger from Down to Up; the mouse is always `MOUSE_ID`.
     std::int64_t id = 0;
-    /// Window pixels, origin at the top left.
+    /// Window pixels, origin at the top left (none for Cancel: the finger is gone unseen).
     float x = 0;
     float y = 0;
 

@@ -67,12 +67,13 @@ ScriptAction parseLine(const std::vector<std::string>& words, const std::string&
     action.kind = usage->kind;
     const std::vector<std::string> args(words.begin() + 3, words.end());
     auto wrong = [&] { return fail(std::string(Script::BAD_ARGUMENTS) + ", expected \"" + usage->arguments + "\""); };
+    // Points may lie off the stage, but must stay numbers once they are floats.
     auto numbers = [&](std::size_t count) {
         std::vector<double> values(count);
         if (args.size() != count)
             throw wrong();
         for (std::size_t i = 0; i < count; ++i)
-            if (!toNumber(args[i], values[i]))
+            if (!toNumber(args[i], values[i]) || std::abs(values[i]) > Script::MAX_NUMBER)
                 throw wrong();
         return values;
     };
@@ -144,11 +145,17 @@ std::vector<ScriptAction> Script::parse(const std::string& text, const std::stri
 
 std::vector<ScriptAction> Script::load(const std::filesystem::path& file)
 {
+    // A folder opens as a stream on Linux and then reads as nothing; it is not a script.
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error))
+        throw ScriptError(file.string(), 0, CANNOT_READ);
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw ScriptError(file.string(), 0, CANNOT_READ);
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad())
+        throw ScriptError(file.string(), 0, CANNOT_READ);
     return parse(text.str(), file.string());
 }
 

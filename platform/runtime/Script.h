@@ -45,6 +45,8 @@ public:
     static constexpr const char* UNKNOWN_ACTION = "unknown action";
     static constexpr const char* BAD_ARGUMENTS = "wrong arguments";
     static constexpr const char* CANNOT_READ = "cannot read the script";
+    /// The largest size of a point's coordinate or a drag's duration.
+    static constexpr double MAX_NUMBER = 1e6;
 };
 
 } // namespace runtime

@@ -54,7 +54,8 @@ std::map<std::string, std::vector<LevelEntry>> LevelTables::parse(std::string_vi
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(jsonText);
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {
+        // Not only syntax: a number too large for a double (1e999) is an out_of_range error.
         fail("text", error.what());
     }
     if (!root.is_object()) {

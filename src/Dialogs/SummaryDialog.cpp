@@ -6,6 +6,7 @@
 #include "Dialogs/ErrorDialog.h"
 #include "Dialogs/InfoDialog.h"
 #include "GameSettings.h"
+#include "PlayerRecord.h"
 #include "TalvoroGame.h"
 #include "UI/LoadingCover.h"
 #include "UI/widgets/S_UIButton.h"
@@ -194,8 +195,8 @@ void SummaryDialog::readFigures()
             const std::string set = key.substr(0, split);
             ++completed[set];
             // A best time that is not a number (a damaged record) counts the level, adds nothing.
-            if (set == mSetID && best.is_number())
-                mSetTotalTime += static_cast<int>(best.get<double>());
+            if (set == mSetID)
+                mSetTotalTime = PlayerRecord::addCapped(mSetTotalTime, PlayerRecord::storedWholeNumber(best).value_or(0));
         }
     }
 

@@ -1,6 +1,7 @@
 #include "Scenes/GameScene.h"
 
 #include "API/Config.h"
+#include "PlayerRecord.h"
 #include "Scenes/LevelAssets.h"
 #include "Scenes/LevelRandom.h"
 #include "TalvoroGame.h"
@@ -225,8 +226,7 @@ void GameScene::loadCompleted()
     updateBackground();
 
     const nlohmann::json* saved = savedProgress();
-    mTimeStartValue = saved && saved->contains("time") && (*saved)["time"].is_number() ? (*saved)["time"].get<double>()
-                                                                                       : 0;
+    mTimeStartValue = saved && saved->contains("time") ? PlayerRecord::storedNumber((*saved)["time"]).value_or(0) : 0;
 
     std::weak_ptr<GameScene> self = std::static_pointer_cast<GameScene>(shared_from_this());
     mBodiesCall = display::DisplayHost::sharedJuggler().delayCall(
@@ -400,6 +400,12 @@ void GameScene::buildTiles()
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::shuffle(order.begin(), order.end(), LevelRandom::engine());
+
+    // A given tile always keeps its cell: the cells are claimed before any saved placement is
+    // looked at, so the outcome does not depend on the random order below.
+    for (const LetterRecord& record : mLetterRecords)
+        if (record.locked)
+            this->tile(std::to_string(record.x) + "_" + std::to_string(record.y))->setPlacedLetterID(record.id);
 
     std::vector<LetterPtr> made(mLetterRecords.size());
     unsigned spawned = 0;
@@ -598,11 +604,13 @@ void GameScene::gameUpdate(double passedTime)
  * Deferred removal. Bodies go first; destroying a body takes its joints with it, and the world
  * tells `JointForgetter`, which drops those joints from the queue and from the tiles, so the joint
  * queue only ever holds joints that still exist. A body or joint queued twice is removed once:
- * each is looked up in the world before it is destroyed.
+ * each is looked up in the world before it is destroyed. The world's list is read afresh for each
+ * lookup: its head is often the very body just destroyed, and a walk from a stale head reads freed
+ * memory (which the physics engine's own allocator hides from AddressSanitizer).
  */
 namespace {
 
-// Whether `item` is still in the world's list that starts at `first`.
+// Whether `item` is still in the world's list that starts at `first`; `item` is only compared.
 template <typename T>
 bool listed(const T* first, const T* item)
 {
@@ -613,13 +621,13 @@ bool listed(const T* first, const T* item)
 }
 
 // Takes the queue from the front and destroys each entry the world still has.
-template <typename T, typename Destroy>
-void drain(std::deque<T*>& queue, const T* first, Destroy destroy)
+template <typename T, typename First, typename Destroy>
+void drain(std::deque<T*>& queue, First first, Destroy destroy)
 {
     while (!queue.empty()) {
         T* item = queue.front();
         queue.pop_front();
-        if (listed(first, item))
+        if (listed<T>(first(), item))
             destroy(item);
     }
 }
@@ -630,8 +638,10 @@ void GameScene::deleteMarked()
 {
     b2World& world = *mPhysicsWorld;
     // Destroying a body may shrink the joint queue (JointForgetter), never the body queue.
-    drain(mMarkedBodyForDeletion, world.GetBodyList(), [&world](b2Body* body) { world.DestroyBody(body); });
-    drain(mMarkedJointForDeletion, world.GetJointList(), [&world](b2Joint* joint) { world.DestroyJoint(joint); });
+    drain(mMarkedBodyForDeletion, [&world] { return world.GetBodyList(); },
+          [&world](b2Body* body) { world.DestroyBody(body); });
+    drain(mMarkedJointForDeletion, [&world] { return world.GetJointList(); },
+          [&world](b2Joint* joint) { world.DestroyJoint(joint); });
 }
 
 void GameScene::applyGravitationalForces(double dt)

@@ -236,6 +236,8 @@ public:
     void gameUpdate(double passedTime);
     /// Whether the loop runs.
     bool gameActive() const { return mGameActive; }
+    /// Whether a dialog is shown over the level (a reward toast among them, which takes no touches).
+    bool dialogShown() const;
 
     // --- What the level is -----------------------------------------------------------------------
 

@@ -183,15 +183,21 @@ void GameScene::sceneTransitionEnding(bool isNewScene)
 
 void GameScene::finishedTransitionCallback(bool startPlay)
 {
+    // A dialog still shown (the reward toasts of the last win, queued behind its summary) holds
+    // play: the dialog hooks start it when the last one goes.
+    const bool shown = dialogShown();
     if (startPlay) {
         if (GameUI* ui = TalvoroGame::ui())
             ui->showGameScene();
         mPlayStarted = true;
-        setGameActive(true);
+        setGameActive(!shown);
         if (mParticleLayer && mParticleLayer->parent() != this)
             addChildAt(mParticleLayer, std::min(2, numChildren()));
     }
     startLevelTimer();
+    if (shown)
+        if (GameUI* ui = TalvoroGame::ui())
+            ui->stopTimer();
 }
 
 void GameScene::startLevelTimer()
@@ -205,6 +211,12 @@ void GameScene::startLevelTimer()
 }
 
 // --- Dialogs and the back key ----------------------------------------------------------------------
+
+bool GameScene::dialogShown() const
+{
+    const DialogManager* dialogs = TalvoroGame::dialogManager();
+    return dialogs && dialogs->currentDialog();
+}
 
 void GameScene::dialogActivating()
 {

@@ -140,7 +140,7 @@ GameScene::SummaryRequest GameScene::recordVictory()
 
     nlohmann::json& completed = objectField(*record, PlayerRecord::LEVEL_COMPLETED);
     const auto best = completed.find(key);
-    if (best == completed.end() || !best->is_number() || best->get<double>() > t) {
+    if (best == completed.end() || !PlayerRecord::storedNumber(*best) || best->get<double>() > t) {
         completed[key] = t;
         result.improved = true;
     }
@@ -149,8 +149,8 @@ GameScene::SummaryRequest GameScene::recordVictory()
     std::vector<int> times;
     if (scores.contains(key) && scores[key].is_array())
         for (const nlohmann::json& entry : scores[key])
-            if (entry.is_number())
-                times.push_back(static_cast<int>(std::floor(entry.get<double>())));
+            if (const std::optional<int> time = PlayerRecord::storedWholeNumber(entry))
+                times.push_back(*time);
     if (!scores.contains(key) || !scores[key].is_array()) {
         times = {t};
         result.place = 0;

@@ -455,7 +455,9 @@ void Letter::tileTouchHandler(display::TouchEvent& event)
         if (phase == display::TouchPhase::Began)
             mIgnoredTouch.reset();
     }
-    if (mIsGuiding) {
+    // In flight, or while a dialog is shown (a toast lets touches through to the tiles), a touch
+    // that begins is ignored to its end.
+    if (mIsGuiding || (phase == display::TouchPhase::Began && mGameScene->dialogShown())) {
         if (phase == display::TouchPhase::Began)
             mIgnoredTouch = touch->id();
         return;

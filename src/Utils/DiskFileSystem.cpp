@@ -72,7 +72,11 @@ std::error_code DiskFileSystem::readFile(const std::filesystem::path& path, std:
 
 std::error_code DiskFileSystem::writeFile(const std::filesystem::path& path, std::string_view bytes)
 {
-    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    // Always a new file: whatever is at the name (a stale file of a crashed save, a link planted
+    // there) is removed, never reused or followed, so the bytes land only in the file named.
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return lastError();
+    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (file.get() < 0)
         return lastError();
     std::size_t written = 0;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <iostream>
 #include <stdexcept>
 
 namespace {
@@ -78,6 +79,7 @@ void LocalStorage::reset()
     mEnvironment = Environment();
     mFileSystem.reset();
     mFileDamaged = false;
+    mSaveFailing = false;
 }
 
 bool LocalStorage::prepareDirectory()
@@ -227,17 +229,17 @@ void LocalStorage::removeItem(const std::string& key)
     mDirtyBit = true;
 }
 
-bool LocalStorage::writeFile(const std::string& bytes)
+std::string LocalStorage::writeFile(const std::string& bytes)
 {
     bool fileExists = false;
     if (!prepareLocation(fileExists))
-        return false;
+        return "the folder " + mDirPath.string() + " cannot be used";
     StorageFileSystem& files = fileSystem();
     const std::filesystem::path temporary = temporaryPath();
     if (std::error_code error = files.writeFile(temporary, bytes)) {
         traceFailure("cannot write", temporary, error);
         files.remove(temporary);
-        return false;
+        return temporary.string() + ": " + error.message();
     }
     if (fileExists && !mFileDamaged) {
         if (std::error_code error = files.keepCopy(mFilePath, previousCopyPath()))
@@ -246,12 +248,12 @@ bool LocalStorage::writeFile(const std::string& bytes)
     if (std::error_code error = files.rename(temporary, mFilePath)) {
         traceFailure("cannot replace", mFilePath, error);
         files.remove(temporary);
-        return false;
+        return mFilePath.string() + ": " + error.message();
     }
     mFileDamaged = false;
     if (std::error_code error = files.syncDirectory(mDirPath))
         traceFailure("cannot sync directory", mDirPath, error);
-    return true;
+    return {};
 }
 
 bool LocalStorage::saveData()
@@ -260,8 +262,15 @@ bool LocalStorage::saveData()
         return true;
     // Invalid UTF-8 in a stored text is written as U+FFFD instead of failing the whole save.
     const std::string bytes = mStorageObject->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (!writeFile(bytes))
+    if (const std::string failure = writeFile(bytes); !failure.empty()) {
+        // The trace is off for players; a desktop player must still learn that nothing is saved,
+        // once, not at every move while the disk stays full.
+        if (!mSaveFailing)
+            std::cerr << SAVE_FAILED << " (" << failure << ")\n";
+        mSaveFailing = true;
         return false;
+    }
+    mSaveFailing = false;
     mDirtyBit = false;
     return true;
 }

@@ -47,8 +47,10 @@ public:
     /// Throws std::logic_error(`NOT_LOADED`) before `loadData`.
     static void removeItem(const std::string& key);
     /// Writes the whole store when it is loaded and changed since the last successful write.
-    /// Answers false when a write was needed and failed: the failure is traced, the storage file
-    /// is left as it was and the store stays marked changed, so the next save tries again.
+    /// Answers false when a write was needed and failed: the failure is traced, the first of a
+    /// run of failures is printed as one line on stderr (`SAVE_FAILED` and the reason), the
+    /// storage file is left as it was and the store stays marked changed, so the next save tries
+    /// again.
     /// Answers true otherwise (also when there was nothing to write).
     static bool saveData();
 
@@ -78,6 +80,8 @@ public:
     static constexpr const char* TRACE_NO_FILE = "WARNING: localstorage file doesn't exist. Creating for the first time.";
     /// Traced when the storage file holds null or cannot be read back.
     static constexpr const char* TRACE_NULL_OBJECT = "WE HAVE A NULL STORAGE OBJECT! DID YOU SAVE IT AS NULL, OR FAIL WRITING IN THE PAST?";
+    /// Start of the stderr line of a save that failed; the reason follows.
+    static constexpr const char* SAVE_FAILED = "talvoro: your progress could not be saved";
     /// Start of the name a damaged storage file is moved aside to; the time follows.
     static constexpr const char* CORRUPT_SUFFIX = ".corrupt-";
 
@@ -91,10 +95,12 @@ private:
     static bool prepareLocation(bool& fileExists);
     static std::optional<nlohmann::json> readPreviousCopy();
     static void moveAside(const std::string& bytes);
-    static bool writeFile(const std::string& bytes);
+    /// Writes the bytes as the storage file; answers why it could not, empty on success.
+    static std::string writeFile(const std::string& bytes);
     static nlohmann::json& storageObject();
 
     static inline std::optional<nlohmann::json> mStorageObject;
+    static inline bool mSaveFailing = false;
     static inline bool mDirtyBit = false;
     static inline std::filesystem::path mDirPath;
     static inline std::filesystem::path mFilePath;

@@ -114,6 +114,8 @@ void SoundManager::dropRecord(const std::string& id)
 
 void SoundManager::playSound(const std::string& id, double volume, int repetitions, double panning)
 {
+    if (mDestroyed)
+        return;
     const auto found = mSounds.find(id);
     if (found == mSounds.end())
         throw std::logic_error(PLAY_NOT_ADDED);
@@ -171,6 +173,7 @@ void SoundManager::muteAll(bool mute)
 
 void SoundManager::destroy()
 {
+    mDestroyed = true;
     mAnimations.cancelAll();
     mSounds.clear();
     const std::vector<audio::SoundChannelPtr> channels = mChannels;

@@ -56,7 +56,8 @@ public:
     /// Plays the id from its start: `repetitions` extra plays, or for ever when negative; volume
     /// 0..1 (silent while muted, the requested volume is kept); panning -1..1. When no channel
     /// is free nothing plays and nothing is recorded. Throws std::logic_error(`PLAY_NOT_ADDED`)
-    /// when the id is not registered.
+    /// when the id is not registered; after `destroy` it does nothing (the game is ending, and a
+    /// late sound must not end it with an error).
     void playSound(const std::string& id, double volume = 1, int repetitions = 0, double panning = 0);
     /// Stops the id's playback, if any.
     void stopSound(const std::string& id);
@@ -142,6 +143,7 @@ private:
     animation::Juggler& mClock;
     std::shared_ptr<Token> mToken = std::make_shared<Token>();
     bool mIsMuted = false;
+    bool mDestroyed = false;
     std::map<std::string, audio::SoundPtr> mSounds;
     std::map<std::string, RecordPtr> mCurrPlayingSounds;
     /// Every channel started and not yet ended or stopped, tracked or not.

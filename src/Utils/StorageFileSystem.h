@@ -18,8 +18,9 @@ public:
     virtual std::error_code createDirectories(const std::filesystem::path& path) = 0;
     /// Reads the whole file into `bytes`.
     virtual std::error_code readFile(const std::filesystem::path& path, std::string& bytes) = 0;
-    /// Writes `bytes` as the whole content of the file (created or truncated), then flushes and
-    /// syncs it to the device: on success the bytes survive a power cut.
+    /// Writes `bytes` as the whole content of a new file, then flushes and syncs it to the device:
+    /// on success the bytes survive a power cut. Whatever was at the path before (a file, a link)
+    /// is removed first; a link there is never followed.
     virtual std::error_code writeFile(const std::filesystem::path& path, std::string_view bytes) = 0;
     /// Renames `from` to `to` in one step, replacing what is at `to`.
     virtual std::error_code rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;

@@ -14,8 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cmath>
+#include <csignal>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using coretest::Game;
 using nlohmann::json;
@@ -25,9 +31,9 @@ namespace {
 // The level the tests play: several free tiles, so one placed tile does not win it.
 constexpr const char* LEVEL_KEY = "1_5";
 
-json storedFile()
+json storedFile(const std::filesystem::path& file = LocalStorage::filePath())
 {
-    std::ifstream in(LocalStorage::filePath(), std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     const std::string text = bytes.str();
@@ -35,9 +41,9 @@ json storedFile()
 }
 
 // The stored progress of the test level, or null.
-json storedProgress()
+json storedProgress(const std::filesystem::path& file = LocalStorage::filePath())
 {
-    const json stored = storedFile();
+    const json stored = storedFile(file);
     const json* progress = stored.contains("userData") ? &stored["userData"] : nullptr;
     if (!progress || !progress->contains(PlayerRecord::LEVEL_PROGRESS))
         return nullptr;
@@ -137,7 +143,9 @@ TEST_F(LifecycleTest, AndroidLevelSuspendedResumedAndClosedKeepsItsProgress)
     EXPECT_EQ(game->app().audio().playingChannels(), 0) << "every sound paused";
     EXPECT_TRUE(music->soundIsPlaying(track)) << "the paused music keeps its record";
     EXPECT_FALSE(LocalStorage::isDirty()) << "the storage file was written";
-    EXPECT_TRUE(storedProgress().is_null()) << "the background does not save the level";
+    // A phone may end a suspended game without notice: the background saves the level too.
+    ASSERT_TRUE(storedProgress().is_object()) << storedFile().dump();
+    EXPECT_EQ(storedProgress()["placedTiles"].begin().value(), slot);
     const double timer = TalvoroGame::ui()->timerValue();
     game->driver().runSeconds(3);
     EXPECT_DOUBLE_EQ(TalvoroGame::ui()->timerValue(), timer) << "the level stands still";
@@ -160,6 +168,112 @@ TEST_F(LifecycleTest, AndroidLevelSuspendedResumedAndClosedKeepsItsProgress)
     EXPECT_EQ(placed.begin().value(), slot);
     EXPECT_NEAR(progress["time"].get<double>(), TalvoroGame::ui() ? TalvoroGame::ui()->timerValue() : 0, 0.5);
     EXPECT_GT(progress["time"].get<double>(), timer);
+}
+
+// A phone ends a suspended game without an exit notice: what the suspend wrote is all there is,
+// and the next run restores the placed tile and the time from it.
+TEST_F(LifecycleTest, AGameKilledWhileSuspendedComesBackWithItsTileAndTime)
+{
+    for (const char* device : {"android", "ios"}) {
+        SCOPED_TRACE(device);
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            // The played run: its end is SIGKILL, so no exit handler and no destructor runs.
+            playLevel(device);
+            const bool placed = level && !placeOneTile().empty();
+            game->driver().runSeconds(2);
+            game->driver().suspend();
+            game->driver().runFrames(2);
+            if (!placed || !game->root()->isSuspended())
+                _exit(1);
+            raise(SIGKILL);
+            _exit(2);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the played run failed: " << status;
+
+        const bool android = std::string(device) == "android";
+        const auto file = dir.path() / "data" / (android ? ".talvoro" : "talvoro") /
+                          (android ? ".localstorage.file" : "localstorage.file");
+        const json saved = storedProgress(file);
+        ASSERT_TRUE(saved.is_object()) << storedFile(file).dump();
+        ASSERT_EQ(saved["placedTiles"].size(), 1u) << saved.dump();
+        EXPECT_GT(saved["time"].get<double>(), 2);
+        LocalStorage::reset();
+        DeviceCapabilities::reset();
+        playLevel(device);
+        ASSERT_TRUE(level);
+        const auto placed = saved.at("placedTiles").begin();
+        TileSlotPtr restored = level->tile(placed.value().get<std::string>());
+        ASSERT_TRUE(restored && restored->placedLetterID());
+        EXPECT_EQ(*restored->placedLetterID(), placed.key());
+        EXPECT_GE(TalvoroGame::ui()->timerValue(), saved["time"].get<double>());
+        level.reset();
+        game.reset();
+        LocalStorage::reset();
+        DeviceCapabilities::reset();
+    }
+}
+
+// A tile held when the game loses focus or goes to the background is let go where the finger
+// last was, as by a release: it floats again with its bodies at its normal size.
+TEST_F(LifecycleTest, ATileHeldWhenTheGameIsInterruptedIsLetGo)
+{
+    struct Case {
+        const char* device;
+        bool suspend; // else a window that loses the focus
+    };
+    for (const Case& c : {Case{"android", true}, Case{"ios", true}, Case{"desktop", false}}) {
+        SCOPED_TRACE(c.device);
+        playLevel(c.device);
+        ASSERT_TRUE(level);
+        LetterPtr tile;
+        for (const LetterPtr& letter : level->letters())
+            if (!letter->isLocked() && letter->body())
+                tile = letter;
+        ASSERT_TRUE(tile);
+        const float restScale = tile->scaleX();
+        const float toX = tile->x() < 320 ? tile->x() + 120 : tile->x() - 120;
+        game->driver().drag(tile->x(), tile->y(), toX, tile->y(), 3);
+        game->driver().runSeconds(1);
+        ASSERT_TRUE(tile->isPickedUp());
+        ASSERT_FALSE(tile->body());
+        ASSERT_GT(tile->scaleX(), restScale);
+
+        if (c.suspend) {
+            game->driver().suspend();
+            game->driver().runFrames(2);
+            game->driver().resume();
+        } else {
+            for (const Uint8 focus : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+                SDL_Event event{};
+                event.type = SDL_WINDOWEVENT;
+                event.window.event = focus;
+                event.window.windowID = SDL_GetWindowID(game->app().window());
+                SDL_PushEvent(&event);
+                game->driver().runFrames(2);
+            }
+        }
+        game->driver().runSeconds(1);
+        EXPECT_FALSE(tile->isPickedUp());
+        EXPECT_FLOAT_EQ(tile->scaleX(), restScale);
+        ASSERT_TRUE(tile->body()) << "the tile floats again";
+        // Its picture follows its body, as for every floating tile.
+        const double ppm = GameScene::PIXELS_IN_A_METER;
+        EXPECT_NEAR(tile->x(), ppm * tile->body()->GetPosition().x, 1.5);
+        EXPECT_NEAR(tile->y(), ppm * tile->body()->GetPosition().y, 1.5);
+        EXPECT_NE(tile->x(), 0);
+        level.reset();
+        game.reset();
+        LocalStorage::reset();
+        DeviceCapabilities::reset();
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+    }
 }
 
 // The next run of the same device starts the saved level with its tile on its slot and its time.

@@ -4,9 +4,11 @@
 #include "GameHarness.h"
 
 #include "API/Config.h"
+#include "PlayerRecord.h"
 #include "Utils/DeviceCapabilities.h"
 #include "Utils/LocalStorage.h"
 #include "TiledBackground.h"
+#include "UI/GameUI.h"
 #include "UI/widgets/ProgressBar.h"
 
 #include <gtest/gtest.h>
@@ -306,6 +308,50 @@ TEST_F(StartupTest, DamagedStorageFilesStillStartTheGameAndKeepWhatCanBeKept)
         const std::string now = readFile(file);
         ASSERT_TRUE(json::accept(now)) << now;
         EXPECT_EQ(json::parse(now).at("userData"), record);
+    }
+}
+
+// Stored numbers no int can hold: the game starts, its counters show sane figures, and the record
+// it writes back loads as the same record again.
+TEST_F(StartupTest, WildStoredNumbersStartTheGameWithSaneFigures)
+{
+    struct Case {
+        const char* name;
+        const char* record;
+        const char* hintsShown;
+    };
+    const std::vector<Case> cases = {
+        {"hints 1e17", R"("hints":1e17)", "0"},
+        {"hints 1e10", R"("hints":10000000000)", "0"},
+        {"hints negative", R"("hints":-4)", "0"},
+        {"best times 1e300", R"("hints":3,"levelCompleted":{"1_0":1e300,"1_1":20},"highScores":{"1_0":[1e300]})", "3"},
+        {"saved times out of range",
+         R"("hints":2,"levelProgress":{"1_0":{"time":5e9,"placedTiles":{}},"1_1":{"time":-1e300}})", "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalStorage::reset();
+        headless::TempDir dir;
+        const auto file = dir.path() / "data" / "talvoro" / "localstorage.file";
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary)
+            << R"({"userData":{"lastLevel":"1_0","levelCompleted":{},"levelProgress":{},"highScores":{},)" << c.record
+            << "}}";
+
+        Game game("desktop", dir.path());
+        ASSERT_TRUE(game.runToPlay());
+        game.tapPlay();
+        ASSERT_NE(TalvoroGame::ui(), nullptr);
+        EXPECT_EQ(TalvoroGame::ui()->hintsText()->text(), c.hintsShown);
+
+        const json written = json::parse(readFile(file)).at("userData");
+        EXPECT_EQ(written, *TalvoroGame::userData());
+        const PlayerRecord::Repair again = PlayerRecord::repair(written);
+        EXPECT_FALSE(again.changed) << again.record.dump();
+        for (const auto& [key, best] : written.at("levelCompleted").items())
+            EXPECT_TRUE(PlayerRecord::storedNumber(best)) << key;
+        for (const auto& [key, entry] : written.at("levelProgress").items())
+            EXPECT_TRUE(!entry.contains("time") || PlayerRecord::storedNumber(entry.at("time"))) << key;
     }
 }
 

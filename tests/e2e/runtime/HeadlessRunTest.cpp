@@ -1,4 +1,5 @@
 #include "HeadlessApp.h"
+#include "Utils/LocalStorage.h"
 
 #include <SDL_image.h>
 
@@ -101,4 +102,43 @@ TEST(HeadlessRun, FramesEndsTheRun)
     TempDir dir;
     const auto run = runGame("--headless --frames 5 --data-dir " + dir.path().string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+TEST(HeadlessRun, AScriptThatCannotBeReadExitsWithTwoAndNamesIt)
+{
+    TempDir dir;
+    for (const auto& script : {dir.path(), dir.path() / "missing.txt"}) {
+        const auto run = runGame("--headless --data-dir " + dir.path().string() + " --script " + script.string());
+        EXPECT_EQ(run.exitCode, 2) << script << run.output;
+        EXPECT_NE(run.output.find(script.string()), std::string::npos) << run.output;
+    }
+}
+
+// The back key right after a tap on Play exits the game: the tap still queued behind it meets
+// nothing that exit took down, and the game ends as it should.
+TEST(HeadlessRun, TheBackKeyJustAfterATapOnPlayExitsCleanly)
+{
+    TempDir dir;
+    const auto script = writeScript(dir, "at 3.35 tap 320 715\nat 3.385 key back\n");
+    for (const char* device : {"android", "kindle", "nook"}) {
+        TempDir data;
+        const auto run = runGame(std::string("--headless --size 640x960 --device ") + device + " --data-dir " +
+                                 data.path().string() + " --script " + script.string());
+        EXPECT_EQ(run.exitCode, 0) << device << ": " << run.output;
+        EXPECT_EQ(run.output.find("Sound Manager"), std::string::npos) << device << ": " << run.output;
+    }
+}
+
+// Progress that cannot be saved is told on stderr without the trace, once for a run of failures.
+TEST(HeadlessRun, AFolderThatCannotBeWrittenIsToldOnce)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "data");
+    std::ofstream(dir.path() / "data" / "talvoro") << "a file where the game's folder belongs";
+    const auto run = runGame("--headless --frames 400 --data-dir " + dir.path().string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::string told = LocalStorage::SAVE_FAILED;
+    const std::size_t first = run.output.find(told);
+    ASSERT_NE(first, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(told, first + 1), std::string::npos) << run.output;
 }

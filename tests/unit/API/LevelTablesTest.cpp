@@ -37,6 +37,8 @@ TEST(LevelTables, MalformedTextIsRejectedWithItsPlace)
         {R"({"1": [[["abc"]]]})", "set 1 level 0"},
         {R"({"1": [[["abc"], "abc"]]})", "set 1 level 0 grid 1"},
         {R"({"1": [[["abc"], []]]})", "set 1 level 0 grid 1"},
+        {R"({"1": [1e999]})", "text"},
+        {R"({"1": [[1e99, 2]]})", "set 1 level 0 grid 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

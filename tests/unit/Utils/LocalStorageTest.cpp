@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using nlohmann::json;
@@ -193,17 +194,26 @@ TEST_F(LocalStorageTest, AFailedSaveKeepsThePreviousFile)
         LocalStorage::setItem("userData", {{"hints", 4}});
         bool crashed = false;
         bool saved = true;
+        testing::internal::CaptureStderr();
         try {
             saved = LocalStorage::saveData();
         } catch (const SimulatedCrash&) {
             crashed = true;
         }
+        const std::string stderrText = testing::internal::GetCapturedStderr();
         EXPECT_EQ(crashed, fault == Fault::CrashBeforeRename);
+        if (!crashed) {
+            EXPECT_EQ(stderrText.rfind(LocalStorage::SAVE_FAILED, 0), 0u) << "told without the trace: " << stderrText;
+            EXPECT_EQ(std::count(stderrText.begin(), stderrText.end(), '\n'), 1) << stderrText;
+        }
         EXPECT_EQ(TempDirectory::read(LocalStorage::filePath()), before);
         if (!crashed) {
             EXPECT_FALSE(saved);
             EXPECT_TRUE(LocalStorage::isDirty());
             EXPECT_FALSE(std::filesystem::exists(LocalStorage::temporaryPath()));
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(LocalStorage::saveData());
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "told once while the saves keep failing";
             mFiles->fault = Fault::None;
             EXPECT_TRUE(LocalStorage::saveData()) << "the next save tries again";
             EXPECT_FALSE(LocalStorage::isDirty());
@@ -216,6 +226,22 @@ TEST_F(LocalStorageTest, AFailedSaveKeepsThePreviousFile)
             EXPECT_TRUE(filesWithSuffix(LocalStorage::CORRUPT_SUFFIX).empty());
         }
     }
+}
+
+TEST_F(LocalStorageTest, ALinkAtTheTemporaryNameIsReplacedNeverFollowed)
+{
+    saveRecord({{"hints", 5}});
+    const std::filesystem::path outside = mDir.path() / "outside.txt";
+    TempDirectory::write(outside, "not the game's");
+    std::filesystem::create_symlink(outside, LocalStorage::temporaryPath());
+
+    saveRecord({{"hints", 4}});
+
+    EXPECT_EQ(TempDirectory::read(outside), "not the game's");
+    EXPECT_FALSE(std::filesystem::is_symlink(LocalStorage::filePath()));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(LocalStorage::temporaryPath())));
+    EXPECT_TRUE(restartAndLoad());
+    EXPECT_EQ(LocalStorage::getItem("userData"), json({{"hints", 4}}));
 }
 
 TEST_F(LocalStorageTest, ASaveKeepsTheFileItReplacesAsThePreviousCopy)

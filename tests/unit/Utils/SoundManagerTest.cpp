@@ -238,6 +238,8 @@ TEST_F(SoundManagerTest, DestroyStopsEveryChannelItStarted)
     EXPECT_FALSE(mManager->soundIsAdded("menu_sound"));
     EXPECT_FALSE(mManager->soundIsPlaying("music_1"));
     EXPECT_NO_THROW(mManager->destroy());
+    EXPECT_NO_THROW(mManager->playSound("menu_sound", 0.75)) << "a late tap's sound plays nothing";
+    EXPECT_EQ(playing(), 0);
 
     mManager.reset();
     mDevice.poll(); // the notice arrives after the manager is gone

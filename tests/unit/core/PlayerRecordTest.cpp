@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <vector>
 
 using nlohmann::json;
@@ -88,6 +90,18 @@ TEST(PlayerRecord, DamagedFieldsAreMendedOneByOne)
         {"hints a text", {{"hints", "many"}}, {{"hints", 0}}},
         {"hints with a fraction", {{"hints", 4.7}}, {{"hints", 4}}},
         {"hints written as 3.0", {{"hints", 3.0}}, {{"hints", 3}}},
+        // Numbers no cast to int can hold, or that no play could reach.
+        {"hints 1e17", {{"hints", 1e17}}, {{"hints", 0}}},
+        {"hints 1e10 as a whole number", {{"hints", 10000000000LL}}, {{"hints", 0}}},
+        {"hints negative", {{"hints", -3}}, {{"hints", 0}}},
+        {"best time 1e300", {{"levelCompleted", {{"1_0", 1e300}, {"1_1", 30}}}}, {{"levelCompleted", {{"1_1", 30}}}}},
+        {"best time negative", {{"levelCompleted", {{"1_0", -1}, {"1_1", 30}}}}, {{"levelCompleted", {{"1_1", 30}}}}},
+        {"six best times with 1e300",
+         {{"highScores", {{"1_0", {1, 1e300}}, {"1_1", {3, 4}}}}}, {{"highScores", {{"1_1", {3, 4}}}}}},
+        {"saved time 5e9 keeps its tiles",
+         {{"levelProgress", {{"1_1", {{"time", 5e9}, {"placedTiles", {{"3", "4"}}}}}}}},
+         {{"levelProgress", {{"1_1", {{"time", 0}, {"placedTiles", {{"3", "4"}}}}}}}}},
+        {"saved time -1e300", {{"levelProgress", {{"1_1", {{"time", -1e300}}}}}}, {{"levelProgress", {{"1_1", {{"time", 0}}}}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,6 +130,26 @@ TEST(PlayerRecord, DamagedFieldsAreMendedOneByOne)
             EXPECT_FALSE(repair.notes.empty()) << "the repair is traced";
         }
     }
+}
+
+TEST(PlayerRecord, StoredNumbersAreReadOnlyWhenUsable)
+{
+    const double max = PlayerRecord::MAX_NUMBER;
+    const std::vector<std::pair<json, std::optional<double>>> cases = {
+        {0, 0.0}, {12, 12.0}, {4.5, 4.5}, {max, max}, {json(static_cast<std::uint64_t>(max)), max},
+        {max + 1, std::nullopt}, {-1, std::nullopt}, {-0.5, std::nullopt}, {1e300, std::nullopt},
+        {json(std::numeric_limits<std::uint64_t>::max()), std::nullopt},
+        {json(std::numeric_limits<std::int64_t>::min()), std::nullopt},
+        {json(std::numeric_limits<double>::quiet_NaN()), std::nullopt},
+        {json(std::numeric_limits<double>::infinity()), std::nullopt},
+        {"12", std::nullopt}, {true, std::nullopt}, {nullptr, std::nullopt},
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(PlayerRecord::storedNumber(value), expected) << value;
+    EXPECT_EQ(PlayerRecord::storedWholeNumber(json(47.9)), 47);
+    EXPECT_EQ(PlayerRecord::addCapped(PlayerRecord::MAX_NUMBER, 2), PlayerRecord::MAX_NUMBER);
+    EXPECT_EQ(PlayerRecord::addCapped(0, -1), 0);
+    EXPECT_EQ(PlayerRecord::addCapped(40, 2), 42);
 }
 
 // What the game does not need is not invented: a record without these counts 0 hints and an

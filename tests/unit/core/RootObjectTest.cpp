@@ -75,8 +75,11 @@ TEST_F(HintsTest, EverySetStoresSavesAndTellsTheHeadsUpDisplay)
     TalvoroGame::setHints(0);
     EXPECT_EQ(mUpdates, 2) << "also when the count did not change";
     TalvoroGame::setHints(-1);
-    EXPECT_EQ(TalvoroGame::hints(), -1) << "no bound is applied here";
+    EXPECT_EQ(TalvoroGame::hints(), 0) << "a count is never below 0";
     EXPECT_EQ(mUpdates, 3);
+    TalvoroGame::setHints(PlayerRecord::MAX_NUMBER);
+    TalvoroGame::setHints(TalvoroGame::hints() + 2);
+    EXPECT_EQ(TalvoroGame::hints(), PlayerRecord::MAX_NUMBER) << "a reward on the largest count saturates";
 }
 
 TEST_F(HintsTest, EverySaveOfTheRecordWritesTheFile)

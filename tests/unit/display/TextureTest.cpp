@@ -50,6 +50,70 @@ TEST(TextureAtlas, RefusesADescriptorOfAnotherKind)
                  std::invalid_argument);
 }
 
+// A damaged descriptor is refused with a message that names the region, never loaded into
+// regions that read outside the picture or carry numbers no arithmetic can use.
+TEST(TextureAtlas, RefusesNumbersThatCannotBeARegionOfItsPicture)
+{
+    const char* cases[] = {
+        R"(<SubTexture name="far" x="4000" y="0" width="10" height="10"/>)",
+        R"(<SubTexture name="far" x="250" y="0" width="10" height="10"/>)",
+        R"(<SubTexture name="far" x="0" y="-1" width="10" height="10"/>)",
+        R"(<SubTexture name="far" x="nan" y="0" width="10" height="10"/>)",
+        R"(<SubTexture name="far" x="0" y="0" width="1e999" height="10"/>)",
+        R"(<SubTexture name="far" x="0" y="0" width="-4" height="10"/>)",
+        R"(<SubTexture name="far" x="0" y="0" width="4" height="4" frameX="inf" frameY="0" frameWidth="8" frameHeight="8"/>)",
+        R"(<SubTexture name="far" x="0" y="0" width="4" height="4" frameX="0" frameY="0" frameWidth="-8" frameHeight="8"/>)",
+    };
+    for (const char* sub : cases) {
+        SCOPED_TRACE(sub);
+        try {
+            TextureAtlas atlas(displaytest::solidTexture(256, 128),
+                               std::string_view(std::string("<TextureAtlas>") + sub + "</TextureAtlas>"));
+            ADD_FAILURE() << "loaded";
+        } catch (const std::invalid_argument& error) {
+            const std::string what = error.what();
+            EXPECT_TRUE(what.starts_with(TextureAtlas::BAD_DESCRIPTOR)) << what;
+            EXPECT_NE(what.find("far"), std::string::npos) << what;
+        }
+    }
+    // Up to the picture's edge is inside it.
+    TextureAtlas edge(displaytest::solidTexture(256, 128),
+                      std::string_view(R"(<TextureAtlas><SubTexture name="edge" x="246" y="118" width="10" height="10"/></TextureAtlas>)"));
+    EXPECT_TRUE(edge.getTexture("edge"));
+}
+
+// A font whose lines have no height, or whose numbers cannot be used, is refused.
+TEST(BitmapFont, RefusesNumbersThatCannotLayOutText)
+{
+    const std::string good = displaytest::monoFontXml();
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    const std::string cases[] = {
+        replaced("lineHeight=\"20\"", "lineHeight=\"0\""),
+        replaced("lineHeight=\"20\"", "lineHeight=\"-20\""),
+        replaced("lineHeight=\"20\"", "lineHeight=\"nan\""),
+        replaced("lineHeight=\"20\"", "lineHeight=\"1e-30\""),
+        replaced("size=\"20\"", "size=\"1e999\""),
+        replaced("x=\"10\" y=\"0\" width=\"10\"", "x=\"10\" y=\"0\" width=\"1000\""),
+        replaced("x=\"10\" y=\"0\" width=\"10\"", "x=\"nan\" y=\"0\" width=\"10\""),
+        replaced("xadvance=\"10\"", "xadvance=\"inf\""),
+        replaced("amount=\"-2\"", "amount=\"-1e30\""),
+    };
+    for (const std::string& xml : cases) {
+        try {
+            BitmapFont font(displaytest::solidTexture(320, 80), xml);
+            ADD_FAILURE() << "loaded";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_TRUE(std::string(error.what()).starts_with(BitmapFont::BAD_DESCRIPTOR)) << error.what();
+        }
+    }
+    EXPECT_NO_THROW(BitmapFont(displaytest::solidTexture(320, 80), good));
+}
+
 TEST(Texture, ScaleFactorGivesStageUnits)
 {
     PixelImage pixels(295, 33);

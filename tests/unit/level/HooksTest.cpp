@@ -3,6 +3,8 @@
 // of an unfinished level written on leaving and restored on return.
 #include "OutcomeFixture.h"
 
+#include "Dialogs/HintAwardedDialog.h"
+
 using namespace leveltest;
 
 namespace {
@@ -131,6 +133,44 @@ TEST_F(HooksTest, TheBackKeyLeavesHintModeThenLeavesPlayThenGoesToTheDialog)
     dialogs->displayDialog(dialog, DialogManager::DIALOG_LAYER);
     EXPECT_EQ(scene->backButtonHandler(), Scene::BACK_ACTION_INTERNAL);
     EXPECT_EQ(dialog->backKeys, 1);
+}
+
+// The reward toasts of a win show over the next level once its summary has closed: until the last
+// one has gone the level's play waits: no drag, no clock, and the back key stays on the level.
+TEST_F(HooksTest, PlayWaitsForTheRewardToastsOverTheNextLevel)
+{
+    auto scene = slideIn(makeGrid(THREE_LOOSE));
+    auto toast = std::make_shared<HintAwardedDialog>(2);
+    dialogs->displayDialog(toast, DialogManager::DIALOG_LAYER);
+    advance(2.0); // the slide has ended; the toast shows for 3.8 s in all
+    ASSERT_TRUE(toast->parent());
+    EXPECT_FALSE(scene->gameActive());
+    EXPECT_TRUE(ui().timerStopped());
+    const double timer = ui().timerValue();
+
+    LetterPtr tile = scene->letter("5");
+    const float x = tile->x();
+    const float y = tile->y();
+    press(x, y);
+    EXPECT_FALSE(tile->isPickedUp()) << "the toast lets the touch through, the tile ignores it";
+    for (int step = 1; step <= 5; ++step) {
+        move(x + 20.0f * step, y);
+        advance(0.05);
+    }
+    lift(x + 100, y);
+    EXPECT_FLOAT_EQ(tile->x(), x);
+
+    EXPECT_FALSE(ui().backButtonHandler()) << "the application stays";
+    advance(0.5);
+    EXPECT_EQ(sceneManager->currentScene(), scene) << "the back key stays on the level";
+    EXPECT_FALSE(sceneManager->isTransitioning());
+    EXPECT_DOUBLE_EQ(ui().timerValue(), timer);
+
+    advance(2.0);
+    ASSERT_FALSE(toast->parent()) << "the toast has gone";
+    EXPECT_TRUE(scene->gameActive());
+    EXPECT_FALSE(ui().timerStopped());
+    EXPECT_TRUE(tile->body()) << "play runs";
 }
 
 TEST_F(HooksTest, LeavingAnUnfinishedLevelSavesItsTilesAndTimeForTheReturn)

@@ -257,6 +257,30 @@ TEST_F(LayoutTest, TwoSavedTilesOnOneSlotLeaveOnlyOneThere)
     EXPECT_DOUBLE_EQ(scene->timeStartValue(), 0);
 }
 
+// Whichever comes first in the random tile order, a given tile keeps its cell against a loose tile
+// saved on it, and the loose tile starts free.
+TEST_F(LayoutTest, ASavedLooseTileOnAGivenTilesCellStartsFree)
+{
+    // 1 W and 7 L are given; 3 e and 8 a are loose
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        LevelRandom::seed(seed);
+        TalvoroGame::setUserData({{"levelProgress", {{"1_0", {{"placedTiles", {{"3", "0_0"}, {"8", "0_2"}}}}}}}});
+        auto scene = slideIn(makeGrid({{"WEe", "bid", "LaB"}}));
+        for (const auto& [given, slotID] : {std::pair{"1", "0_0"}, std::pair{"7", "0_2"}}) {
+            EXPECT_EQ(scene->tile(slotID)->placedLetterID(), given);
+            EXPECT_TRUE(scene->tile(slotID)->isLocked());
+            EXPECT_TRUE(scene->letter(given)->isLocked());
+        }
+        for (const char* loose : {"3", "8"}) {
+            EXPECT_FALSE(scene->letter(loose)->isPlaced()) << loose;
+            EXPECT_EQ(scene->letter(loose)->parent(), scene->physicsLayer().get()) << loose;
+        }
+        advance(2.0);
+        EXPECT_TRUE(scene->letter("3")->body()) << "the loose tile floats";
+    }
+}
+
 TEST_F(LayoutTest, FreeTilesGetTheirBodiesAFifthOfASecondAfterLoading)
 {
     auto scene = slideIn(GameScene::forLevel("1", 0));

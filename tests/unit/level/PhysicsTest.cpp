@@ -247,6 +247,33 @@ TEST_F(PhysicsTest, RemovingBodiesInFlightQueuesEverythingAndSkipsTheJointsAlrea
     EXPECT_TRUE(tile->guidingJoints().empty());
 }
 
+// The head of the world's list is the body destroyed first: nothing destroyed is read again.
+TEST_F(PhysicsTest, TheFirstAndLastBodiesOfTheWorldGoInOneFrame)
+{
+    auto scene = enterLevel("1", 0);
+    b2World& world = *scene->physicsWorld();
+    // A body of its own at the head (the newest comes first), and at the tail the oldest: the
+    // static ground the joints hang from.
+    b2BodyDef def;
+    b2Body* first = world.CreateBody(&def);
+    ASSERT_EQ(world.GetBodyList(), first);
+    b2Body* last = first;
+    while (last->GetNext())
+        last = last->GetNext();
+    ASSERT_EQ(last->GetType(), b2_staticBody);
+    const int before = world.GetBodyCount();
+    scene->markBodyForDeletion(first);
+    scene->markBodyForDeletion(last);
+    scene->markBodyForDeletion(first);
+    scene->gameUpdate(0.05);
+    EXPECT_EQ(scene->markedBodies(), 0u);
+    EXPECT_EQ(world.GetBodyCount(), before - 2);
+    for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+        EXPECT_NE(body, first);
+        EXPECT_NE(body, last);
+    }
+}
+
 TEST_F(PhysicsTest, TwoTilesCollidingHardAskForASparkAndWallsNever)
 {
     auto scene = std::make_shared<SparkScene>();

@@ -59,6 +59,8 @@ TEST(Script, ABadLineIsAnErrorThatNamesIt)
         {"at 1 tap 1", Script::BAD_ARGUMENTS},
         {"at 1 tap 1 2 3", Script::BAD_ARGUMENTS},
         {"at 1 tap x 2", Script::BAD_ARGUMENTS},
+        {"at 1 tap 320 6011111111111111111111111111111111111111111110", Script::BAD_ARGUMENTS},
+        {"at 1 drag 1 2 3 4 1e300", Script::BAD_ARGUMENTS},
         {"at 1 drag 1 2 3 4", Script::BAD_ARGUMENTS},
         {"at 1 drag 1 2 3 4 -1", Script::BAD_ARGUMENTS},
         {"at 1 key home", Script::BAD_ARGUMENTS},
@@ -82,12 +84,17 @@ TEST(Script, ABadLineIsAnErrorThatNamesIt)
     }
 }
 
-TEST(Script, AMissingFileIsAnError)
+TEST(Script, AMissingFileOrAFolderIsAnErrorThatNamesIt)
 {
-    try {
-        Script::load("/nonexistent/script.txt");
-        FAIL();
-    } catch (const runtime::ScriptError& e) {
-        EXPECT_NE(std::string(e.what()).find(Script::CANNOT_READ), std::string::npos);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    for (const std::filesystem::path& file : {std::filesystem::path("/nonexistent/script.txt"), folder}) {
+        try {
+            Script::load(file);
+            ADD_FAILURE() << file;
+        } catch (const runtime::ScriptError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(Script::CANNOT_READ), std::string::npos) << what;
+            EXPECT_EQ(what.rfind(file.string(), 0), 0u) << what;
+        }
     }
 }
