@@ -73,5 +73,4 @@ private:
     std::function<void()> mCallback;
     display::TexturePtr mInsetTexture;
     std::vector<display::TextFieldPtr> mLines;
-    bool mAnswered = false;
 };
