@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,8 +54,59 @@ public:
     /// Boolean as it is, a number when not 0, a string when not empty, anything else but null.
     static bool optionIsOn(const nlohmann::json& value);
 
+    // --- Rules over the record ---------------------------------------------------------------
+    // Every counter splits a level key on "_" and counts only keys of exactly two parts; the
+    // first part is compared with the set id as text.
+
+    /// Sent to the heads-up display whenever the hint count is set.
+    static inline const std::string HINTS_UPDATED_EVENT = "HINTS_UPDATED_EVENT";
+
+    /// Completed levels and the total of their best times, in whole seconds, of one set.
+    struct SetTally {
+        unsigned completed = 0;
+        std::int64_t bestTimeTotal = 0;
+    };
+    /// The tally of every set that has a completed level, by set id. A best time that is not a
+    /// number (a damaged record) counts the level and adds nothing; no record counts nothing.
+    static std::map<std::string, SetTally, std::less<>> tallyBySet(const nlohmann::json* record);
+    /// The completed levels of a set.
+    static unsigned completedInSet(const nlohmann::json* record, std::string_view setId);
+    /// Every entry of `levelCompleted`, of whatever set.
+    static unsigned completedInAllSets(const nlohmann::json* record);
+
+    /// The level page (from 0) a level index is on.
+    static int pageOf(int levelIndex) { return levelIndex / LEVELS_PER_PAGE; }
+    /// Whether a level page is open: a page opens for every `LEVELS_PER_PAGE` completed levels of
+    /// its set, the first page always.
+    static bool isPageOpen(unsigned completed, int page)
+    {
+        return page <= static_cast<int>(completed / LEVELS_PER_PAGE);
+    }
+    /// Whether completing a level that made the count `completed` has just opened a page.
+    static bool opensPage(unsigned completed)
+    {
+        return completed > 0 && completed % LEVELS_PER_PAGE == 0;
+    }
+
+    /// Where a player stands with one level.
+    enum class LevelState { Fresh, Started, Completed };
+    /// A level's state: completed once it has a best time, else started while it has a saved
+    /// progress entry.
+    static LevelState levelState(const nlohmann::json* record, const std::string& levelKey);
+    /// The saved progress entry of an unfinished level, or null.
+    static const nlohmann::json* savedProgress(const nlohmann::json* record, const std::string& levelKey);
+    /// Stores the progress entry of an unfinished level (letter id to slot id, timer seconds),
+    /// making `levelProgress` a table first when it is not one.
+    static void storeProgress(nlohmann::json& record, const std::string& levelKey, nlohmann::json placedTiles,
+                              double time);
+    /// Makes sure the record's `levelCompleted` and `levelProgress` are tables (an empty one in
+    /// place of a missing or malformed one). Answers the record, or null when it is not an object.
+    static nlohmann::json* ensureLevelTables(nlohmann::json* record);
+
     /// Levels in every set.
     static constexpr int LEVELS_PER_SET = 48;
+    /// Levels on a page of the level pager.
+    static constexpr int LEVELS_PER_PAGE = 16;
     /// Hints of a new player.
     static constexpr int DEFAULT_HINTS = 5;
     /// The level a new player starts at.
@@ -64,4 +118,13 @@ public:
     static constexpr const char* LAST_LEVEL = "lastLevel";
     static constexpr const char* HINT_TUTORIAL_SEEN = "hintTutorialSeen";
     static constexpr const char* HINTS = "hints";
+    /// Fields of a progress entry.
+    static constexpr const char* PLACED_TILES = "placedTiles";
+    static constexpr const char* TIME = "time";
+
+    /// The storage keys of the record and the three options.
+    static constexpr const char* USER_DATA_KEY = "userData";
+    static constexpr const char* SOUND_OPTION = "soundOption";
+    static constexpr const char* MUSIC_OPTION = "musicOption";
+    static constexpr const char* SHAKE_OPTION = "shakeOption";
 };

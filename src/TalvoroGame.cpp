@@ -132,8 +132,8 @@ bool TalvoroGame::openURL(const std::string& url)
 
 namespace {
 
-constexpr const char* USER_DATA_KEY = "userData";
-constexpr const char* OPTION_KEYS[] = {"soundOption", "musicOption", "shakeOption"};
+constexpr const char* USER_DATA_KEY = PlayerRecord::USER_DATA_KEY;
+constexpr const char* OPTION_KEYS[] = {PlayerRecord::SOUND_OPTION, PlayerRecord::MUSIC_OPTION, PlayerRecord::SHAKE_OPTION};
 
 } // namespace
 
@@ -450,8 +450,8 @@ void TalvoroGame::completeLoading()
     }
     setupLocalStorage();
     logOneShotEvent("onboard_game_launch");
-    sfxManager()->muteAll(!PlayerRecord::optionIsOn(LocalStorage::getItem("soundOption", true)));
-    musicManager()->muteAll(!PlayerRecord::optionIsOn(LocalStorage::getItem("musicOption", true)));
+    sfxManager()->muteAll(!PlayerRecord::optionIsOn(LocalStorage::getItem(PlayerRecord::SOUND_OPTION, true)));
+    musicManager()->muteAll(!PlayerRecord::optionIsOn(LocalStorage::getItem(PlayerRecord::MUSIC_OPTION, true)));
 
     std::weak_ptr<bool> alive = mAlive;
     display::DisplayHost::sharedJuggler().delayCall(
@@ -507,21 +507,14 @@ bool TalvoroGame::checkLoadedAssets()
 {
     assets::AssetManager* manager = assets();
     std::vector<std::string> missing = mLoadingErrors;
-    try {
-        manager->getTextureAtlas("Game_Layer");
-    } catch (const std::exception&) {
+    if (!manager->hasTextureAtlas("Game_Layer"))
         missing.push_back("atlas Game_Layer");
-    }
     for (const std::string& name : requiredTextures())
         if (!manager->hasTexture(name))
             missing.push_back("picture " + name);
-    for (const std::string& name : requiredSounds()) {
-        try {
-            manager->getSound(name);
-        } catch (const std::exception&) {
+    for (const std::string& name : requiredSounds())
+        if (!manager->hasSound(name))
             missing.push_back("sound " + name);
-        }
-    }
     if (manager->hasTexture("Quicksand_Bold")) {
         try {
             mFont = std::make_shared<display::BitmapFont>(manager->getTexture("Quicksand_Bold"),

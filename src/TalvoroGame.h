@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GameSettings.h"
+#include "PlayerRecord.h"
 #include "platform/services/Services.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/display/Image.h"
@@ -132,7 +133,7 @@ public:
     /// display (also when the count did not change).
     static void setHints(int value);
     /// Sent to the heads-up display whenever the hint count is set.
-    static inline const std::string HINTS_UPDATED_EVENT = "HINTS_UPDATED_EVENT";
+    static inline const std::string& HINTS_UPDATED_EVENT = PlayerRecord::HINTS_UPDATED_EVENT;
 
     // --- Platform --------------------------------------------------------------------------
 

@@ -111,15 +111,6 @@ display::TextFieldPtr menuText(float x, float y, float width, float height, cons
     return field;
 }
 
-bool isObject(const nlohmann::json& record, const char* field)
-{
-    return record.is_object() && record.contains(field) && record[field].is_object();
-}
-
-bool tableHolds(const nlohmann::json& record, const char* table, const std::string& key)
-{
-    return isObject(record, table) && record[table].contains(key);
-}
 
 } // namespace
 
@@ -158,12 +149,7 @@ void MenuScene::playMenuMusic()
 {
     SoundManager* music = TalvoroGame::musicManager();
     assets::AssetManager* assets = TalvoroGame::assets();
-    audio::SoundPtr track;
-    try {
-        track = assets ? assets->getSound(MENU_MUSIC_ASSET) : nullptr;
-    } catch (const std::out_of_range&) {
-        // Played without: reported below.
-    }
+    const audio::SoundPtr track = assets ? assets->findSound(MENU_MUSIC_ASSET) : nullptr;
     if (!music || !track) {
         runtime::Trace::line("Main menu: no menu music to play");
         return;
@@ -328,29 +314,12 @@ void MenuScene::computeLayout()
 
 nlohmann::json* MenuScene::ensureLevelTables()
 {
-    nlohmann::json* record = TalvoroGame::userData();
-    if (!record || !record->is_object())
-        return nullptr;
-    for (const char* table : {PlayerRecord::LEVEL_COMPLETED, PlayerRecord::LEVEL_PROGRESS}) {
-        if (!isObject(*record, table))
-            (*record)[table] = nlohmann::json::object();
-    }
-    return record;
+    return PlayerRecord::ensureLevelTables(TalvoroGame::userData());
 }
 
 unsigned MenuScene::completedInSet(const nlohmann::json& record, const std::string& setID)
 {
-    if (!isObject(record, PlayerRecord::LEVEL_COMPLETED))
-        return 0;
-    unsigned count = 0;
-    for (const auto& [key, value] : record[PlayerRecord::LEVEL_COMPLETED].items()) {
-        // Keys that are exactly "<set>_<anything without _>".
-        const std::size_t cut = key.find('_');
-        if (cut != std::string::npos && key.find('_', cut + 1) == std::string::npos && key.compare(0, cut, setID) == 0 &&
-            cut == setID.size())
-            ++count;
-    }
-    return count;
+    return PlayerRecord::completedInSet(&record, setID);
 }
 
 // --- Set rows ------------------------------------------------------------------------------------
@@ -697,7 +666,6 @@ void MenuScene::loadLevels(const std::string& setID)
     const nlohmann::json& player = record ? *record : noRecord;
 
     const unsigned completed = completedInSet(player, setID);
-    const auto lastOpenPage = static_cast<int>(completed / LEVELS_PER_PAGE);
 
     mTotalPaginationWidth = mLevelPageCount > 0 ? DOT_WIDTH * mLevelPageCount + DOT_GAP * (mLevelPageCount - 1) : 0;
     mPaginationXValues.clear();
@@ -715,7 +683,7 @@ void MenuScene::loadLevels(const std::string& setID)
             openPlaces = OPEN_PLACES_PER_PAGE;
         const int column = i % LEVEL_COLUMNS;
         const int row = (i % LEVELS_PER_PAGE) / LEVEL_COLUMNS;
-        const bool pageOpen = p <= lastOpenPage;
+        const bool pageOpen = PlayerRecord::isPageOpen(completed, p);
 
         LevelPageListingPtr& page = mLevelPageObjects[p];
         if (!page) {
@@ -748,9 +716,10 @@ void MenuScene::loadLevels(const std::string& setID)
         std::string state;
         if (mShowTutorialFlow) {
             state = i == 0 ? LEVEL_UNSEEN : LEVEL_LOCKED;
-        } else if (tableHolds(player, PlayerRecord::LEVEL_COMPLETED, key)) {
+        } else if (const PlayerRecord::LevelState saved = PlayerRecord::levelState(&player, key);
+                   saved == PlayerRecord::LevelState::Completed) {
             state = LEVEL_COMPLETED;
-        } else if (tableHolds(player, PlayerRecord::LEVEL_PROGRESS, key)) {
+        } else if (saved == PlayerRecord::LevelState::Started) {
             state = LEVEL_STARTED;
             openPlaces = std::max(openPlaces - 1, 0);
         } else if (pageOpen && openPlaces > 0) {
@@ -786,7 +755,7 @@ void MenuScene::loadLevels(const std::string& setID)
     }
 
     for (const auto& [p, page] : mLevelPageObjects) {
-        if (p > lastOpenPage)
+        if (!PlayerRecord::isPageOpen(completed, p))
             page->addLockImage(std::to_string(completed) + "/" + std::to_string(LEVELS_PER_PAGE * p));
         page->flatten();
     }

@@ -1,6 +1,7 @@
 #include "UI/GameUI.h"
 
 #include "API/Config.h"
+#include "Pictures.h"
 #include "PlayerRecord.h"
 #include "Scenes/SceneManager.h"
 #include "Scenes/Transitions/SceneSlideTransition.h"
@@ -38,8 +39,8 @@ constexpr std::uint32_t COVER_COLOR = 0x000000;
 constexpr float COVER_ALPHA = 0.7f;
 
 constexpr const char* FONT = "Quicksand";
-constexpr const char* UI_ATLAS = "UI_Layer";
-constexpr const char* GAME_ATLAS = "Game_Layer";
+constexpr const char* UI_ATLAS = Pictures::UI_ATLAS;
+constexpr const char* GAME_ATLAS = Pictures::GAME_ATLAS;
 // The timer shows whole seconds up to this, then TIMER_OVERFLOW_TEXT.
 constexpr double TIMER_MAX_SHOWN = 999;
 constexpr const char* TIMER_OVERFLOW_TEXT = "999+";
@@ -52,14 +53,7 @@ constexpr double HIDE_MENU_HALF_DURATION = 0.8;
 
 display::TexturePtr picture(const char* atlasName, const std::string& name)
 {
-    assets::AssetManager* assets = TalvoroGame::assets();
-    if (!assets)
-        throw std::logic_error("GameUI::initialize needs the asset manager");
-    display::TextureAtlasPtr atlas = assets->getTextureAtlas(atlasName);
-    display::TexturePtr texture = atlas ? atlas->getTexture(name) : nullptr;
-    if (!texture)
-        throw std::runtime_error(std::string("GameUI: picture \"") + name + "\" is missing from " + atlasName);
-    return texture;
+    return Pictures::require(atlasName, name);
 }
 
 std::shared_ptr<S_UIButton> button(const char* atlasName, const std::string& up, const std::string& down = {})
@@ -530,7 +524,7 @@ void GameUI::gameMenuClickHandler()
     int toPage = -1;
     if (LevelScreen* level = currentLevel()) {
         toSet = level->setID();
-        toPage = static_cast<int>(level->levelIndex() / LEVELS_PER_PAGE);
+        toPage = PlayerRecord::pageOf(static_cast<int>(level->levelIndex()));
     }
     slideLeftToMainMenu(toSet, toPage);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PlayerRecord.h"
+
 #include "Scenes/Scene.h"
 
 #include "platform/animation/CancellationScope.h"
@@ -41,11 +43,9 @@ public:
     /// The game header is the one shown.
     static constexpr int GAME_MODE = 2;
     /// Sent to the display by the root whenever the hint count is set.
-    static inline const std::string HINTS_UPDATED_EVENT = "HINTS_UPDATED_EVENT";
+    static inline const std::string& HINTS_UPDATED_EVENT = PlayerRecord::HINTS_UPDATED_EVENT;
     /// The text of the loading cover.
     static inline const std::string LOADING_TEXT = "LOADING...";
-    /// Levels on one page of the main menu's level pages.
-    static constexpr int LEVELS_PER_PAGE = 16;
 
     /// What the display asks of the level screen; the level screen's scene class implements it,
     /// and a current scene that does counts as a level.
