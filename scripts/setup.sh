@@ -13,6 +13,7 @@ packages=(
   scowl
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth
+  strace
 )
 
 missing=()

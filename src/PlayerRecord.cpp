@@ -211,14 +211,17 @@ const json* PlayerRecord::savedProgress(const json* record, const std::string& l
     return entry != progress->end() && entry->is_object() ? &*entry : nullptr;
 }
 
-json* PlayerRecord::ensureLevelTables(json* record)
+bool PlayerRecord::ensureLevelTables(json* record)
 {
     if (!record || !record->is_object())
-        return nullptr;
+        return false;
+    bool added = false;
     for (const char* field : {LEVEL_COMPLETED, LEVEL_PROGRESS})
-        if (!table(record, field))
+        if (!table(record, field)) {
             (*record)[field] = json::object();
-    return record;
+            added = true;
+        }
+    return added;
 }
 
 void PlayerRecord::storeProgress(json& record, const std::string& levelKey, json placedTiles, double time)

@@ -100,8 +100,8 @@ public:
     static void storeProgress(nlohmann::json& record, const std::string& levelKey, nlohmann::json placedTiles,
                               double time);
     /// Makes sure the record's `levelCompleted` and `levelProgress` are tables (an empty one in
-    /// place of a missing or malformed one). Answers the record, or null when it is not an object.
-    static nlohmann::json* ensureLevelTables(nlohmann::json* record);
+    /// place of a missing or malformed one). Answers whether a table was put in.
+    static bool ensureLevelTables(nlohmann::json* record);
 
     /// Levels in every set.
     static constexpr int LEVELS_PER_SET = 48;

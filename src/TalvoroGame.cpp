@@ -158,8 +158,49 @@ bool TalvoroGame::saveUserData()
 {
     if (!state().userData || !LocalStorage::isLoaded())
         return false;
-    LocalStorage::setItem(USER_DATA_KEY, *state().userData);
+    if (!state().deferSaves) {
+        // Without a runtime every save writes, as a caller that saves twice expects.
+        LocalStorage::setItem(USER_DATA_KEY, *state().userData);
+        return LocalStorage::saveData();
+    }
+    // On a runtime a save of what is stored already asks for nothing.
+    if (LocalStorage::getItem(USER_DATA_KEY) != *state().userData)
+        LocalStorage::setItem(USER_DATA_KEY, *state().userData);
+    if (LocalStorage::isDirty())
+        state().savePending = true;
+    return true;
+}
+
+bool TalvoroGame::writeStorageNow()
+{
+    state().savePending = false;
+    if (!LocalStorage::isLoaded())
+        return false;
+    if (state().userData && LocalStorage::getItem(USER_DATA_KEY) != *state().userData)
+        LocalStorage::setItem(USER_DATA_KEY, *state().userData);
     return LocalStorage::saveData();
+}
+
+bool TalvoroGame::requestSave()
+{
+    if (!state().deferSaves)
+        return LocalStorage::saveData();
+    state().savePending = true;
+    return true;
+}
+
+bool TalvoroGame::flushPendingSave()
+{
+    if (!state().savePending)
+        return true;
+    // The record as it is now, with whatever rode along since the save was asked for; written
+    // only when something changed since the last write.
+    return writeStorageNow() || !LocalStorage::isLoaded();
+}
+
+bool TalvoroGame::savePending()
+{
+    return state().savePending;
 }
 
 int TalvoroGame::hints()
@@ -207,7 +248,7 @@ void TalvoroGame::setupLocalStorage()
     // Every option exists from now on; a stored value is written back as it was.
     for (const char* key : OPTION_KEYS)
         LocalStorage::setItem(key, LocalStorage::getItem(key, true));
-    LocalStorage::saveData();
+    requestSave();
 }
 
 // --- Platform --------------------------------------------------------------------------------
@@ -273,7 +314,10 @@ void TalvoroGame::logOneShotEvent(const std::string& eventName)
         return;
     logEvent(eventName);
     (*record)[eventName] = true;
-    saveUserData();
+    // On a runtime the flag rides with the next write (at the latest suspend or exit): it only
+    // keeps an event from being logged twice, which is not worth a write of the whole file.
+    if (!state().deferSaves)
+        saveUserData();
 }
 
 services::AnalyticsClient* TalvoroGame::supportedAnalytics() const
@@ -356,10 +400,19 @@ TalvoroGame::TalvoroGame(Context context) : mContext(std::move(context))
         mListeners.push_back(app->onSuspend([this] { onSuspend(); }));
     }
     mListeners.push_back(app->onClose([this] { onExit(); }));
+    // The last frame listener: what the frame's touches, events and animations asked to save is
+    // written once, after all of them.
+    state().deferSaves = true;
+    mListeners.push_back(app->onFrame([](double) { flushPendingSave(); }));
 }
 
 TalvoroGame::~TalvoroGame()
 {
+    if (state().deferSaves) {
+        // The end of the run: nothing asked for (or ridden along) is left unwritten.
+        writeStorageNow();
+        state().deferSaves = false;
+    }
     if (mContext.app)
         for (runtime::ListenerId id : mListeners)
             mContext.app->removeListener(id);
@@ -713,7 +766,8 @@ void TalvoroGame::onSuspend()
     if (mExiting)
         return;
     mIsSuspended = true;
-    LocalStorage::saveData();
+    // A suspended game may be ended without notice: what is pending is written now.
+    writeStorageNow();
     if (SoundManager* music = musicManager())
         music->pauseAll();
     if (SoundManager* sfx = sfxManager())
@@ -743,7 +797,7 @@ void TalvoroGame::onExit()
     if (SceneManager* scenes = sceneManager())
         if (auto* level = dynamic_cast<GameScene*>(scenes->currentScene().get()))
             level->saveProgress();
-    LocalStorage::saveData();
+    writeStorageNow();
     if (SoundManager* music = musicManager())
         music->destroy();
     if (SoundManager* sfx = sfxManager())

@@ -124,9 +124,16 @@ public:
     static nlohmann::json* userData();
     /// Stores the object as the player record; nothing is saved.
     static void setUserData(nlohmann::json record);
-    /// Writes the player record into the storage object and the whole storage file now. Answers
-    /// whether the file was written.
+    /// Writes the player record into the storage object and asks for the storage file to be
+    /// written. While the root runs on a runtime, the writes asked for within a frame become one
+    /// at the end of the frame, and only when the storage object changed; without one (tools,
+    /// tests of a single screen) the file is written now. Answers whether the file was written
+    /// or the write is pending.
     static bool saveUserData();
+    /// Writes a pending save now; answers false when a write was needed and failed.
+    static bool flushPendingSave();
+    /// Whether a write was asked for and has not been done yet.
+    static bool savePending();
     /// Hints left: the record's `hints` as a whole number, 0 without a record or field.
     static int hints();
     /// Stores the hint count, saves the record and sends `HINTS_UPDATED_EVENT` to the heads-up
@@ -153,7 +160,7 @@ public:
     /// is set; never fails.
     static void logEvent(const std::string& eventName);
     /// Logs an event once per player record: when the record has no field of that name, logs
-    /// it, sets the field to true and saves the record.
+    /// it, sets the field to true and saves the record (on a runtime, with the next write).
     static void logOneShotEvent(const std::string& eventName);
 
     // --- The root object ---------------------------------------------------------------------
@@ -262,8 +269,13 @@ private:
         bool lowMemory = false;
         runtime::Application* app = nullptr;
         services::AnalyticsClient* analytics = nullptr;
+        /// Saves wait for the end of the frame (a root on a runtime).
+        bool deferSaves = false;
+        bool savePending = false;
     };
     static State& state();
+    static bool requestSave();
+    static bool writeStorageNow();
     static void setPlatformAndDevice();
     void handleDevicePropertiesParsed(const runtime::DeviceProperties& properties);
     void completeLoading();

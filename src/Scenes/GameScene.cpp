@@ -48,7 +48,10 @@ GameScene::GameScene(std::string setID, unsigned levelIndex, LevelEntry levelDat
     if (mLevelData.empty() || mLevelData.front().empty())
         throw std::invalid_argument(EMPTY_LEVEL_ERROR);
 
-    if (nlohmann::json* record = TalvoroGame::userData()) {
+    nlohmann::json* record = TalvoroGame::userData();
+    const bool entered = record && record->is_object() && record->contains(PlayerRecord::LAST_LEVEL) &&
+                         (*record)[PlayerRecord::LAST_LEVEL] == levelKey();
+    if (record && !entered) {
         (*record)[PlayerRecord::LAST_LEVEL] = levelKey();
         TalvoroGame::saveUserData();
     }

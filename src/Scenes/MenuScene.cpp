@@ -186,7 +186,6 @@ void MenuScene::loadCompleted(const ScenePtr& prevScene, bool showSetsPanel)
     placePanelsForSets(showSetsPanel);
 
     nlohmann::json* record = ensureLevelTables();
-    TalvoroGame::saveUserData();
 
     const std::weak_ptr<MenuScene> self = std::static_pointer_cast<MenuScene>(shared_from_this());
     const nlohmann::json noRecord = nlohmann::json::object();
@@ -314,7 +313,11 @@ void MenuScene::computeLayout()
 
 nlohmann::json* MenuScene::ensureLevelTables()
 {
-    return PlayerRecord::ensureLevelTables(TalvoroGame::userData());
+    nlohmann::json* record = TalvoroGame::userData();
+    // Saved only when a table had to be put in: opening the menu writes nothing otherwise.
+    if (PlayerRecord::ensureLevelTables(record))
+        TalvoroGame::saveUserData();
+    return record && record->is_object() ? record : nullptr;
 }
 
 unsigned MenuScene::completedInSet(const nlohmann::json& record, const std::string& setID)
@@ -661,7 +664,6 @@ void MenuScene::loadLevels(const std::string& setID)
     mLevelPageCount = static_cast<unsigned>(levelCount / LEVELS_PER_PAGE);
 
     const nlohmann::json* record = ensureLevelTables();
-    TalvoroGame::saveUserData();
     const nlohmann::json noRecord = nlohmann::json::object();
     const nlohmann::json& player = record ? *record : noRecord;
 

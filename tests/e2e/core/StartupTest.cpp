@@ -301,6 +301,8 @@ TEST_F(StartupTest, DamagedStorageFilesStillStartTheGameAndKeepWhatCanBeKept)
         if (c.damaged) {
             EXPECT_EQ(readFile(aside[0]), c.bytes) << "the damaged bytes are kept as they were";
         }
+        // One-shot flags ride with the next write; a suspend writes everything pending.
+        game.root()->onSuspend();
         const std::string now = readFile(file);
         ASSERT_TRUE(json::accept(now)) << now;
         EXPECT_EQ(json::parse(now).at("userData"), record);
