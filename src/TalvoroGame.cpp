@@ -614,9 +614,8 @@ namespace {
 GameUI::SceneFactories screenFactories()
 {
     GameUI::SceneFactories factories;
-    factories.gameScene = [](const std::string& setID, unsigned levelIndex, const SetRecord& set) -> ScenePtr {
-        return std::make_shared<GameScene>(setID, levelIndex, set.levels.at(levelIndex), set.pattern,
-                                           set.spawnLocations, set.spawnBoardY, set.bonusColumns, set.bonusRows);
+    factories.gameScene = [](const std::string& setID, unsigned levelIndex, const SetRecord& /*set*/) -> ScenePtr {
+        return GameScene::forLevel(setID, levelIndex);
     };
     factories.menuScene = [](const std::optional<std::string>& toSet, int toPage) -> ScenePtr {
         return std::make_shared<MenuScene>(toSet, toPage);
