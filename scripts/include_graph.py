@@ -25,7 +25,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 # The screen framework, as paths under src/ without extension (a trailing / is a folder).
 FRAMEWORK = [
-    "Scenes/Scene", "Scenes/SceneManager", "Scenes/Transitions/",
+    "Scenes/Scene", "Scenes/SceneManager", "Scenes/ScreenContext", "Scenes/Transitions/",
     "Dialogs/Dialog", "Dialogs/DialogManager", "Dialogs/Transitions/",
     "UI/widgets/",
 ]

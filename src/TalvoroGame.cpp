@@ -7,6 +7,7 @@
 #include "Scenes/GameScene.h"
 #include "Scenes/MenuScene.h"
 #include "Scenes/SceneManager.h"
+#include "Scenes/ScreenContext.h"
 #include "TiledBackground.h"
 #include "UI/GameUI.h"
 #include "UI/HelpSettingsPanels.h"
@@ -40,8 +41,36 @@ TalvoroGame::Services& TalvoroGame::services()
     return instance;
 }
 
+namespace {
+
+// The screen framework reads the stage, the clock, the density and the restoration registry
+// through its own small context; the registry answers it, live, from the start of the program.
+[[maybe_unused]] const bool SCREEN_CONTEXT_INSTALLED = [] {
+    ScreenContext::Sources sources;
+    sources.stageWidth = [] { return TalvoroGame::stageWidth(); };
+    sources.stageHeight = [] { return TalvoroGame::stageHeight(); };
+    sources.contentScaleFactor = [] { return TalvoroGame::contentScaleFactor(); };
+    sources.millis = [] { return TalvoroGame::millis(); };
+    sources.dpi = [] { return DeviceCapabilities::dpi(); };
+    sources.keepForRestore = [](const display::TexturePtr& texture, const std::string& id, display::PixelImage pixels) {
+        if (ContextSaver* saver = TalvoroGame::contextSaver())
+            saver->setBitmapDataRestore(texture, id, std::move(pixels));
+    };
+    sources.forgetForRestore = [](const std::string& id, const display::TexturePtr& texture) {
+        if (ContextSaver* saver = TalvoroGame::contextSaver())
+            saver->clearBitmapDataRestore(id, texture);
+    };
+    ScreenContext::install(std::move(sources));
+    return true;
+}();
+
+} // namespace
+
 void TalvoroGame::setServices(Services services)
 {
+    // Scenes loaded from now on are handed the dialog manager.
+    if (services.sceneManager)
+        services.sceneManager->setDialogManager(services.dialogManager);
     TalvoroGame::services() = std::move(services);
 }
 
@@ -452,6 +481,7 @@ void TalvoroGame::start(display::TexturePtr background, display::TexturePtr back
     shared.ui->setPanels(std::make_shared<HelpSettingsPanels>(
         std::make_shared<ClientPanelServices>(mContext.services, mContext.app), GameSettings::CONTACT_PAGE_URL));
     shared.dialogManager = std::make_shared<DialogManager>(shared.sceneManager.get(), shared.ui.get());
+    shared.sceneManager->setDialogManager(shared.dialogManager);
     shared.musicManager = std::make_shared<SoundManager>();
     shared.sfxManager = std::make_shared<SoundManager>();
     shared.contextSaver = std::make_shared<ContextSaver>(mContext.lostContextHandling);

@@ -2,6 +2,7 @@
 
 #include "PlayerRecord.h"
 
+#include "Dialogs/DialogManager.h"
 #include "Scenes/Scene.h"
 
 #include "platform/animation/CancellationScope.h"
@@ -34,7 +35,7 @@ struct SetRecord;
 /// The level screen, the main menu and the two panels are reached through the small interfaces
 /// below, which those classes implement, and the two screens are built through `SceneFactories`,
 /// which the root installs.
-class GameUI : public display::Sprite {
+class GameUI : public display::Sprite, public DialogManager::Observer {
 public:
     /// No header mode yet (after construction).
     static constexpr int MODE_NULL = 0;
@@ -163,9 +164,9 @@ public:
     bool timerStopped() const { return mTimerStopped; }
 
     /// The first dialog became active: the visible headers stop taking taps.
-    virtual void dialogActivating();
+    void dialogActivating() override;
     /// The last active dialog was removed: the visible headers take taps again.
-    virtual void dialogDeactivating();
+    void dialogDeactivating() override;
 
     /// The back key; answers whether the application should close.
     bool backButtonHandler();
