@@ -437,6 +437,8 @@ TalvoroGame::TalvoroGame(Context context) : mContext(std::move(context))
 
 TalvoroGame::~TalvoroGame()
 {
+    if (state().background == this)
+        state().background = nullptr;
     if (state().deferSaves) {
         // The end of the run: nothing asked for (or ridden along) is left unwritten.
         writeStorageNow();
@@ -684,6 +686,7 @@ void TalvoroGame::playClickHandler()
     addChildAt(services().sceneManager, 1);
     addChildAt(services().ui, 2);
     addChildAt(services().dialogManager, 3);
+    state().background = this;
 
     services().ui->setSceneFactories(screenFactories());
     services().sceneManager->loadNewScene(std::make_shared<MenuScene>());
@@ -849,6 +852,11 @@ void TalvoroGame::onKeyEvent(runtime::KeyEvent& event)
 }
 
 // --- Background ------------------------------------------------------------------------------
+
+BackgroundControl* TalvoroGame::backgroundControl()
+{
+    return state().background;
+}
 
 void TalvoroGame::loadBackgroundSet(const std::string& setID)
 {

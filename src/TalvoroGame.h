@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundControl.h"
 #include "GameSettings.h"
 #include "PlayerRecord.h"
 #include "platform/services/Services.h"
@@ -43,7 +44,7 @@ class SoundManager;
 /// display, the dialog manager, the two sound managers, the texture restoration registry and the
 /// asset manager. Tests may install their own with `setServices`; `resetServices` returns every
 /// static of the class (services, player record, platform facts) to its state before start-up.
-class TalvoroGame : public display::Sprite {
+class TalvoroGame : public display::Sprite, public BackgroundControl {
 public:
     /// What the document object hands the root when the display list makes it.
     struct Context {
@@ -219,16 +220,13 @@ public:
 
     // --- Background --------------------------------------------------------------------------
 
-    /// Builds the tile layers of a background record and tints them at progress 0.
-    void loadBackgroundSet(const std::string& setID);
-    /// Tints at once with the record's colour at a progress 0..1.
-    void setBackgroundColor(double percent);
-    /// Tints at once with a colour 0xRRGGBB.
-    void setToBackgroundColor(std::uint32_t newColor);
-    /// Animates the tint to the record's colour at a progress over `time` seconds.
-    void animateToBackgroundColor(double percent, double time);
-    /// Blinks the tint to a colour and back, then restores the colour it had.
-    void flashBackgroundColor(std::uint32_t desiredColor, double time, int repeatCount, bool reverse);
+    void loadBackgroundSet(const std::string& setID) override;
+    void setBackgroundColor(double percent) override;
+    void setToBackgroundColor(std::uint32_t newColor) override;
+    void animateToBackgroundColor(double percent, double time) override;
+    void flashBackgroundColor(std::uint32_t desiredColor, double time, int repeatCount, bool reverse) override;
+    /// The background's operations while the game runs (from Play on), else null.
+    static BackgroundControl* backgroundControl();
     /// The background (null before Play).
     TiledBackground* background() const { return mBackground.get(); }
 
@@ -271,6 +269,8 @@ private:
         services::AnalyticsClient* analytics = nullptr;
         /// Saves wait for the end of the frame (a root on a runtime).
         bool deferSaves = false;
+        /// The root whose background runs (from Play on).
+        BackgroundControl* background = nullptr;
         bool savePending = false;
     };
     static State& state();

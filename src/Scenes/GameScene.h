@@ -34,6 +34,7 @@
 namespace services {
 class RatePromptClient;
 }
+class BackgroundControl;
 class TalvoroGame;
 
 /// The level screen: one level of one set. It lays the board out from the level's first
@@ -366,7 +367,7 @@ private:
     TileSlotPtr slotHolding(const std::string& letterID) const;
     double levelColorPercent() const;
     // The root object, when its tiled background exists (from Play on) and can be tinted.
-    static TalvoroGame* backgroundRoot();
+    static BackgroundControl* backgroundRoot();
 
     std::string mSetID;
     unsigned mLevelIndex;

@@ -358,7 +358,7 @@ void GameScene::summaryCallback(bool returnToMenu)
             ui->hideMenu(0.8, GameUI::GAME_MODE, true, false);
         scenes->transitionToScene(forLevel(mSetID, next), true,
                                   std::make_shared<SceneSlideTransition>("x", SCENE_SLIDE_DURATION));
-        if (TalvoroGame* root = backgroundRoot())
+        if (BackgroundControl* root = backgroundRoot())
             root->animateToBackgroundColor(static_cast<double>(next) / levels, SCENE_SLIDE_DURATION);
         return;
     }

@@ -89,10 +89,9 @@ constexpr double DOTS_ABOVE_PAGER_BOTTOM = 60;
 constexpr unsigned DOT_WIDTH = 23;
 constexpr unsigned DOT_GAP = 20;
 
-TalvoroGame* rootObject()
+BackgroundControl* rootObject()
 {
-    GameUI* ui = TalvoroGame::ui();
-    return ui ? dynamic_cast<TalvoroGame*>(ui->parent()) : nullptr;
+    return TalvoroGame::backgroundControl();
 }
 
 display::ImagePtr gameImage(const std::string& name)
@@ -238,7 +237,7 @@ void MenuScene::loadCompleted(const ScenePtr& prevScene, bool showSetsPanel)
         if (const SetRecord* first = Config::setData(Config::TUTORIAL_SET_VAL))
             backgroundSet = first->backgroundSet;
     }
-    if (TalvoroGame* root = rootObject(); root && !backgroundSet.empty())
+    if (BackgroundControl* root = rootObject(); root && !backgroundSet.empty())
         root->loadBackgroundSet(backgroundSet);
 }
 
@@ -639,7 +638,7 @@ void MenuScene::updateGameListing(const std::string& setID)
     if (mSelectedSetID == setID)
         return;
     mSelectedSetID = setID;
-    if (TalvoroGame* root = rootObject())
+    if (BackgroundControl* root = rootObject())
         root->loadBackgroundSet(set->backgroundSet);
     loadLevels(setID);
 }
@@ -817,7 +816,7 @@ void MenuScene::levelListingHandler(const display::TouchEvent& event, const Leve
     const auto index = static_cast<unsigned>(i);
     ScenePtr level = ui->sceneFactories().gameScene(*mSelectedSetID, index, *set);
     scenes->transitionToScene(level, true, std::make_shared<SceneSlideTransition>("x", LEVEL_SLIDE_DURATION));
-    if (TalvoroGame* root = rootObject())
+    if (BackgroundControl* root = rootObject())
         root->animateToBackgroundColor(static_cast<double>(index) / static_cast<double>(set->levels.size()),
                                        LEVEL_SLIDE_DURATION);
 }

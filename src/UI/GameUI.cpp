@@ -90,8 +90,8 @@ void playEffect(const std::string& id, double volume)
         sfx->playSound(id, volume);
 }
 
-// The root object, for the background calls: the display is its child while the game runs.
-TalvoroGame* rootObject(const GameUI& ui) { return dynamic_cast<TalvoroGame*>(ui.parent()); }
+// The background, while the game runs.
+BackgroundControl* rootObject(const GameUI&) { return TalvoroGame::backgroundControl(); }
 
 } // namespace
 
@@ -508,7 +508,7 @@ void GameUI::resumeClickHandler()
     const auto index = static_cast<unsigned>(key->index);
     mSceneManager->transitionToScene(mFactories.gameScene(key->setId, index, *set), true,
                                      std::make_shared<SceneSlideTransition>("x", SCENE_SLIDE_DURATION));
-    if (TalvoroGame* root = rootObject(*this)) {
+    if (BackgroundControl* root = rootObject(*this)) {
         root->loadBackgroundSet(set->backgroundSet);
         root->animateToBackgroundColor(static_cast<double>(index) / static_cast<double>(set->levels.size()),
                                        SCENE_SLIDE_DURATION);
@@ -541,7 +541,7 @@ void GameUI::slideLeftToMainMenu(const std::optional<std::string>& toSet, int to
     } else {
         runtime::Trace::line("Back to the menu: no main menu to build");
     }
-    if (TalvoroGame* root = rootObject(*this))
+    if (BackgroundControl* root = rootObject(*this))
         root->animateToBackgroundColor(0, SCENE_SLIDE_DURATION);
 }
 

@@ -153,6 +153,20 @@ TEST_F(StartupTest, FirstRunGoesFromSplashThroughLoadingAndPlayToTheFirstBackgro
         EXPECT_EQ(record.at(table), json::object()) << table;
 }
 
+// The screens reach the background through the registry, from Play on, and only while the root
+// that runs it exists.
+TEST_F(StartupTest, TheBackgroundIsHandedOutFromPlayOnWhileTheRootLives)
+{
+    {
+        Game game("desktop", mDir.path());
+        ASSERT_TRUE(game.runToPlay());
+        EXPECT_EQ(TalvoroGame::backgroundControl(), nullptr) << "no background before Play";
+        game.tapPlay();
+        EXPECT_EQ(TalvoroGame::backgroundControl(), static_cast<BackgroundControl*>(game.root()));
+    }
+    EXPECT_EQ(TalvoroGame::backgroundControl(), nullptr);
+}
+
 // Android asks for the device's properties; the splash stays up until they are known, so the
 // stage height and the push registration can take a Kindle into account.
 TEST_F(StartupTest, AndroidSplashWaitsForTheDevicePropertiesAnswer)
