@@ -4,15 +4,11 @@
 #include "Dialogs/DialogManager.h"
 #include "Dialogs/SummaryServices.h"
 #include "PlayerRecord.h"
-#include "Scenes/GameScene.h"
-#include "Scenes/MenuScene.h"
 #include "Scenes/SceneManager.h"
 #include "Scenes/ScreenContext.h"
 #include "TiledBackground.h"
 #include "UI/GameUI.h"
-#include "UI/HelpSettingsPanels.h"
 #include "UI/LoadingCover.h"
-#include "UI/PanelServices.h"
 #include "UI/widgets/ProgressBar.h"
 #include "UI/widgets/S_UIButton.h"
 #include "Utils/ContextSaver.h"
@@ -476,17 +472,10 @@ void TalvoroGame::start(display::TexturePtr background, display::TexturePtr back
             shared.millis = [app] { return static_cast<std::int64_t>(app->millis()); };
         }
     }
-    // The order matters: each manager is handed the ones made before it, and the progress bar
-    // registers its texture with the restoration registry.
-    shared.sceneManager = std::make_shared<SceneManager>();
-    shared.ui = std::make_shared<GameUI>(shared.sceneManager.get());
-    shared.ui->setPanels(std::make_shared<HelpSettingsPanels>(
-        std::make_shared<ClientPanelServices>(mContext.services, mContext.app), GameSettings::CONTACT_PAGE_URL));
-    shared.dialogManager = std::make_shared<DialogManager>(shared.sceneManager.get(), shared.ui.get());
-    shared.sceneManager->setDialogManager(shared.dialogManager);
-    shared.musicManager = std::make_shared<SoundManager>();
-    shared.sfxManager = std::make_shared<SoundManager>();
-    shared.contextSaver = std::make_shared<ContextSaver>(mContext.lostContextHandling);
+    // Before the loading screen: the progress bar registers its texture with the restoration
+    // registry.
+    if (mContext.buildManagers)
+        mContext.buildManagers(shared);
     shared.assets = std::move(assetManager);
 
     const auto width = static_cast<float>(stageWidth());
@@ -640,23 +629,6 @@ void TalvoroGame::initLoaded()
     logOneShotEvent("onboard_game_loaded");
 }
 
-namespace {
-
-// The two screens the heads-up display moves to: a level of a set, and the main menu.
-GameUI::SceneFactories screenFactories()
-{
-    GameUI::SceneFactories factories;
-    factories.gameScene = [](const std::string& setID, unsigned levelIndex, const SetRecord& /*set*/) -> ScenePtr {
-        return GameScene::forLevel(setID, levelIndex);
-    };
-    factories.menuScene = [](const std::optional<std::string>& toSet, int toPage) -> ScenePtr {
-        return std::make_shared<MenuScene>(toSet, toPage);
-    };
-    return factories;
-}
-
-} // namespace
-
 void TalvoroGame::playClickHandler()
 {
     // The button goes away with its first tap; a second delivery changes nothing.
@@ -688,8 +660,10 @@ void TalvoroGame::playClickHandler()
     addChildAt(services().dialogManager, 3);
     state().background = this;
 
-    services().ui->setSceneFactories(screenFactories());
-    services().sceneManager->loadNewScene(std::make_shared<MenuScene>());
+    if (ScenePtr first = mContext.firstScene ? mContext.firstScene() : nullptr)
+        services().sceneManager->loadNewScene(first);
+    else
+        runtime::Trace::line("Play: no first screen to show");
 
     const std::string& platform = getPlatform();
     services::GameCenterClient* gameCenter = mContext.services ? mContext.services->gameCenter.get() : nullptr;
@@ -827,7 +801,7 @@ void TalvoroGame::onExit()
     // An unfinished level keeps its placed tiles and time for the next run (a level that is over
     // saves nothing); this comes before the storage file is written.
     if (SceneManager* scenes = sceneManager())
-        if (auto* level = dynamic_cast<GameScene*>(scenes->currentScene().get()))
+        if (auto* level = dynamic_cast<GameUI::LevelScreen*>(scenes->currentScene().get()))
             level->saveProgress();
     writeStorageNow();
     if (SoundManager* music = musicManager())

@@ -29,6 +29,7 @@ class KeyEvent;
 }
 
 class ContextSaver;
+class Scene;
 class ProgressBar;
 class S_UIButton;
 class TiledBackground;
@@ -46,6 +47,8 @@ class SoundManager;
 /// static of the class (services, player record, platform facts) to its state before start-up.
 class TalvoroGame : public display::Sprite, public BackgroundControl {
 public:
+    struct Services;
+
     /// What the document object hands the root when the display list makes it.
     struct Context {
         /// The runtime (must outlive the root).
@@ -60,6 +63,11 @@ public:
         std::string fontDescriptor;
         /// Whether textures made at run time are restored after a lost GPU context.
         bool lostContextHandling = true;
+        /// Builds and wires the concrete managers into the registry (the composition root's
+        /// work, run first thing by `start`); empty: none.
+        std::function<void(Services&)> buildManagers;
+        /// The first screen after Play; empty: none.
+        std::function<std::shared_ptr<Scene>()> firstScene;
     };
 
     /// Everything the accessors hand out. Absent managers answer null; a stage size of 0 means

@@ -150,7 +150,7 @@ public:
     static const Hooks& hooks();
 
     /// A level screen for level `levelIndex` of set `setID`, from the set record's fields. Writes
-    /// the level key into the player record's `lastLevel` and saves the record. Throws
+    /// the level key into the player record's `lastLevel` and saves the record when it changed. Throws
     /// std::invalid_argument (`EMPTY_LEVEL_ERROR`) for an empty level entry.
     GameScene(std::string setID, unsigned levelIndex, LevelEntry levelData, std::vector<std::string> pattern,
               std::vector<SpawnPoint> spawnLocations, double boardSpawnY, std::vector<BonusEntry> bonusColumns,
