@@ -7,7 +7,8 @@
 #include "Scenes/SceneManager.h"
 #include "Scenes/ScreenContext.h"
 #include "TiledBackground.h"
-#include "UI/GameUI.h"
+#include "UI/GameUI.h" // the game-service block below only
+#include "UI/HeadsUpDisplay.h"
 #include "UI/LoadingCover.h"
 #include "UI/widgets/ProgressBar.h"
 #include "UI/widgets/S_UIButton.h"
@@ -246,8 +247,8 @@ void TalvoroGame::setHints(int value)
         return;
     (*record)[PlayerRecord::HINTS] = value;
     saveUserData();
-    if (GameUI* display = ui())
-        display->dispatchEventWith(HINTS_UPDATED_EVENT);
+    if (HeadsUpDisplay* display = hud())
+        display->hintsUpdated();
 }
 
 void TalvoroGame::setupLocalStorage()
@@ -638,7 +639,7 @@ void TalvoroGame::playClickHandler()
     logOneShotEvent("onboard_select_play");
     sfxManager()->playSound("menu_sound", 0.75);
 
-    services().ui->initialize();
+    hud()->initialize();
 
     mBackground->build();
     mBackground->loadBackgroundSet("1");
@@ -656,7 +657,7 @@ void TalvoroGame::playClickHandler()
 
     // From here on the root holds exactly: background, scenes, heads-up display, dialogs.
     addChildAt(services().sceneManager, 1);
-    addChildAt(services().ui, 2);
+    addChildAt(hud()->displayObject(), 2);
     addChildAt(services().dialogManager, 3);
     state().background = this;
 
@@ -800,9 +801,8 @@ void TalvoroGame::onExit()
     mExiting = true;
     // An unfinished level keeps its placed tiles and time for the next run (a level that is over
     // saves nothing); this comes before the storage file is written.
-    if (SceneManager* scenes = sceneManager())
-        if (auto* level = dynamic_cast<GameUI::LevelScreen*>(scenes->currentScene().get()))
-            level->saveProgress();
+    if (HeadsUpDisplay* display = hud())
+        display->saveLevelProgress();
     writeStorageNow();
     if (SoundManager* music = musicManager())
         music->destroy();
@@ -817,7 +817,7 @@ void TalvoroGame::onKeyEvent(runtime::KeyEvent& event)
     event.preventDefault();
     event.stopImmediatePropagation();
     // Before the heads-up display exists there is nothing to go back to: the application closes.
-    const bool exit = ui() ? ui()->backButtonHandler() : true;
+    const bool exit = hud() ? hud()->backButtonHandler() : true;
     if (exit) {
         onExit();
         if (mContext.app)

@@ -35,6 +35,7 @@ class S_UIButton;
 class TiledBackground;
 class DialogManager;
 class GameUI;
+class HeadsUpDisplay;
 class SceneManager;
 class SoundManager;
 
@@ -113,6 +114,8 @@ public:
     static ContextSaver* contextSaver();
     /// The heads-up display.
     static GameUI* ui();
+    /// The same, as the root uses it (null before `start`).
+    static HeadsUpDisplay* hud();
     /// Logical stage width (640 once set).
     static int stageWidth();
     /// Logical stage height.

@@ -437,6 +437,19 @@ bool GameUI::isMenuPanelMoving() const
     return menu && menu->isPanelMoving();
 }
 
+void GameUI::saveLevelProgress()
+{
+    if (LevelScreen* level = currentLevel())
+        level->saveProgress();
+}
+
+// The registry's accessor of the display as the root uses it: defined here, where the display's
+// class is complete, so the root's own file needs only the interface.
+HeadsUpDisplay* TalvoroGame::hud()
+{
+    return ui();
+}
+
 GameUI::LevelScreen* GameUI::currentLevel() const
 {
     const ScenePtr scene = mSceneManager ? mSceneManager->currentScene() : nullptr;

@@ -4,6 +4,7 @@
 
 #include "Dialogs/DialogManager.h"
 #include "Scenes/Scene.h"
+#include "UI/HeadsUpDisplay.h"
 
 #include "platform/animation/CancellationScope.h"
 #include "platform/animation/DelayedCall.h"
@@ -35,7 +36,7 @@ struct SetRecord;
 /// The level screen, the main menu and the two panels are reached through the small interfaces
 /// below, which those classes implement, and the two screens are built through `SceneFactories`,
 /// which the root installs.
-class GameUI : public display::Sprite, public DialogManager::Observer {
+class GameUI : public display::Sprite, public DialogManager::Observer, public HeadsUpDisplay {
 public:
     /// No header mode yet (after construction).
     static constexpr int MODE_NULL = 0;
@@ -121,7 +122,7 @@ public:
     /// Builds the covers, both headers (hidden above the top edge) and the panels, listens to the
     /// frames and to `HINTS_UPDATED_EVENT`, and leaves the display invisible. Runs once (Play);
     /// a second call does nothing. Needs the atlases "UI_Layer" and "Game_Layer".
-    void initialize();
+    void initialize() override;
     /// Whether `initialize` has run.
     bool isInitialized() const { return mInitialized; }
 
@@ -169,10 +170,15 @@ public:
     void dialogDeactivating() override;
 
     /// The back key; answers whether the application should close.
-    bool backButtonHandler();
+    bool backButtonHandler() override;
     /// The game-service sign-in state changed: the settings panel's sign-in button follows it
     /// (nothing without panels).
     void setGoogleGamesLoginButtonState();
+
+    // --- HeadsUpDisplay --------------------------------------------------------------------
+    display::DisplayObjectPtr displayObject() override { return shared_from_this(); }
+    void hintsUpdated() override { dispatchEventWith(HINTS_UPDATED_EVENT); }
+    void saveLevelProgress() override;
 
     /// Whether the help or the settings panel is shown.
     bool panelsOpen() const;
