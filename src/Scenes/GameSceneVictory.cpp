@@ -11,7 +11,6 @@
 #include "PlayerRecord.h"
 #include "Scenes/LevelAssets.h"
 #include "Scenes/SceneManager.h"
-#include "Scenes/Transitions/SceneSlideTransition.h"
 #include "TalvoroGame.h"
 #include "UI/GameUI.h"
 #include "Utils/Time.h"
@@ -355,11 +354,7 @@ void GameScene::summaryCallback(bool returnToMenu)
         scenes) {
         LevelAssets::playEffect("slide_right", 0.25);
         if (ui)
-            ui->hideMenu(0.8, GameUI::GAME_MODE, true, false);
-        scenes->transitionToScene(forLevel(mSetID, next), true,
-                                  std::make_shared<SceneSlideTransition>("x", SCENE_SLIDE_DURATION));
-        if (BackgroundControl* root = backgroundRoot())
-            root->animateToBackgroundColor(static_cast<double>(next) / levels, SCENE_SLIDE_DURATION);
+            ui->slideToLevel(forLevel(mSetID, next), mSetID, next, {true, false});
         return;
     }
     if (ui)

@@ -6,7 +6,6 @@
 #include "PlayerRecord.h"
 #include "Scenes/LevelAssets.h"
 #include "Scenes/SceneManager.h"
-#include "Scenes/Transitions/SceneSlideTransition.h"
 #include "TalvoroGame.h"
 #include "UI/widgets/S_UIButton.h"
 #include "UI/widgets/S_UIScrollContainer.h"
@@ -31,8 +30,6 @@ constexpr std::uint32_t BLACK = 0x000000;
 constexpr double BOUNCE_DELAY = 0.2;
 constexpr double BOUNCE_DURATION = 1.5;
 constexpr double PANEL_MOVE_DURATION = 0.75;
-constexpr double LEVEL_SLIDE_DURATION = 1.6;
-constexpr double HIDE_MENU_HALF_DURATION = 0.8;
 constexpr double SLIDE_SOUND_VOLUME = 0.25;
 constexpr double MENU_SOUND_VOLUME = 0.75;
 constexpr double MENU_MUSIC_VOLUME = 0.2;
@@ -811,12 +808,6 @@ void MenuScene::levelListingHandler(const display::TouchEvent& event, const Leve
         runtime::Trace::line("Main menu: no level screen to build");
         return;
     }
-    ui->hideMenu(HIDE_MENU_HALF_DURATION);
     LevelAssets::playEffect("menu_sound", MENU_SOUND_VOLUME);
-    const auto index = static_cast<unsigned>(i);
-    ScenePtr level = ui->sceneFactories().gameScene(*mSelectedSetID, index, *set);
-    scenes->transitionToScene(level, true, std::make_shared<SceneSlideTransition>("x", LEVEL_SLIDE_DURATION));
-    if (BackgroundControl* root = rootObject())
-        root->animateToBackgroundColor(static_cast<double>(index) / static_cast<double>(set->levels.size()),
-                                       LEVEL_SLIDE_DURATION);
+    ui->startLevel(*mSelectedSetID, static_cast<unsigned>(i), {});
 }

@@ -509,20 +509,29 @@ void GameUI::resumeClickHandler()
         return;
     const std::optional<PlayerRecord::LevelKey> key =
         PlayerRecord::parseLevelKey((*record)[PlayerRecord::LAST_LEVEL].get<std::string>());
-    const SetRecord* set = key ? Config::setData(key->setId) : nullptr;
-    if (!set || key->index < 0 || static_cast<std::size_t>(key->index) >= set->levels.size())
-        return;
-    if (!mFactories.gameScene || !mSceneManager) {
+    if (key && key->index >= 0 && !startLevel(key->setId, static_cast<unsigned>(key->index), {false, true}))
         runtime::Trace::line("Resume: no level screen to build");
-        return;
-    }
+}
 
-    hideMenu(HIDE_MENU_HALF_DURATION, GAME_MODE);
-    const auto index = static_cast<unsigned>(key->index);
-    mSceneManager->transitionToScene(mFactories.gameScene(key->setId, index, *set), true,
-                                     std::make_shared<SceneSlideTransition>("x", SCENE_SLIDE_DURATION));
+bool GameUI::startLevel(const std::string& setID, unsigned index, const LevelStart& how)
+{
+    const SetRecord* set = Config::setData(setID);
+    if (!set || index >= set->levels.size() || !mFactories.gameScene || !mSceneManager)
+        return false;
+    slideToLevel(mFactories.gameScene(setID, index, *set), setID, index, how);
+    return true;
+}
+
+void GameUI::slideToLevel(const ScenePtr& level, const std::string& setID, unsigned index, const LevelStart& how)
+{
+    const SetRecord* set = Config::setData(setID);
+    if (!set || !level || !mSceneManager)
+        return;
+    hideMenu(HIDE_MENU_HALF_DURATION, GAME_MODE, true, !how.fromLevel);
+    mSceneManager->transitionToScene(level, true, std::make_shared<SceneSlideTransition>("x", SCENE_SLIDE_DURATION));
     if (BackgroundControl* root = rootObject(*this)) {
-        root->loadBackgroundSet(set->backgroundSet);
+        if (how.loadBackground)
+            root->loadBackgroundSet(set->backgroundSet);
         root->animateToBackgroundColor(static_cast<double>(index) / static_cast<double>(set->levels.size()),
                                        SCENE_SLIDE_DURATION);
     }

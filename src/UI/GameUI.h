@@ -144,6 +144,21 @@ public:
     /// progress first. Callers refuse it while a scene transition runs.
     void slideLeftToMainMenu(const std::optional<std::string>& toSet = std::nullopt, int toPage = -1);
 
+    /// How a level is started.
+    struct LevelStart {
+        /// From another level: the game header stays.
+        bool fromLevel = false;
+        /// The set's background is loaded first (the menu has loaded it already).
+        bool loadBackground = false;
+    };
+    /// The one way into a level: level `index` of set `setID`, built by the scene factory, slides
+    /// in while the headers slide out, and the background tints to the level's place in its set.
+    /// The caller plays its button's sound first. Answers false (changing nothing) for a level
+    /// that does not exist or without a factory or scene stack.
+    bool startLevel(const std::string& setID, unsigned index, const LevelStart& how);
+    /// The same for a level screen built already (the next level after a win).
+    void slideToLevel(const ScenePtr& level, const std::string& setID, unsigned index, const LevelStart& how);
+
     /// Raises the darkening cover (counted).
     void enableOpaqueBackground();
     /// Lowers the darkening cover (counted; never below 0).
