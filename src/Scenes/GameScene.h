@@ -105,8 +105,6 @@ public:
     static constexpr int REWARD_HINTS = 2;
     static inline const std::string SET_COMPLETE_TEXT = "You Completed A Set!";
     static inline const std::string PAGE_UNLOCKED_TEXT = "You Unlocked A New Page!";
-    /// Seconds of the slide to the next level.
-    static constexpr double SCENE_SLIDE_DURATION = 1.6;
     /// Volume of the set's looped music.
     static constexpr double MUSIC_VOLUME = 0.4;
     /// The five tile sounds and their assets, registered on the effects manager while levels are
