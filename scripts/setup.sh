@@ -13,7 +13,7 @@ packages=(
   wamerican wamerican-large
   scowl
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool strace
   clang libclang-rt-14-dev
 )
 

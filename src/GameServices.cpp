@@ -389,3 +389,85 @@ void GameServices::fixGoogleGamesAchievements()
     TalvoroGame::saveUserData();
     lowerLoadingCover();
 }
+
+// --- The root's wrappers ----------------------------------------------------------------------
+// The static game-service calls of `TalvoroGame` are this module's face on the root; they live
+// here so that the registry knows the module only by these declarations.
+
+void TalvoroGame::setUpGameServices(const GameSettings& settings)
+{
+    GameServices::instance().setGoogleGamesIds(settings.googleGamesIds());
+}
+
+void TalvoroGame::resetGameServices()
+{
+    GameServices::reset();
+}
+
+bool TalvoroGame::gameCenterSupported()
+{
+    return GameServices::instance().gameCenterSupported();
+}
+
+
+void TalvoroGame::gameCenterAuthenticate()
+{
+    GameServices::instance().gameCenterAuthenticate();
+}
+
+void TalvoroGame::gameCenterReportScore(double value, const std::string& leaderboard, bool challenge,
+                                        const std::string& message)
+{
+    GameServices::instance().gameCenterReportScore(value, leaderboard, challenge, message);
+}
+
+void TalvoroGame::gameCenterReportAchievement(const std::string& name, double percentage, bool banner, bool challenge,
+                                              const std::string& message)
+{
+    GameServices::instance().gameCenterReportAchievement(name, percentage, banner, challenge, message);
+}
+
+void TalvoroGame::gameCenterShowStandardAchievements()
+{
+    GameServices::instance().gameCenterShowStandardAchievements();
+}
+
+bool TalvoroGame::isGoogleGamesSignedIn()
+{
+    return GameServices::instance().isGoogleGamesSignedIn();
+}
+
+void TalvoroGame::googleGamesLogin(std::function<void(bool)> callbackFunc)
+{
+    GameServices::instance().googleGamesLogin(std::move(callbackFunc));
+}
+
+void TalvoroGame::googleGamesLogout(std::function<void(bool)> callbackFunc)
+{
+    GameServices::instance().googleGamesLogout(std::move(callbackFunc));
+}
+
+void TalvoroGame::googleGamesAchievementUnlock(const std::string& achievementID)
+{
+    GameServices::instance().googleGamesAchievementUnlock(achievementID);
+}
+
+void TalvoroGame::googleGamesLeaderboardSubmit(const std::string& leaderboardID, std::int64_t scoreValue)
+{
+    GameServices::instance().googleGamesLeaderboardSubmit(leaderboardID, scoreValue);
+}
+
+void TalvoroGame::setupGoogleGames()
+{
+    GameServices::instance().setupGoogleGames();
+}
+
+void TalvoroGame::googleGamesSetAutoSignin(bool signIn)
+{
+    GameServices::googleGamesSetAutoSignin(signIn);
+}
+
+void TalvoroGame::fixGoogleGamesAchievements()
+{
+    GameServices::instance().fixGoogleGamesAchievements();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GameSettings.h"
+#include "PlayerRecord.h"
 
 #include "platform/runtime/ListenerList.h"
 
@@ -103,9 +104,9 @@ public:
 
     /// Player-record fields: the wish to be signed in from one start to the next, and the two
     /// flags of the catch-up.
-    static constexpr const char* ATTEMPT_GOOGLE_GAMES_LOGIN = "AttemptGoogleGamesLogin";
-    static constexpr const char* GOOGLE_GAMES_DATA_FIXED = "googleGamesDataFixed";
-    static constexpr const char* GOOGLE_GAMES_DATA_FIXED_AGAIN = "googleGamesDataFixedAgain";
+    static constexpr const char* ATTEMPT_GOOGLE_GAMES_LOGIN = PlayerRecord::ATTEMPT_GOOGLE_GAMES_LOGIN;
+    static constexpr const char* GOOGLE_GAMES_DATA_FIXED = PlayerRecord::GOOGLE_GAMES_DATA_FIXED;
+    static constexpr const char* GOOGLE_GAMES_DATA_FIXED_AGAIN = PlayerRecord::GOOGLE_GAMES_DATA_FIXED_AGAIN;
     /// Stores the wish to be signed in at the next start and saves the record.
     static void googleGamesSetAutoSignin(bool signIn);
     /// Whether the record wishes to be signed in.

@@ -181,3 +181,96 @@ std::string PlayerRecord::levelKey(std::string_view setId, int index)
 {
     return std::string(setId) + "_" + std::to_string(index);
 }
+
+// --- Rules over the record ---------------------------------------------------------------------
+
+namespace {
+
+const json* table(const json* record, const char* field)
+{
+    if (!record || !record->is_object())
+        return nullptr;
+    const auto it = record->find(field);
+    return it != record->end() && it->is_object() ? &*it : nullptr;
+}
+
+// The set id of a key of exactly two parts around "_", or nothing.
+std::optional<std::string_view> setOfKey(std::string_view key)
+{
+    const std::size_t split = key.find('_');
+    if (split == std::string_view::npos || key.find('_', split + 1) != std::string_view::npos)
+        return std::nullopt;
+    return key.substr(0, split);
+}
+
+} // namespace
+
+std::map<std::string, PlayerRecord::SetTally, std::less<>> PlayerRecord::tallyBySet(const json* record)
+{
+    std::map<std::string, SetTally, std::less<>> tally;
+    if (const json* completed = table(record, LEVEL_COMPLETED))
+        for (const auto& [key, best] : completed->items()) {
+            const std::optional<std::string_view> set = setOfKey(key);
+            if (!set)
+                continue;
+            SetTally& entry = tally[std::string(*set)];
+            ++entry.completed;
+            entry.bestTimeTotal += storedWholeNumber(best).value_or(0);
+        }
+    return tally;
+}
+
+unsigned PlayerRecord::completedInSet(const json* record, std::string_view setId)
+{
+    unsigned count = 0;
+    if (const json* completed = table(record, LEVEL_COMPLETED))
+        for (const auto& [key, best] : completed->items())
+            if (setOfKey(key) == setId)
+                ++count;
+    return count;
+}
+
+unsigned PlayerRecord::completedInAllSets(const json* record)
+{
+    const json* completed = table(record, LEVEL_COMPLETED);
+    return completed ? static_cast<unsigned>(completed->size()) : 0;
+}
+
+PlayerRecord::LevelState PlayerRecord::levelState(const json* record, const std::string& levelKey)
+{
+    if (const json* completed = table(record, LEVEL_COMPLETED); completed && completed->contains(levelKey))
+        return LevelState::Completed;
+    if (const json* progress = table(record, LEVEL_PROGRESS); progress && progress->contains(levelKey))
+        return LevelState::Started;
+    return LevelState::Fresh;
+}
+
+const json* PlayerRecord::savedProgress(const json* record, const std::string& levelKey)
+{
+    const json* progress = table(record, LEVEL_PROGRESS);
+    if (!progress)
+        return nullptr;
+    const auto entry = progress->find(levelKey);
+    return entry != progress->end() && entry->is_object() ? &*entry : nullptr;
+}
+
+bool PlayerRecord::ensureLevelTables(json* record)
+{
+    if (!record || !record->is_object())
+        return false;
+    bool added = false;
+    for (const char* field : {LEVEL_COMPLETED, LEVEL_PROGRESS})
+        if (!table(record, field)) {
+            (*record)[field] = json::object();
+            added = true;
+        }
+    return added;
+}
+
+void PlayerRecord::storeProgress(json& record, const std::string& levelKey, json placedTiles, double time)
+{
+    json& progress = record[LEVEL_PROGRESS];
+    if (!progress.is_object())
+        progress = json::object();
+    progress[levelKey] = {{PLACED_TILES, std::move(placedTiles)}, {TIME, time}};
+}

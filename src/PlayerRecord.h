@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,8 +67,59 @@ public:
     /// The largest stored number the game uses: far above any real count or time (31 years in
     /// seconds), far below where an int or a sum of a set's times overflows.
     static constexpr int MAX_NUMBER = 1'000'000'000;
+    // --- Rules over the record ---------------------------------------------------------------
+    // Every counter splits a level key on "_" and counts only keys of exactly two parts; the
+    // first part is compared with the set id as text.
+
+    /// Sent to the heads-up display whenever the hint count is set.
+    static inline const std::string HINTS_UPDATED_EVENT = "HINTS_UPDATED_EVENT";
+
+    /// Completed levels and the total of their best times, in whole seconds, of one set.
+    struct SetTally {
+        unsigned completed = 0;
+        std::int64_t bestTimeTotal = 0;
+    };
+    /// The tally of every set that has a completed level, by set id. A best time that is not a
+    /// number (a damaged record) counts the level and adds nothing; no record counts nothing.
+    static std::map<std::string, SetTally, std::less<>> tallyBySet(const nlohmann::json* record);
+    /// The completed levels of a set.
+    static unsigned completedInSet(const nlohmann::json* record, std::string_view setId);
+    /// Every entry of `levelCompleted`, of whatever set.
+    static unsigned completedInAllSets(const nlohmann::json* record);
+
+    /// The level page (from 0) a level index is on.
+    static int pageOf(int levelIndex) { return levelIndex / LEVELS_PER_PAGE; }
+    /// Whether a level page is open: a page opens for every `LEVELS_PER_PAGE` completed levels of
+    /// its set, the first page always.
+    static bool isPageOpen(unsigned completed, int page)
+    {
+        return page <= static_cast<int>(completed / LEVELS_PER_PAGE);
+    }
+    /// Whether completing a level that made the count `completed` has just opened a page.
+    static bool opensPage(unsigned completed)
+    {
+        return completed > 0 && completed % LEVELS_PER_PAGE == 0;
+    }
+
+    /// Where a player stands with one level.
+    enum class LevelState { Fresh, Started, Completed };
+    /// A level's state: completed once it has a best time, else started while it has a saved
+    /// progress entry.
+    static LevelState levelState(const nlohmann::json* record, const std::string& levelKey);
+    /// The saved progress entry of an unfinished level, or null.
+    static const nlohmann::json* savedProgress(const nlohmann::json* record, const std::string& levelKey);
+    /// Stores the progress entry of an unfinished level (letter id to slot id, timer seconds),
+    /// making `levelProgress` a table first when it is not one.
+    static void storeProgress(nlohmann::json& record, const std::string& levelKey, nlohmann::json placedTiles,
+                              double time);
+    /// Makes sure the record's `levelCompleted` and `levelProgress` are tables (an empty one in
+    /// place of a missing or malformed one). Answers whether a table was put in.
+    static bool ensureLevelTables(nlohmann::json* record);
+
     /// Levels in every set.
     static constexpr int LEVELS_PER_SET = 48;
+    /// Levels on a page of the level pager.
+    static constexpr int LEVELS_PER_PAGE = 16;
     /// Hints of a new player.
     static constexpr int DEFAULT_HINTS = 5;
     /// The level a new player starts at.
@@ -77,4 +131,18 @@ public:
     static constexpr const char* LAST_LEVEL = "lastLevel";
     static constexpr const char* HINT_TUTORIAL_SEEN = "hintTutorialSeen";
     static constexpr const char* HINTS = "hints";
+    /// Fields of a progress entry.
+    static constexpr const char* PLACED_TILES = "placedTiles";
+    static constexpr const char* TIME = "time";
+    /// Game-service fields: the wish to be signed in from one start to the next, and the two
+    /// flags of the one-time catch-up of set reports.
+    static constexpr const char* ATTEMPT_GOOGLE_GAMES_LOGIN = "AttemptGoogleGamesLogin";
+    static constexpr const char* GOOGLE_GAMES_DATA_FIXED = "googleGamesDataFixed";
+    static constexpr const char* GOOGLE_GAMES_DATA_FIXED_AGAIN = "googleGamesDataFixedAgain";
+
+    /// The storage keys of the record and the three options.
+    static constexpr const char* USER_DATA_KEY = "userData";
+    static constexpr const char* SOUND_OPTION = "soundOption";
+    static constexpr const char* MUSIC_OPTION = "musicOption";
+    static constexpr const char* SHAKE_OPTION = "shakeOption";
 };

@@ -1,10 +1,7 @@
 #include "Talvoro.h"
 
-#include "Dialogs/HelpTutDialog.h"
-#include "Dialogs/HintTutDialog.h"
-#include "Dialogs/SummaryDialog.h"
+#include "GameAssembly.h"
 #include "PushMessages.h"
-#include "Scenes/GameScene.h"
 #include "TalvoroGame.h"
 #include "Utils/DeviceCapabilities.h"
 #include "Utils/PlatformDetection.h"
@@ -60,6 +57,10 @@ Talvoro::Talvoro(runtime::Application& app, std::span<const assets::EmbeddedFile
     context.backgroundDescriptor = bytesAsText(embedded(BACKGROUND_ATLAS_XML));
     context.fontDescriptor = bytesAsText(embedded(FONT_XML));
     context.lostContextHandling = !mIsIOS;
+    context.buildManagers = [restore = context.lostContextHandling](TalvoroGame::Services& shared) {
+        GameAssembly::buildManagers(shared, restore);
+    };
+    context.firstScene = GameAssembly::mainMenu;
     mHost = std::make_unique<display::DisplayHost>(
         app, static_cast<float>(LOGICAL_WIDTH), static_cast<float>(mStageHeight), [this, context] {
             auto root = std::make_shared<TalvoroGame>(context);
@@ -86,7 +87,7 @@ Talvoro::Talvoro(runtime::Application& app, std::span<const assets::EmbeddedFile
 Talvoro::~Talvoro()
 {
     // The level hooks borrow the clients and the accelerometer of this run.
-    GameScene::setHooks({});
+    GameAssembly::clearLevelHooks();
     for (runtime::ListenerId id : mListeners)
         mApp.removeListener(id);
     if (mServices.ratePrompt)
@@ -233,24 +234,8 @@ void Talvoro::takeOver()
         registerForPush();
     }
     setUpSharing();
-    // Levels count their wins on the rating prompt, shake their boards on the accelerometer and
-    // show the tutorials and the summary.
-    GameScene::Hooks levelHooks;
     // Wins count towards the rating prompt only when there is one.
-    levelHooks.ratePrompt = mRatePromptCreated ? mServices.ratePrompt.get() : nullptr;
-    levelHooks.accelerometer = &mApp.accelerometer();
-    levelHooks.helpTutorial = [](std::function<void(bool)> callback) {
-        return std::make_shared<HelpTutDialog>(std::move(callback));
-    };
-    levelHooks.hintTutorial = [](std::function<void()> callback) {
-        return std::make_shared<HintTutDialog>(std::move(callback));
-    };
-    levelHooks.summary = [](const GameScene::SummaryRequest& win) {
-        auto summary = std::make_shared<SummaryDialog>(nullptr, win.time, win.setID, static_cast<int>(win.levelIndex),
-                                                       win.place, win.improved, win.callback);
-        return GameScene::SummaryHandle{summary, summary->actualHeight()};
-    };
-    GameScene::setHooks(std::move(levelHooks));
+    GameAssembly::installLevelHooks(mRatePromptCreated ? mServices.ratePrompt.get() : nullptr, mApp);
 
     for (std::uint64_t child : mSplashChildren)
         mApp.nativeStage().removeChild(child);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameRateGovernor.h"
+#include "GameEasings.h"
 #include "GameSettings.h"
 #include "platform/services/Services.h"
 #include "platform/assets/EmbeddedFile.h"
@@ -55,9 +56,8 @@ public:
 
     /// Registers the game's own easings ("easeOutBack2") in the easing registry.
     static void registerEasings();
-    /// Name of the tile repulsion fields' easing: a cubic Bézier curve with control points
-    /// (0.75, 1.18) and (0.58, 1.02), overshooting slightly before it settles at 1.
-    static constexpr const char* EASE_OUT_BACK_2 = "easeOutBack2";
+    /// Name of the tile repulsion fields' easing (see `GameEasings`).
+    static constexpr const char* EASE_OUT_BACK_2 = GameEasings::EASE_OUT_BACK_2;
 
     /// Full-screen height divided by width.
     static double VPRATIO() { return sVpRatio; }

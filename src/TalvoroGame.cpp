@@ -2,16 +2,11 @@
 
 #include "API/Config.h"
 #include "Dialogs/DialogManager.h"
-#include "GameServices.h"
 #include "PlayerRecord.h"
-#include "Scenes/GameScene.h"
-#include "Scenes/MenuScene.h"
 #include "Scenes/SceneManager.h"
+#include "Scenes/ScreenContext.h"
 #include "TiledBackground.h"
-#include "UI/GameUI.h"
-#include "UI/HelpSettingsPanels.h"
-#include "UI/LoadingCover.h"
-#include "UI/PanelServices.h"
+#include "UI/HeadsUpDisplay.h"
 #include "UI/widgets/ProgressBar.h"
 #include "UI/widgets/S_UIButton.h"
 #include "Utils/ContextSaver.h"
@@ -40,8 +35,36 @@ TalvoroGame::Services& TalvoroGame::services()
     return instance;
 }
 
+namespace {
+
+// The screen framework reads the stage, the clock, the density and the restoration registry
+// through its own small context; the registry answers it, live, from the start of the program.
+[[maybe_unused]] const bool SCREEN_CONTEXT_INSTALLED = [] {
+    ScreenContext::Sources sources;
+    sources.stageWidth = [] { return TalvoroGame::stageWidth(); };
+    sources.stageHeight = [] { return TalvoroGame::stageHeight(); };
+    sources.contentScaleFactor = [] { return TalvoroGame::contentScaleFactor(); };
+    sources.millis = [] { return TalvoroGame::millis(); };
+    sources.dpi = [] { return DeviceCapabilities::dpi(); };
+    sources.keepForRestore = [](const display::TexturePtr& texture, const std::string& id, display::PixelImage pixels) {
+        if (ContextSaver* saver = TalvoroGame::contextSaver())
+            saver->setBitmapDataRestore(texture, id, std::move(pixels));
+    };
+    sources.forgetForRestore = [](const std::string& id, const display::TexturePtr& texture) {
+        if (ContextSaver* saver = TalvoroGame::contextSaver())
+            saver->clearBitmapDataRestore(id, texture);
+    };
+    ScreenContext::install(std::move(sources));
+    return true;
+}();
+
+} // namespace
+
 void TalvoroGame::setServices(Services services)
 {
+    // Scenes loaded from now on are handed the dialog manager.
+    if (services.sceneManager)
+        services.sceneManager->setDialogManager(services.dialogManager);
     TalvoroGame::services() = std::move(services);
 }
 
@@ -49,7 +72,7 @@ void TalvoroGame::resetServices()
 {
     services() = Services{};
     state() = State{};
-    GameServices::reset();
+    resetGameServices();
 }
 
 services::Services* TalvoroGame::serviceClients()
@@ -133,8 +156,8 @@ bool TalvoroGame::openURL(const std::string& url)
 
 namespace {
 
-constexpr const char* USER_DATA_KEY = "userData";
-constexpr const char* OPTION_KEYS[] = {"soundOption", "musicOption", "shakeOption"};
+constexpr const char* USER_DATA_KEY = PlayerRecord::USER_DATA_KEY;
+constexpr const char* OPTION_KEYS[] = {PlayerRecord::SOUND_OPTION, PlayerRecord::MUSIC_OPTION, PlayerRecord::SHAKE_OPTION};
 
 } // namespace
 
@@ -159,8 +182,49 @@ bool TalvoroGame::saveUserData()
 {
     if (!state().userData || !LocalStorage::isLoaded())
         return false;
-    LocalStorage::setItem(USER_DATA_KEY, *state().userData);
+    if (!state().deferSaves) {
+        // Without a runtime every save writes, as a caller that saves twice expects.
+        LocalStorage::setItem(USER_DATA_KEY, *state().userData);
+        return LocalStorage::saveData();
+    }
+    // On a runtime a save of what is stored already asks for nothing.
+    if (LocalStorage::getItem(USER_DATA_KEY) != *state().userData)
+        LocalStorage::setItem(USER_DATA_KEY, *state().userData);
+    if (LocalStorage::isDirty())
+        state().savePending = true;
+    return true;
+}
+
+bool TalvoroGame::writeStorageNow()
+{
+    state().savePending = false;
+    if (!LocalStorage::isLoaded())
+        return false;
+    if (state().userData && LocalStorage::getItem(USER_DATA_KEY) != *state().userData)
+        LocalStorage::setItem(USER_DATA_KEY, *state().userData);
     return LocalStorage::saveData();
+}
+
+bool TalvoroGame::requestSave()
+{
+    if (!state().deferSaves)
+        return LocalStorage::saveData();
+    state().savePending = true;
+    return true;
+}
+
+bool TalvoroGame::flushPendingSave()
+{
+    if (!state().savePending)
+        return true;
+    // The record as it is now, with whatever rode along since the save was asked for; written
+    // only when something changed since the last write.
+    return writeStorageNow() || !LocalStorage::isLoaded();
+}
+
+bool TalvoroGame::savePending()
+{
+    return state().savePending;
 }
 
 int TalvoroGame::hints()
@@ -179,8 +243,8 @@ void TalvoroGame::setHints(int value)
         return;
     (*record)[PlayerRecord::HINTS] = std::clamp(value, 0, PlayerRecord::MAX_NUMBER);
     saveUserData();
-    if (GameUI* display = ui())
-        display->dispatchEventWith(HINTS_UPDATED_EVENT);
+    if (HeadsUpDisplay* display = hud())
+        display->hintsUpdated();
 }
 
 void TalvoroGame::setupLocalStorage()
@@ -206,7 +270,7 @@ void TalvoroGame::setupLocalStorage()
     // Every option exists from now on; a stored value is written back as it was.
     for (const char* key : OPTION_KEYS)
         LocalStorage::setItem(key, LocalStorage::getItem(key, true));
-    LocalStorage::saveData();
+    requestSave();
 }
 
 // --- Platform --------------------------------------------------------------------------------
@@ -272,7 +336,10 @@ void TalvoroGame::logOneShotEvent(const std::string& eventName)
         return;
     logEvent(eventName);
     (*record)[eventName] = true;
-    saveUserData();
+    // On a runtime the flag rides with the next write (at the latest suspend or exit): it only
+    // keeps an event from being logged twice, which is not worth a write of the whole file.
+    if (!state().deferSaves)
+        saveUserData();
 }
 
 services::AnalyticsClient* TalvoroGame::supportedAnalytics() const
@@ -292,7 +359,7 @@ TalvoroGame::TalvoroGame(Context context) : mContext(std::move(context))
 {
     state().app = mContext.app;
     services().clients = mContext.services;
-    GameServices::instance().setGoogleGamesIds(mContext.settings.googleGamesIds());
+    setUpGameServices(mContext.settings);
     // The analytics service needs the product's key: without it the client is not used at all
     // (no sessions, no events); one-shot flags are still set and saved.
     state().analytics = mContext.services ? mContext.services->analytics.get() : nullptr;
@@ -336,10 +403,21 @@ TalvoroGame::TalvoroGame(Context context) : mContext(std::move(context))
         mListeners.push_back(app->onSuspend([this] { onSuspend(); }));
     }
     mListeners.push_back(app->onClose([this] { onExit(); }));
+    // The last frame listener: what the frame's touches, events and animations asked to save is
+    // written once, after all of them.
+    state().deferSaves = true;
+    mListeners.push_back(app->onFrame([](double) { flushPendingSave(); }));
 }
 
 TalvoroGame::~TalvoroGame()
 {
+    if (state().background == this)
+        state().background = nullptr;
+    if (state().deferSaves) {
+        // The end of the run: nothing asked for (or ridden along) is left unwritten.
+        writeStorageNow();
+        state().deferSaves = false;
+    }
     if (mContext.app)
         for (runtime::ListenerId id : mListeners)
             mContext.app->removeListener(id);
@@ -368,16 +446,10 @@ void TalvoroGame::start(display::TexturePtr background, display::TexturePtr back
             shared.millis = [app] { return static_cast<std::int64_t>(app->millis()); };
         }
     }
-    // The order matters: each manager is handed the ones made before it, and the progress bar
-    // registers its texture with the restoration registry.
-    shared.sceneManager = std::make_shared<SceneManager>();
-    shared.ui = std::make_shared<GameUI>(shared.sceneManager.get());
-    shared.ui->setPanels(std::make_shared<HelpSettingsPanels>(
-        std::make_shared<ClientPanelServices>(), GameSettings::CONTACT_PAGE_URL));
-    shared.dialogManager = std::make_shared<DialogManager>(shared.sceneManager.get(), shared.ui.get());
-    shared.musicManager = std::make_shared<SoundManager>();
-    shared.sfxManager = std::make_shared<SoundManager>();
-    shared.contextSaver = std::make_shared<ContextSaver>(mContext.lostContextHandling);
+    // Before the loading screen: the progress bar registers its texture with the restoration
+    // registry.
+    if (mContext.buildManagers)
+        mContext.buildManagers(shared);
     shared.assets = std::move(assetManager);
 
     const auto width = static_cast<float>(stageWidth());
@@ -426,8 +498,8 @@ void TalvoroGame::completeLoading()
     }
     setupLocalStorage();
     logOneShotEvent("onboard_game_launch");
-    sfxManager()->muteAll(!PlayerRecord::optionIsOn(LocalStorage::getItem("soundOption", true)));
-    musicManager()->muteAll(!PlayerRecord::optionIsOn(LocalStorage::getItem("musicOption", true)));
+    sfxManager()->muteAll(!PlayerRecord::optionIsOn(LocalStorage::getItem(PlayerRecord::SOUND_OPTION, true)));
+    musicManager()->muteAll(!PlayerRecord::optionIsOn(LocalStorage::getItem(PlayerRecord::MUSIC_OPTION, true)));
 
     std::weak_ptr<bool> alive = mAlive;
     display::DisplayHost::sharedJuggler().delayCall(
@@ -483,21 +555,14 @@ bool TalvoroGame::checkLoadedAssets()
 {
     assets::AssetManager* manager = assets();
     std::vector<std::string> missing = mLoadingErrors;
-    try {
-        manager->getTextureAtlas("Game_Layer");
-    } catch (const std::exception&) {
+    if (!manager->hasTextureAtlas("Game_Layer"))
         missing.push_back("atlas Game_Layer");
-    }
     for (const std::string& name : requiredTextures())
         if (!manager->hasTexture(name))
             missing.push_back("picture " + name);
-    for (const std::string& name : requiredSounds()) {
-        try {
-            manager->getSound(name);
-        } catch (const std::exception&) {
+    for (const std::string& name : requiredSounds())
+        if (!manager->hasSound(name))
             missing.push_back("sound " + name);
-        }
-    }
     if (manager->hasTexture("Quicksand_Bold")) {
         try {
             mFont = std::make_shared<display::BitmapFont>(manager->getTexture("Quicksand_Bold"),
@@ -538,24 +603,6 @@ void TalvoroGame::initLoaded()
     logOneShotEvent("onboard_game_loaded");
 }
 
-namespace {
-
-// The two screens the heads-up display moves to: a level of a set, and the main menu.
-GameUI::SceneFactories screenFactories()
-{
-    GameUI::SceneFactories factories;
-    factories.gameScene = [](const std::string& setID, unsigned levelIndex, const SetRecord& set) -> ScenePtr {
-        return std::make_shared<GameScene>(setID, levelIndex, set.levels.at(levelIndex), set.pattern,
-                                           set.spawnLocations, set.spawnBoardY, set.bonusColumns, set.bonusRows);
-    };
-    factories.menuScene = [](const std::optional<std::string>& toSet, int toPage) -> ScenePtr {
-        return std::make_shared<MenuScene>(toSet, toPage);
-    };
-    return factories;
-}
-
-} // namespace
-
 void TalvoroGame::playClickHandler()
 {
     // The button goes away with its first tap; a second delivery changes nothing.
@@ -565,7 +612,7 @@ void TalvoroGame::playClickHandler()
     logOneShotEvent("onboard_select_play");
     sfxManager()->playSound("menu_sound", 0.75);
 
-    services().ui->initialize();
+    hud()->initialize();
 
     mBackground->build();
     mBackground->loadBackgroundSet("1");
@@ -583,81 +630,20 @@ void TalvoroGame::playClickHandler()
 
     // From here on the root holds exactly: background, scenes, heads-up display, dialogs.
     addChildAt(services().sceneManager, 1);
-    addChildAt(services().ui, 2);
+    addChildAt(hud()->displayObject(), 2);
     addChildAt(services().dialogManager, 3);
+    state().background = this;
 
-    services().ui->setSceneFactories(screenFactories());
-    services().sceneManager->loadNewScene(std::make_shared<MenuScene>());
+    if (ScenePtr first = mContext.firstScene ? mContext.firstScene() : nullptr)
+        services().sceneManager->loadNewScene(first);
+    else
+        runtime::Trace::line("Play: no first screen to show");
 
     const std::string& platform = getPlatform();
-    if (platform == APPLE && GameServices::instance().gameCenterSupported())
+    if (platform == APPLE && gameCenterSupported())
         gameCenterAuthenticate();
     if (platform == ANDROID)
         setupGoogleGames();
-}
-
-// --- Game services ---------------------------------------------------------------------------
-
-void TalvoroGame::gameCenterAuthenticate()
-{
-    GameServices::instance().gameCenterAuthenticate();
-}
-
-void TalvoroGame::gameCenterReportScore(double value, const std::string& leaderboard, bool challenge,
-                                        const std::string& message)
-{
-    GameServices::instance().gameCenterReportScore(value, leaderboard, challenge, message);
-}
-
-void TalvoroGame::gameCenterReportAchievement(const std::string& name, double percentage, bool banner, bool challenge,
-                                              const std::string& message)
-{
-    GameServices::instance().gameCenterReportAchievement(name, percentage, banner, challenge, message);
-}
-
-void TalvoroGame::gameCenterShowStandardAchievements()
-{
-    GameServices::instance().gameCenterShowStandardAchievements();
-}
-
-bool TalvoroGame::isGoogleGamesSignedIn()
-{
-    return GameServices::instance().isGoogleGamesSignedIn();
-}
-
-void TalvoroGame::googleGamesLogin(std::function<void(bool)> callbackFunc)
-{
-    GameServices::instance().googleGamesLogin(std::move(callbackFunc));
-}
-
-void TalvoroGame::googleGamesLogout(std::function<void(bool)> callbackFunc)
-{
-    GameServices::instance().googleGamesLogout(std::move(callbackFunc));
-}
-
-void TalvoroGame::googleGamesAchievementUnlock(const std::string& achievementID)
-{
-    GameServices::instance().googleGamesAchievementUnlock(achievementID);
-}
-
-void TalvoroGame::googleGamesLeaderboardSubmit(const std::string& leaderboardID, std::int64_t scoreValue)
-{
-    GameServices::instance().googleGamesLeaderboardSubmit(leaderboardID, scoreValue);
-}
-
-void TalvoroGame::setupGoogleGames()
-{
-    GameServices::instance().setupGoogleGames();
-}
-
-void TalvoroGame::googleGamesSetAutoSignin(bool signIn)
-{
-    GameServices::googleGamesSetAutoSignin(signIn);
-}
-
-void TalvoroGame::fixGoogleGamesAchievements()
-{
-    GameServices::instance().fixGoogleGamesAchievements();
 }
 
 // --- Lifecycle -------------------------------------------------------------------------------
@@ -666,10 +652,10 @@ void TalvoroGame::saveForTheEnd()
 {
     // An unfinished level keeps its placed tiles and time for the next run (a level that is over
     // saves nothing); this comes before the storage file is written.
-    if (SceneManager* scenes = sceneManager())
-        if (auto* level = dynamic_cast<GameScene*>(scenes->currentScene().get()))
-            level->saveProgress();
-    LocalStorage::saveData();
+    // A suspended game may be ended without notice, so suspend writes this too.
+    if (HeadsUpDisplay* display = hud())
+        display->saveLevelProgress();
+    writeStorageNow();
 }
 
 void TalvoroGame::onSuspend()
@@ -718,7 +704,7 @@ void TalvoroGame::onKeyEvent(runtime::KeyEvent& event)
     event.preventDefault();
     event.stopImmediatePropagation();
     // Before the heads-up display exists there is nothing to go back to: the application closes.
-    const bool exit = ui() ? ui()->backButtonHandler() : true;
+    const bool exit = hud() ? hud()->backButtonHandler() : true;
     if (exit) {
         onExit();
         if (mContext.app)
@@ -727,6 +713,11 @@ void TalvoroGame::onKeyEvent(runtime::KeyEvent& event)
 }
 
 // --- Background ------------------------------------------------------------------------------
+
+BackgroundControl* TalvoroGame::backgroundControl()
+{
+    return state().background;
+}
 
 void TalvoroGame::loadBackgroundSet(const std::string& setID)
 {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "GameServices.h"
+#include "BackgroundControl.h"
 #include "GameSettings.h"
+#include "PlayerRecord.h"
 #include "platform/services/Services.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/display/Image.h"
@@ -28,11 +29,13 @@ class KeyEvent;
 }
 
 class ContextSaver;
+class Scene;
 class ProgressBar;
 class S_UIButton;
 class TiledBackground;
 class DialogManager;
 class GameUI;
+class HeadsUpDisplay;
 class SceneManager;
 class SoundManager;
 
@@ -43,8 +46,10 @@ class SoundManager;
 /// display, the dialog manager, the two sound managers, the texture restoration registry and the
 /// asset manager. Tests may install their own with `setServices`; `resetServices` returns every
 /// static of the class (services, player record, platform facts) to its state before start-up.
-class TalvoroGame : public display::Sprite {
+class TalvoroGame : public display::Sprite, public BackgroundControl {
 public:
+    struct Services;
+
     /// What the document object hands the root when the display list makes it.
     struct Context {
         /// The runtime (must outlive the root).
@@ -59,6 +64,11 @@ public:
         std::string fontDescriptor;
         /// Whether textures made at run time are restored after a lost GPU context.
         bool lostContextHandling = true;
+        /// Builds and wires the concrete managers into the registry (the composition root's
+        /// work, run first thing by `start`); empty: none.
+        std::function<void(Services&)> buildManagers;
+        /// The first screen after Play; empty: none.
+        std::function<std::shared_ptr<Scene>()> firstScene;
     };
 
     /// Everything the accessors hand out. Absent managers answer null; a stage size of 0 means
@@ -104,6 +114,8 @@ public:
     static ContextSaver* contextSaver();
     /// The heads-up display.
     static GameUI* ui();
+    /// The same, as the root uses it (null before `start`).
+    static HeadsUpDisplay* hud();
     /// Logical stage width (640 once set).
     static int stageWidth();
     /// Logical stage height.
@@ -124,16 +136,23 @@ public:
     static nlohmann::json* userData();
     /// Stores the object as the player record; nothing is saved.
     static void setUserData(nlohmann::json record);
-    /// Writes the player record into the storage object and the whole storage file now. Answers
-    /// whether the file was written.
+    /// Writes the player record into the storage object and asks for the storage file to be
+    /// written. While the root runs on a runtime, the writes asked for within a frame become one
+    /// at the end of the frame, and only when the storage object changed; without one (tools,
+    /// tests of a single screen) the file is written now. Answers whether the file was written
+    /// or the write is pending.
     static bool saveUserData();
+    /// Writes a pending save now; answers false when a write was needed and failed.
+    static bool flushPendingSave();
+    /// Whether a write was asked for and has not been done yet.
+    static bool savePending();
     /// Hints left: the record's `hints` as a whole number, 0 without a record or field.
     static int hints();
     /// Stores the hint count, saves the record and sends `HINTS_UPDATED_EVENT` to the heads-up
     /// display (also when the count did not change).
     static void setHints(int value);
     /// Sent to the heads-up display whenever the hint count is set.
-    static inline const std::string HINTS_UPDATED_EVENT = "HINTS_UPDATED_EVENT";
+    static inline const std::string& HINTS_UPDATED_EVENT = PlayerRecord::HINTS_UPDATED_EVENT;
 
     // --- Platform --------------------------------------------------------------------------
 
@@ -153,7 +172,7 @@ public:
     /// is set; never fails.
     static void logEvent(const std::string& eventName);
     /// Logs an event once per player record: when the record has no field of that name, logs
-    /// it, sets the field to true and saves the record.
+    /// it, sets the field to true and saves the record (on a runtime, with the next write).
     static void logOneShotEvent(const std::string& eventName);
 
     // --- The root object ---------------------------------------------------------------------
@@ -195,6 +214,9 @@ public:
 
     // --- Game services (the wrappers of `GameServices`) ---------------------------------------
 
+    /// Whether the device has Game Center.
+    static bool gameCenterSupported();
+
     /// Play on iOS: signs the local player in to Game Center, silently.
     static void gameCenterAuthenticate();
     /// Reports a score (whole seconds) to a Game Center leaderboard under the loading cover.
@@ -218,9 +240,9 @@ public:
 
     /// Player-record fields: the wish to be signed in from one start to the next (true after a
     /// sign-in, false after a sign-out), and the two flags of the catch-up.
-    static constexpr const char* ATTEMPT_GOOGLE_GAMES_LOGIN = GameServices::ATTEMPT_GOOGLE_GAMES_LOGIN;
-    static constexpr const char* GOOGLE_GAMES_DATA_FIXED = GameServices::GOOGLE_GAMES_DATA_FIXED;
-    static constexpr const char* GOOGLE_GAMES_DATA_FIXED_AGAIN = GameServices::GOOGLE_GAMES_DATA_FIXED_AGAIN;
+    static constexpr const char* ATTEMPT_GOOGLE_GAMES_LOGIN = PlayerRecord::ATTEMPT_GOOGLE_GAMES_LOGIN;
+    static constexpr const char* GOOGLE_GAMES_DATA_FIXED = PlayerRecord::GOOGLE_GAMES_DATA_FIXED;
+    static constexpr const char* GOOGLE_GAMES_DATA_FIXED_AGAIN = PlayerRecord::GOOGLE_GAMES_DATA_FIXED_AGAIN;
     /// Play on Android: creates the client where it is supported, listens to its sign-ins, and
     /// signs in silently when the player was signed in before (else refreshes the settings
     /// panel's sign-in button).
@@ -234,16 +256,13 @@ public:
 
     // --- Background --------------------------------------------------------------------------
 
-    /// Builds the tile layers of a background record and tints them at progress 0.
-    void loadBackgroundSet(const std::string& setID);
-    /// Tints at once with the record's colour at a progress 0..1.
-    void setBackgroundColor(double percent);
-    /// Tints at once with a colour 0xRRGGBB.
-    void setToBackgroundColor(std::uint32_t newColor);
-    /// Animates the tint to the record's colour at a progress over `time` seconds.
-    void animateToBackgroundColor(double percent, double time);
-    /// Blinks the tint to a colour and back, then restores the colour it had.
-    void flashBackgroundColor(std::uint32_t desiredColor, double time, int repeatCount, bool reverse);
+    void loadBackgroundSet(const std::string& setID) override;
+    void setBackgroundColor(double percent) override;
+    void setToBackgroundColor(std::uint32_t newColor) override;
+    void animateToBackgroundColor(double percent, double time) override;
+    void flashBackgroundColor(std::uint32_t desiredColor, double time, int repeatCount, bool reverse) override;
+    /// The background's operations while the game runs (from Play on), else null.
+    static BackgroundControl* backgroundControl();
     /// The background (null before Play).
     TiledBackground* background() const { return mBackground.get(); }
 
@@ -275,6 +294,10 @@ public:
 
 private:
     static Services& services();
+    /// Hands the game-service module its settings (the Google identifiers), and forgets its
+    /// state between runs.
+    static void setUpGameServices(const GameSettings& settings);
+    static void resetGameServices();
 
     /// Writes what must survive the end of the process: the progress of a level being played,
     /// then the storage file, at once.
@@ -288,8 +311,15 @@ private:
         bool lowMemory = false;
         runtime::Application* app = nullptr;
         services::AnalyticsClient* analytics = nullptr;
+        /// Saves wait for the end of the frame (a root on a runtime).
+        bool deferSaves = false;
+        /// The root whose background runs (from Play on).
+        BackgroundControl* background = nullptr;
+        bool savePending = false;
     };
     static State& state();
+    static bool requestSave();
+    static bool writeStorageNow();
     static void setPlatformAndDevice();
     void handleDevicePropertiesParsed(const runtime::DeviceProperties& properties);
     void completeLoading();

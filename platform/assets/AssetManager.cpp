@@ -214,37 +214,57 @@ void AssetManager::linkAtlases(std::vector<std::string>& errors)
     }
 }
 
-display::TexturePtr AssetManager::getTexture(const std::string& name) const
+display::TexturePtr AssetManager::findTexture(const std::string& name) const
 {
     if (const auto it = mTextures.find(name); it != mTextures.end())
         return it->second;
     for (const auto& [atlasName, atlas] : mAtlases)
         if (display::TexturePtr region = atlas->getTexture(name))
             return region;
+    return nullptr;
+}
+
+display::TextureAtlasPtr AssetManager::findTextureAtlas(const std::string& name) const
+{
+    const auto it = mAtlases.find(name);
+    return it != mAtlases.end() ? it->second : nullptr;
+}
+
+display::TexturePtr AssetManager::findPicture(const std::string& atlas, const std::string& name) const
+{
+    const display::TextureAtlasPtr found = findTextureAtlas(atlas);
+    return found ? found->getTexture(name) : nullptr;
+}
+
+std::shared_ptr<audio::Sound> AssetManager::findSound(const std::string& name) const
+{
+    const auto it = mSounds.find(name);
+    return it != mSounds.end() ? it->second : nullptr;
+}
+
+display::TexturePtr AssetManager::getTexture(const std::string& name) const
+{
+    if (display::TexturePtr found = findTexture(name))
+        return found;
     throw std::out_of_range(MISSING_ASSET + name);
 }
 
 bool AssetManager::hasTexture(const std::string& name) const
 {
-    if (mTextures.contains(name))
-        return true;
-    for (const auto& [atlasName, atlas] : mAtlases)
-        if (atlas->getTexture(name))
-            return true;
-    return false;
+    return findTexture(name) != nullptr;
 }
 
 display::TextureAtlasPtr AssetManager::getTextureAtlas(const std::string& name) const
 {
-    if (const auto it = mAtlases.find(name); it != mAtlases.end())
-        return it->second;
+    if (display::TextureAtlasPtr found = findTextureAtlas(name))
+        return found;
     throw std::out_of_range(MISSING_ASSET + name);
 }
 
 std::shared_ptr<audio::Sound> AssetManager::getSound(const std::string& name) const
 {
-    if (const auto it = mSounds.find(name); it != mSounds.end())
-        return it->second;
+    if (std::shared_ptr<audio::Sound> found = findSound(name))
+        return found;
     throw std::out_of_range(MISSING_ASSET + name);
 }
 

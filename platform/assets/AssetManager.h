@@ -82,6 +82,22 @@ public:
     std::shared_ptr<const pugi::xml_document> getXml(const std::string& name) const;
     /// Whether a texture or atlas region of that name exists.
     bool hasTexture(const std::string& name) const;
+
+    // Look-ups that may miss: null when there is no such asset (never a throw), for callers
+    // that go on without it or report it themselves.
+
+    /// The texture of that name, else an atlas region of that name, or null.
+    display::TexturePtr findTexture(const std::string& name) const;
+    /// The atlas of that name, or null.
+    display::TextureAtlasPtr findTextureAtlas(const std::string& name) const;
+    /// The region `name` of the atlas `atlas`, or null when either is missing.
+    display::TexturePtr findPicture(const std::string& atlas, const std::string& name) const;
+    /// The sound of that name, or null.
+    std::shared_ptr<audio::Sound> findSound(const std::string& name) const;
+    /// Whether an atlas of that name exists.
+    bool hasTextureAtlas(const std::string& name) const { return mAtlases.contains(name); }
+    /// Whether a sound of that name exists.
+    bool hasSound(const std::string& name) const { return mSounds.contains(name); }
     /// Texture names (single pictures), in order.
     std::vector<std::string> getTextureNames() const;
     /// Releases every texture and forgets every asset.

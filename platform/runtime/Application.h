@@ -116,7 +116,9 @@ public:
     const std::string& manufacturer() const { return mProfile.manufacturer; }
     /// Runtime version text of the profile.
     const std::string& runtimeVersion() const { return mProfile.version; }
-    /// Screen dots per inch: the profile's, else SDL's, else 160.
+    /// The density a screen that reports none is taken to have.
+    static constexpr int DEFAULT_DPI = 160;
+    /// Screen dots per inch: the profile's, else SDL's, else `DEFAULT_DPI`.
     int dpi() const { return mDpi; }
     /// The accelerometer.
     Accelerometer& accelerometer() { return mAccelerometer; }
@@ -204,7 +206,7 @@ private:
 
     ApplicationOptions mOptions;
     DeviceProfile mProfile;
-    int mDpi = 160;
+    int mDpi = DEFAULT_DPI;
     SDL_Window* mWindow = nullptr;
     SDL_Renderer* mRenderer = nullptr;
     int mPixelWidth = 0;

@@ -1,7 +1,6 @@
 #include "Dialogs/CreditsDialog.h"
 
 #include "Dialogs/DialogArt.h"
-#include "Dialogs/DialogManager.h"
 #include "EmbeddedAssets.h"
 #include "TalvoroGame.h"
 
@@ -54,7 +53,7 @@ CreditsDialog::CreditsDialog(std::function<void()> onCompleteCallback)
     // laid out over it stay inside it.
     const assets::EmbeddedFile* inset = EmbeddedAssets::find(EmbeddedAssets::BackgroundInset);
     if (!inset)
-        throw std::out_of_range(DialogArt::MISSING_PICTURE + std::string(EmbeddedAssets::BackgroundInset));
+        throw std::out_of_range(Pictures::MISSING_PICTURE + std::string(EmbeddedAssets::BackgroundInset));
     const float contentScale = TalvoroGame::contentScaleFactor() > 0 ? TalvoroGame::contentScaleFactor() : 1;
     mInsetTexture = display::Texture::fromEncoded(inset->bytes, std::string(EmbeddedAssets::BackgroundInset),
                                                   contentScale);
@@ -148,22 +147,17 @@ void CreditsDialog::drawLinesAtOneSize()
 
 void CreditsDialog::thanksClickHandler()
 {
-    if (mAnswered)
-        return;
-    mAnswered = true;
-    DialogArt::playMenuSound();
-    if (const std::function<void()> callback = mCallback)
-        callback();
-    if (DialogManager* manager = dialogManager())
-        manager->removeDialog(this);
+    closeOnce([this] {
+        DialogArt::playMenuSound();
+        if (const std::function<void()> callback = mCallback)
+            callback();
+    });
 }
 
 void CreditsDialog::backButtonHandler()
 {
-    const DialogManager* manager = dialogManager();
-    if (manager && manager->isTransitioning())
-        return;
-    thanksClickHandler();
+    if (backKeyAllowed())
+        thanksClickHandler();
 }
 
 void CreditsDialog::destroy()

@@ -76,5 +76,4 @@ private:
     std::function<void()> mCallback;
     display::TexturePtr mInsetTexture;
     std::vector<display::TextFieldPtr> mLines;
-    bool mAnswered = false;
 };

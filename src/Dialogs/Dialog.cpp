@@ -1,5 +1,6 @@
 #include "Dialogs/Dialog.h"
 
+#include "Dialogs/DialogManager.h"
 #include "Dialogs/Transitions/DialogTransition.h"
 
 #include <stdexcept>
@@ -23,6 +24,25 @@ void Dialog::destroy()
 void Dialog::setTransition(std::shared_ptr<DialogTransition> transition)
 {
     mTransition = std::move(transition);
+}
+
+bool Dialog::closeOnce(const std::function<void()>& beforeRemoval)
+{
+    if (mClosed)
+        return false;
+    mClosed = true;
+    // What runs here may replace the scene below; the dialog is still shown meanwhile and is
+    // removed normally afterwards.
+    if (beforeRemoval)
+        beforeRemoval();
+    if (DialogManager* manager = dialogManager())
+        manager->removeDialog(this);
+    return true;
+}
+
+bool Dialog::backKeyAllowed() const
+{
+    return !(mDialogManager && mDialogManager->isTransitioning());
 }
 
 void Dialog::backButtonHandler() {}

@@ -2,6 +2,7 @@
 
 #include "platform/display/Sprite.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,10 +58,21 @@ public:
     /// The dialog's transition has completed or was killed (also on a dialog already removed).
     virtual void dialogTransitionEnding();
 
+    /// Whether the dialog has been closed (by `closeOnce`).
+    bool isClosed() const { return mClosed; }
+
 protected:
     /// Each subclass passes itself (`Dialog(this)`); anything else throws std::logic_error with
     /// `ABSTRACT_CLASS_ERROR`.
     explicit Dialog(const Dialog* self);
+
+    /// Closes the dialog once: runs `beforeRemoval` (the dismissing sound and the answer
+    /// function, while the dialog is still shown), then removes it through its manager. A second
+    /// call (another button or a back key delivered in the same frame) does nothing; answers
+    /// whether this call closed the dialog.
+    bool closeOnce(const std::function<void()>& beforeRemoval);
+    /// Whether the back key may act on the dialog now: its manager runs no dialog transition.
+    bool backKeyAllowed() const;
 
 private:
     friend class DialogManager;
@@ -71,6 +83,7 @@ private:
     std::shared_ptr<DialogTransition> mTransition;
     // Set by the manager when it destroys the dialog, so a second removal destroys nothing.
     bool mDestroyedByManager = false;
+    bool mClosed = false;
 };
 
 /// Shared handle of a dialog.

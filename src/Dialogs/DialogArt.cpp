@@ -1,28 +1,14 @@
 #include "Dialogs/DialogArt.h"
 
+#include "Pictures.h"
 #include "TalvoroGame.h"
 #include "Utils/SoundManager.h"
-
-#include "platform/assets/AssetManager.h"
-#include "platform/display/TextureAtlas.h"
-
-#include <stdexcept>
 
 namespace DialogArt {
 
 display::TexturePtr picture(const std::string& name, const char* atlas)
 {
-    display::TexturePtr found;
-    if (assets::AssetManager* manager = TalvoroGame::assets()) {
-        try {
-            found = manager->getTextureAtlas(atlas)->getTexture(name);
-        } catch (const std::out_of_range&) {
-            // No atlas: reported below like a missing region.
-        }
-    }
-    if (!found)
-        throw std::out_of_range(MISSING_PICTURE + name);
-    return found;
+    return Pictures::require(atlas, name);
 }
 
 display::TextFieldPtr text(float x, float y, float width, float height, const std::string& value, float fontSize,

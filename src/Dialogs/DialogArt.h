@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Pictures.h"
+
 #include "platform/display/TextAlign.h"
 #include "platform/display/TextField.h"
 #include "platform/display/Texture.h"
@@ -12,16 +14,12 @@
 namespace DialogArt {
 
 /// The atlas every dialog picture comes from.
-inline constexpr const char* ATLAS = "UI_Layer";
+inline constexpr const char* ATLAS = Pictures::UI_ATLAS;
 /// The font of every dialog text.
 inline constexpr const char* FONT = "Quicksand";
 
-/// Start of the error thrown (std::out_of_range) when a picture is missing; the name follows.
-inline const std::string MISSING_PICTURE = "Missing dialog picture: ";
-
 /// The region `name` of the "UI_Layer" atlas, or of `atlas` (borrowed, never released by the
-/// dialog). Throws std::out_of_range (`MISSING_PICTURE` + name) when there is no asset manager,
-/// no atlas or no such region, so a dialog is never built half-drawn.
+/// dialog): `Pictures::require`, so a dialog is never built half-drawn.
 display::TexturePtr picture(const std::string& name, const char* atlas = ATLAS);
 
 /// A text field of the dialogs: the box at (x, y), white unless told, the text centred both ways

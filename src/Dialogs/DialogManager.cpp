@@ -1,8 +1,7 @@
 #include "Dialogs/DialogManager.h"
 
 #include "Scenes/SceneManager.h"
-#include "TalvoroGame.h"
-#include "UI/GameUI.h"
+#include "Scenes/ScreenContext.h"
 
 #include "platform/display/DisplayHost.h"
 #include "platform/display/Stage.h"
@@ -18,8 +17,8 @@ class DialogManagerLayer : public display::Sprite {};
 
 } // namespace
 
-DialogManager::DialogManager(SceneManager* sceneManager, GameUI* gameUI)
-    : mSceneManager(sceneManager), mGameUI(gameUI)
+DialogManager::DialogManager(SceneManager* sceneManager, Observer* observer)
+    : mSceneManager(sceneManager), mObserver(observer)
 {
     mBackground = std::make_shared<display::Quad>(1.0f, 1.0f, 0x000000);
     mBackground->setAlpha(DARKEN_ALPHA);
@@ -41,8 +40,8 @@ DialogManager::~DialogManager() = default;
 
 void DialogManager::fitBackgroundToStage()
 {
-    float width = static_cast<float>(TalvoroGame::stageWidth());
-    float height = static_cast<float>(TalvoroGame::stageHeight());
+    float width = static_cast<float>(ScreenContext::stageWidth());
+    float height = static_cast<float>(ScreenContext::stageHeight());
     if (const display::Stage* onStage = stage()) {
         width = onStage->stageWidth();
         height = onStage->stageHeight();
@@ -96,8 +95,8 @@ void DialogManager::displayDialog(const DialogPtr& dialog, int layerTag, const D
             if (const ScenePtr scene = mSceneManager->currentScene())
                 scene->dialogActivating();
         }
-        if (mGameUI)
-            mGameUI->dialogActivating();
+        if (mObserver)
+            mObserver->dialogActivating();
     }
 
     target->addChild(dialog);
@@ -167,8 +166,8 @@ void DialogManager::removeDialog(Dialog* dialog)
             if (const ScenePtr scene = mSceneManager->currentScene())
                 scene->dialogDeactivating();
         }
-        if (mGameUI)
-            mGameUI->dialogDeactivating();
+        if (mObserver)
+            mObserver->dialogDeactivating();
     }
 
     dialog->onRemove();
@@ -244,5 +243,5 @@ void DialogManager::destroy()
         mBackground.reset();
     }
     mSceneManager = nullptr;
-    mGameUI = nullptr;
+    mObserver = nullptr;
 }

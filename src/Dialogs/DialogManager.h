@@ -12,13 +12,12 @@
 #include <string>
 #include <vector>
 
-class GameUI;
 class SceneManager;
 
 /// Shows and removes every dialog of the game on four numbered layers above everything else.
 /// Layers 1 and 2 stack freely; layers 3 and 4 show one dialog at a time and queue the others,
 /// first in, first out, with layer 4 drawn above layer 3. Dialogs that ask for it darken the
-/// screen below the layers. The current scene and the heads-up display are told when the first
+/// screen below the layers. The current scene and an observer (the heads-up display) are told when the first
 /// dialog becomes active and when the last one goes, never in between.
 ///
 /// The manager owns every dialog handed to `displayDialog`, shown or queued, until
@@ -26,6 +25,15 @@ class SceneManager;
 /// valid until that handler has returned.
 class DialogManager : public display::Sprite {
 public:
+    /// Told when the first dialog becomes active and when the last one goes (the heads-up
+    /// display stops and resumes what runs under the dialogs).
+    class Observer {
+    public:
+        virtual ~Observer() = default;
+        virtual void dialogActivating() = 0;
+        virtual void dialogDeactivating() = 0;
+    };
+
     /// The layer tag of a dialog never shown.
     static constexpr int LAYER_NONE = -1;
     /// The place of the darkening rectangle; no dialogs go here.
@@ -44,9 +52,9 @@ public:
     /// Opacity of the darkening rectangle.
     static constexpr float DARKEN_ALPHA = 0.7f;
 
-    /// A manager that tells `sceneManager`'s current scene and `gameUI` about dialogs (either may
-    /// be null). It starts invisible and untouchable.
-    DialogManager(SceneManager* sceneManager, GameUI* gameUI);
+    /// A manager that tells `sceneManager`'s current scene and `observer` about dialogs (either
+    /// may be null). It starts invisible and untouchable.
+    DialogManager(SceneManager* sceneManager, Observer* observer);
     ~DialogManager() override;
 
     /// Shows `dialog` on layer `layerTag` (1 to 4), or queues it when layer 3 or 4 already shows
@@ -77,7 +85,7 @@ public:
     /// then 3, oldest first, without `onRemove`), then removes the shown ones of layers 1 to 4.
     void clearDialogs();
     /// `clearDialogs`, then disposes the darkening rectangle and forgets the scene manager and
-    /// the heads-up display.
+    /// the observer.
     void destroy();
 
 private:
@@ -89,7 +97,7 @@ private:
     void fitBackgroundToStage();
 
     SceneManager* mSceneManager;
-    GameUI* mGameUI;
+    Observer* mObserver;
     // Index = layer tag; index 0 (the background's place) is unused.
     std::array<display::SpritePtr, 5> mDialogLayers;
     // Queues of layers 3 and 4, oldest first.

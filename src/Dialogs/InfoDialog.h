@@ -1,14 +1,13 @@
 #pragma once
 
-#include "Dialogs/MessageDialog.h"
+#include "Dialogs/OkayDialog.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 
 /// A notice: the message over the inset and one blue button labelled "Okay". Shown darkened on
 /// layer 4; Okay and the back key close it.
-class InfoDialog : public MessageDialog {
+class InfoDialog : public OkayDialog {
 public:
     /// The restore id of the inset texture.
     static inline const std::string INSET_RESTORE_ID = "InfoInset";
@@ -17,12 +16,4 @@ public:
 
     /// Builds the box at once; `onCompleteCallback` (may be empty) runs when it is answered.
     explicit InfoDialog(const std::string& message, std::function<void()> onCompleteCallback = nullptr);
-
-    /// The Okay button.
-    const std::shared_ptr<S_UIButton>& okButton() const { return mOkBtn; }
-    void destroy() override;
-
-private:
-    std::shared_ptr<S_UIButton> mOkBtn;
-    std::function<void()> mCallback;
 };

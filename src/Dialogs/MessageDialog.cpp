@@ -1,7 +1,6 @@
 #include "Dialogs/MessageDialog.h"
 
 #include "Dialogs/DialogArt.h"
-#include "Dialogs/DialogManager.h"
 #include "TalvoroGame.h"
 #include "Utils/ContextSaver.h"
 
@@ -54,24 +53,17 @@ std::shared_ptr<S_UIButton> MessageDialog::addAnswerButton(const std::string& up
 
 void MessageDialog::answer(const std::function<void()>& callAnswerFunction)
 {
-    if (mAnswered)
-        return;
-    mAnswered = true;
-    DialogArt::playMenuSound();
-    // The answer function may replace the scene below; the box is still shown meanwhile and
-    // closes normally afterwards.
-    if (callAnswerFunction)
-        callAnswerFunction();
-    if (DialogManager* manager = dialogManager())
-        manager->removeDialog(this);
+    closeOnce([&callAnswerFunction] {
+        DialogArt::playMenuSound();
+        if (callAnswerFunction)
+            callAnswerFunction();
+    });
 }
 
 void MessageDialog::backButtonHandler()
 {
-    const DialogManager* manager = dialogManager();
-    if (manager && manager->isTransitioning())
-        return;
-    answer(mDeclineAnswer);
+    if (backKeyAllowed())
+        answer(mDeclineAnswer);
 }
 
 void MessageDialog::destroy()

@@ -52,7 +52,7 @@ public:
     /// The id the inset texture is registered under.
     const std::string& insetRestoreId() const { return mInsetRestoreId; }
     /// Whether the box has answered (a button or the back key).
-    bool hasAnswered() const { return mAnswered; }
+    bool hasAnswered() const { return isClosed(); }
 
 protected:
     /// Builds the frame, the inset and the message for the dialog `self` (the subclass under
@@ -80,5 +80,4 @@ private:
     display::TexturePtr mInsetTexture;
     std::vector<std::shared_ptr<S_UIButton>> mButtons;
     std::function<void()> mDeclineAnswer;
-    bool mAnswered = false;
 };

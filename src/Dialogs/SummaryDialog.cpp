@@ -51,21 +51,10 @@ struct Figures {
     std::string setAchievement() const { return "grp.beat_set_" + setID; }
 };
 
-/// A picture of the "Game_Layer" atlas; throws std::out_of_range like the dialogs' own pictures
-/// when it is missing, so the summary is never built half-drawn.
+/// A picture of the "Game_Layer" atlas; the summary is never built half-drawn.
 display::TexturePtr gamePicture(const std::string& name)
 {
-    display::TexturePtr found;
-    if (assets::AssetManager* manager = TalvoroGame::assets()) {
-        try {
-            found = manager->getTextureAtlas("Game_Layer")->getTexture(name);
-        } catch (const std::out_of_range&) {
-            // No atlas: reported below like a missing region.
-        }
-    }
-    if (!found)
-        throw std::out_of_range(DialogArt::MISSING_PICTURE + name);
-    return found;
+    return Pictures::require(Pictures::GAME_ATLAS, name);
 }
 
 services::SocialSharingClient* sharing()
@@ -186,18 +175,10 @@ void SummaryDialog::readFigures()
         completed[id] = 0;
     mTotalSetsCount = static_cast<unsigned>(Config::allSetData().size());
 
-    const nlohmann::json* record = TalvoroGame::userData();
-    if (record && record->contains("levelCompleted") && (*record)["levelCompleted"].is_object()) {
-        for (const auto& [key, best] : (*record)["levelCompleted"].items()) {
-            const std::size_t split = key.find('_');
-            if (split == std::string::npos || key.find('_', split + 1) != std::string::npos)
-                continue;
-            const std::string set = key.substr(0, split);
-            ++completed[set];
-            // A best time that is not a number (a damaged record) counts the level, adds nothing.
-            if (set == mSetID)
-                mSetTotalTime = PlayerRecord::addCapped(mSetTotalTime, PlayerRecord::storedWholeNumber(best).value_or(0));
-        }
+    for (const auto& [set, tally] : PlayerRecord::tallyBySet(TalvoroGame::userData())) {
+        completed[set] = tally.completed;
+        if (set == mSetID)
+            mSetTotalTime = static_cast<int>(std::min<std::int64_t>(tally.bestTimeTotal, PlayerRecord::MAX_NUMBER));
     }
 
     const SetRecord* set = Config::setData(mSetID);
@@ -340,22 +321,17 @@ std::string SummaryDialog::webShareURL() const
 
 void SummaryDialog::close(bool returnToMenu)
 {
-    if (mClosed)
-        return;
-    mClosed = true;
-    DialogArt::playMenuSound();
-    if (mCallback)
-        mCallback(returnToMenu);
-    if (DialogManager* manager = dialogManager())
-        manager->removeDialog(this);
+    closeOnce([this, returnToMenu] {
+        DialogArt::playMenuSound();
+        if (mCallback)
+            mCallback(returnToMenu);
+    });
 }
 
 void SummaryDialog::backButtonHandler()
 {
-    const DialogManager* manager = dialogManager();
-    if (manager && manager->isTransitioning())
-        return;
-    close(true);
+    if (backKeyAllowed())
+        close(true);
 }
 
 // --- Shares -----------------------------------------------------------------------------------

@@ -122,5 +122,4 @@ private:
     display::ImagePtr mEmailSharePanel;
     std::shared_ptr<S_UIButton> mOkBtn;
     std::shared_ptr<S_UIButton> mMenuBtn;
-    bool mClosed = false;
 };

@@ -1,20 +1,9 @@
 #include "Dialogs/TutorialDialog.h"
 
 #include "Dialogs/DialogArt.h"
-#include "Dialogs/DialogManager.h"
+#include "Pictures.h"
 #include "TalvoroGame.h"
 
-#include "platform/assets/AssetManager.h"
-
-#include <stdexcept>
-
-display::TexturePtr tutorialPicture(const std::string& name)
-{
-    assets::AssetManager* manager = TalvoroGame::assets();
-    if (!manager || !manager->hasTexture(name))
-        throw std::out_of_range("Missing tutorial picture: " + name);
-    return manager->getTexture(name);
-}
 
 TutorialDialog::TutorialDialog(const Dialog* self) : Dialog(self) {}
 
@@ -43,7 +32,7 @@ void TutorialDialog::build(Layout layout)
         return popupX + mPopup->width() * 0.5f - part.width() * 0.5f;
     };
     const auto addPicture = [&](const std::string& name, float y) {
-        auto picture = std::make_shared<display::Image>(tutorialPicture(name));
+        auto picture = std::make_shared<display::Image>(Pictures::requireAny(name));
         picture->setPosition(centredAcross(*picture), y);
         picture->setTouchable(layout.picturesTouchable);
         addChild(picture);
@@ -63,22 +52,16 @@ void TutorialDialog::build(Layout layout)
 
 void TutorialDialog::close()
 {
-    // A second tap or key delivered in the same frame finds the dialog already closing.
-    if (mClosed)
-        return;
-    mClosed = true;
-    DialogArt::playMenuSound();
-    complete();
-    if (DialogManager* manager = dialogManager())
-        manager->removeDialog(this);
+    closeOnce([this] {
+        DialogArt::playMenuSound();
+        complete();
+    });
 }
 
 void TutorialDialog::backButtonHandler()
 {
-    const DialogManager* manager = dialogManager();
-    if (manager && manager->isTransitioning())
-        return;
-    close();
+    if (backKeyAllowed())
+        close();
 }
 
 void TutorialDialog::destroy()

@@ -70,9 +70,4 @@ private:
     display::ImagePtr mMiddle;
     display::ImagePtr mBottom;
     std::shared_ptr<S_UIButton> mButton;
-    bool mClosed = false;
 };
-
-/// A single picture of the asset manager (not an atlas region). Throws std::out_of_range
-/// ("Missing tutorial picture: " + name) when it is not loaded.
-display::TexturePtr tutorialPicture(const std::string& name);

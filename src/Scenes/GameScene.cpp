@@ -34,17 +34,7 @@ constexpr int POSITION_ITERATIONS = 10;
 
 unsigned GameScene::completedInSet(const std::string& setID)
 {
-    const nlohmann::json* record = TalvoroGame::userData();
-    if (!record || !record->contains("levelCompleted") || !(*record)["levelCompleted"].is_object())
-        return 0;
-    unsigned count = 0;
-    for (const auto& [key, value] : (*record)["levelCompleted"].items()) {
-        const auto split = key.find('_');
-        if (split != std::string::npos && key.find('_', split + 1) == std::string::npos &&
-            key.compare(0, split, setID) == 0 && split == setID.size())
-            ++count;
-    }
-    return count;
+    return PlayerRecord::completedInSet(TalvoroGame::userData(), setID);
 }
 
 GameScene::GameScene(std::string setID, unsigned levelIndex, LevelEntry levelData, std::vector<std::string> /*pattern*/,
@@ -57,8 +47,11 @@ GameScene::GameScene(std::string setID, unsigned levelIndex, LevelEntry levelDat
     if (mLevelData.empty() || mLevelData.front().empty())
         throw std::invalid_argument(EMPTY_LEVEL_ERROR);
 
-    if (nlohmann::json* record = TalvoroGame::userData()) {
-        (*record)["lastLevel"] = levelKey();
+    nlohmann::json* record = TalvoroGame::userData();
+    const bool entered = record && record->is_object() && record->contains(PlayerRecord::LAST_LEVEL) &&
+                         (*record)[PlayerRecord::LAST_LEVEL] == levelKey();
+    if (record && !entered) {
+        (*record)[PlayerRecord::LAST_LEVEL] = levelKey();
         TalvoroGame::saveUserData();
     }
     mStartingSetCompletedCount = completedInSet(mSetID);
@@ -102,7 +95,7 @@ GameScene::~GameScene()
         mBodiesCall->cancel();
 }
 
-std::string GameScene::levelKey() const { return mSetID + "_" + std::to_string(mLevelIndex); }
+std::string GameScene::levelKey() const { return PlayerRecord::levelKey(mSetID, static_cast<int>(mLevelIndex)); }
 
 void GameScene::layout(unsigned freeLetters)
 {
@@ -226,7 +219,8 @@ void GameScene::loadCompleted()
     updateBackground();
 
     const nlohmann::json* saved = savedProgress();
-    mTimeStartValue = saved && saved->contains("time") ? PlayerRecord::storedNumber((*saved)["time"]).value_or(0) : 0;
+    mTimeStartValue = saved && saved->contains(PlayerRecord::TIME)
+        ? PlayerRecord::storedNumber((*saved)[PlayerRecord::TIME]).value_or(0) : 0;
 
     std::weak_ptr<GameScene> self = std::static_pointer_cast<GameScene>(shared_from_this());
     mBodiesCall = display::DisplayHost::sharedJuggler().delayCall(
@@ -360,12 +354,7 @@ void GameScene::buildWorld()
 
 const nlohmann::json* GameScene::savedProgress() const
 {
-    const nlohmann::json* record = TalvoroGame::userData();
-    if (!record || !record->contains("levelProgress") || !(*record)["levelProgress"].is_object())
-        return nullptr;
-    const nlohmann::json& progress = (*record)["levelProgress"];
-    const auto entry = progress.find(levelKey());
-    return entry != progress.end() && entry->is_object() ? &*entry : nullptr;
+    return PlayerRecord::savedProgress(TalvoroGame::userData(), levelKey());
 }
 
 display::Point GameScene::slotCentre(const TileSlot& slot)
@@ -390,9 +379,9 @@ void GameScene::buildTiles()
 {
     const auto s = static_cast<float>(mGameContentScale);
     std::map<std::string, std::string> placed;
-    if (const nlohmann::json* saved = savedProgress(); saved && saved->contains("placedTiles") &&
-                                                        (*saved)["placedTiles"].is_object())
-        for (const auto& [letterID, slotID] : (*saved)["placedTiles"].items())
+    if (const nlohmann::json* saved = savedProgress(); saved && saved->contains(PlayerRecord::PLACED_TILES) &&
+                                                        (*saved)[PlayerRecord::PLACED_TILES].is_object())
+        for (const auto& [letterID, slotID] : (*saved)[PlayerRecord::PLACED_TILES].items())
             if (slotID.is_string())
                 placed[letterID] = slotID.get<std::string>();
 

@@ -34,6 +34,7 @@
 namespace services {
 class RatePromptClient;
 }
+class BackgroundControl;
 class TalvoroGame;
 
 /// The level screen: one level of one set. It lays the board out from the level's first
@@ -104,8 +105,6 @@ public:
     static constexpr int REWARD_HINTS = 2;
     static inline const std::string SET_COMPLETE_TEXT = "You Completed A Set!";
     static inline const std::string PAGE_UNLOCKED_TEXT = "You Unlocked A New Page!";
-    /// Seconds of the slide to the next level.
-    static constexpr double SCENE_SLIDE_DURATION = 1.6;
     /// Volume of the set's looped music.
     static constexpr double MUSIC_VOLUME = 0.4;
     /// The five tile sounds and their assets, registered on the effects manager while levels are
@@ -149,7 +148,7 @@ public:
     static const Hooks& hooks();
 
     /// A level screen for level `levelIndex` of set `setID`, from the set record's fields. Writes
-    /// the level key into the player record's `lastLevel` and saves the record. Throws
+    /// the level key into the player record's `lastLevel` and saves the record when it changed. Throws
     /// std::invalid_argument (`EMPTY_LEVEL_ERROR`) for an empty level entry.
     GameScene(std::string setID, unsigned levelIndex, LevelEntry levelData, std::vector<std::string> pattern,
               std::vector<SpawnPoint> spawnLocations, double boardSpawnY, std::vector<BonusEntry> bonusColumns,
@@ -368,7 +367,7 @@ private:
     TileSlotPtr slotHolding(const std::string& letterID) const;
     double levelColorPercent() const;
     // The root object, when its tiled background exists (from Play on) and can be tinted.
-    static TalvoroGame* backgroundRoot();
+    static BackgroundControl* backgroundRoot();
 
     std::string mSetID;
     unsigned mLevelIndex;

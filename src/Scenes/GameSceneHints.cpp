@@ -26,11 +26,9 @@ constexpr double SHAKE_VOLUME = 0.75;
 
 } // namespace
 
-TalvoroGame* GameScene::backgroundRoot()
+BackgroundControl* GameScene::backgroundRoot()
 {
-    GameUI* ui = TalvoroGame::ui();
-    auto* root = ui ? dynamic_cast<TalvoroGame*>(ui->parent()) : nullptr;
-    return root && root->background() ? root : nullptr;
+    return TalvoroGame::backgroundControl();
 }
 
 // --- Wrong board -----------------------------------------------------------------------------------
@@ -76,7 +74,7 @@ void GameScene::incorrectBoardEffect(std::function<void(GameScene&)> completionC
         });
         display::DisplayHost::sharedJuggler().add(mBoardErrorTween);
     }
-    if (TalvoroGame* root = backgroundRoot())
+    if (BackgroundControl* root = backgroundRoot())
         root->flashBackgroundColor(ERROR_COLOR, BLINK_TIME, BLINK_PASSES, true);
     delayStep(EJECTION_DELAY, std::move(completionCallback));
 }
@@ -144,7 +142,7 @@ void GameScene::setHintMode(bool value)
                     [this](display::Event& event) { hintTouchHandler(static_cast<display::TouchEvent&>(event)); });
         }
         showHintHalos();
-        if (TalvoroGame* root = backgroundRoot())
+        if (BackgroundControl* root = backgroundRoot())
             root->setToBackgroundColor(HINT_BACKGROUND_COLOR);
         mHintMode = true;
         setGameActive(false);
@@ -159,7 +157,7 @@ void GameScene::setHintMode(bool value)
     }
     mBoardTouchListener = 0;
     hideHintHalos();
-    if (TalvoroGame* root = backgroundRoot())
+    if (BackgroundControl* root = backgroundRoot())
         root->setBackgroundColor(levelColorPercent());
     mHintMode = false;
     // A won level never returns to play.

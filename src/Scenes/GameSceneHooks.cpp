@@ -13,6 +13,7 @@
 #include "Utils/SoundManager.h"
 
 #include "platform/assets/AssetManager.h"
+#include "platform/audio/Sound.h"
 #include "platform/display/DisplayHost.h"
 #include "platform/runtime/Trace.h"
 
@@ -33,13 +34,11 @@ const std::pair<std::string, std::string>* setMusic(const std::string& setID)
 // Registers an asset's sound under an id; a missing asset is traced and registers nothing.
 void addSound(SoundManager& manager, const std::string& id, const std::string& asset)
 {
-    assets::AssetManager* assets = TalvoroGame::assets();
-    try {
-        if (assets)
-            manager.addSound(id, assets->getSound(asset));
-    } catch (const std::exception& error) {
-        runtime::Trace::line(std::string("Level sound not registered: ") + error.what());
-    }
+    const assets::AssetManager* assets = TalvoroGame::assets();
+    if (audio::SoundPtr sound = assets ? assets->findSound(asset) : nullptr)
+        manager.addSound(id, std::move(sound));
+    else
+        runtime::Trace::line("Level sound not registered: " + asset + " is not loaded");
 }
 
 void removeSound(SoundManager* manager, const std::string& id)
@@ -109,7 +108,7 @@ void GameScene::loadMusicAndSounds(const ScenePtr& prevScene)
 void GameScene::startShakeListening()
 {
     // Absent (or no storage loaded) counts as off.
-    const nlohmann::json option = LocalStorage::isLoaded() ? LocalStorage::getItem("shakeOption", false) : nlohmann::json(false);
+    const nlohmann::json option = LocalStorage::isLoaded() ? LocalStorage::getItem(PlayerRecord::SHAKE_OPTION, false) : nlohmann::json(false);
     runtime::Accelerometer* accelerometer = hooks().accelerometer;
     if (!option.is_boolean() || !option.get<bool>() || !accelerometer || !accelerometer->isSupported())
         return;
@@ -315,10 +314,7 @@ void GameScene::saveProgress()
     // Until play has started the timer still shows another screen's time: the saved time stands.
     GameUI* ui = TalvoroGame::ui();
     const double time = mTimerStarted && ui ? ui->timerValue() : mTimeStartValue;
-    nlohmann::json& progress = (*record)[PlayerRecord::LEVEL_PROGRESS];
-    if (!progress.is_object())
-        progress = nlohmann::json::object();
-    progress[levelKey()] = {{"placedTiles", std::move(placed)}, {"time", time}};
+    PlayerRecord::storeProgress(*record, levelKey(), std::move(placed), time);
     TalvoroGame::saveUserData();
 }
 

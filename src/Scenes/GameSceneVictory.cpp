@@ -11,7 +11,6 @@
 #include "PlayerRecord.h"
 #include "Scenes/LevelAssets.h"
 #include "Scenes/SceneManager.h"
-#include "Scenes/Transitions/SceneSlideTransition.h"
 #include "TalvoroGame.h"
 #include "UI/GameUI.h"
 #include "Utils/Time.h"
@@ -341,10 +340,7 @@ void GameScene::summaryCallback(bool returnToMenu)
     if (scenes && scenes->isTransitioning())
         return;
     const unsigned completed = completedInSet(mSetID);
-    std::size_t allCompleted = 0;
-    if (const nlohmann::json* record = TalvoroGame::userData();
-        record && record->contains(PlayerRecord::LEVEL_COMPLETED) && (*record)[PlayerRecord::LEVEL_COMPLETED].is_object())
-        allCompleted = (*record)[PlayerRecord::LEVEL_COMPLETED].size();
+    const std::size_t allCompleted = PlayerRecord::completedInAllSets(TalvoroGame::userData());
     std::size_t allLevels = 0;
     for (const auto& [id, set] : Config::allSetData())
         allLevels += set.levels.size();
@@ -354,19 +350,15 @@ void GameScene::summaryCallback(bool returnToMenu)
     GameUI* ui = TalvoroGame::ui();
     const unsigned levels = setLevelCount(mSetID);
     const unsigned next = mLevelIndex + 1;
-    const unsigned perPage = GameUI::LEVELS_PER_PAGE;
-    if (!returnToMenu && next < levels && completed >= next / perPage * perPage && scenes) {
+    if (!returnToMenu && next < levels && PlayerRecord::isPageOpen(completed, PlayerRecord::pageOf(static_cast<int>(next))) &&
+        scenes) {
         LevelAssets::playEffect("slide_right", 0.25);
         if (ui)
-            ui->hideMenu(0.8, GameUI::GAME_MODE, true, false);
-        scenes->transitionToScene(forLevel(mSetID, next), true,
-                                  std::make_shared<SceneSlideTransition>("x", SCENE_SLIDE_DURATION));
-        if (TalvoroGame* root = backgroundRoot())
-            root->animateToBackgroundColor(static_cast<double>(next) / levels, SCENE_SLIDE_DURATION);
+            ui->slideToLevel(forLevel(mSetID, next), mSetID, next, {true, false});
         return;
     }
     if (ui)
-        ui->slideLeftToMainMenu(mSetID, static_cast<int>(mLevelIndex / perPage));
+        ui->slideLeftToMainMenu(mSetID, PlayerRecord::pageOf(static_cast<int>(mLevelIndex)));
 }
 
 void GameScene::checkForNotifications()
@@ -386,7 +378,7 @@ void GameScene::checkForNotifications()
     if (count == setLevelCount(mSetID)) {
         announce(SET_COMPLETE_TEXT);
         TalvoroGame::logOneShotEvent("set" + mSetID + "_complete");
-    } else if (count % GameUI::LEVELS_PER_PAGE == 0) {
+    } else if (PlayerRecord::opensPage(count)) {
         announce(PAGE_UNLOCKED_TEXT);
     }
 }

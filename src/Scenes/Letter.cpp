@@ -4,7 +4,7 @@
 #include "Scenes/LevelAssets.h"
 #include "Scenes/LevelRandom.h"
 #include "TalvoroGame.h"
-#include "Talvoro.h"
+#include "GameEasings.h"
 #include "Utils/DeviceCapabilities.h"
 
 #include "platform/display/DisplayHost.h"
@@ -168,7 +168,7 @@ void Letter::createBody()
         mGravitationObject = std::make_shared<GravityEmitter>(
             mLetterID, px / PPM, py / PPM, PhysicsDetractorForce, PhysicsDetractorMaxForce, 0,
             std::numbers::sqrt2 * EMITTER_REACH * side / PPM, true, EMITTER_TIME);
-        mGravitationObject->setEquation(Talvoro::EASE_OUT_BACK_2);
+        mGravitationObject->setEquation(GameEasings::EASE_OUT_BACK_2);
         mGameScene->addGravitationalForce(mGravitationObject);
     }
 }

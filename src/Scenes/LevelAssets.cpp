@@ -1,18 +1,12 @@
 #include "Scenes/LevelAssets.h"
 
+#include "Pictures.h"
 #include "TalvoroGame.h"
 #include "Utils/SoundManager.h"
 
-#include "platform/assets/AssetManager.h"
-#include "platform/display/TextureAtlas.h"
-
 display::TexturePtr LevelAssets::gameTexture(const std::string& name)
 {
-    assets::AssetManager* assets = TalvoroGame::assets();
-    if (!assets)
-        return nullptr;
-    display::TextureAtlasPtr atlas = assets->getTextureAtlas("Game_Layer");
-    return atlas ? atlas->getTexture(name) : nullptr;
+    return Pictures::find(Pictures::GAME_ATLAS, name);
 }
 
 void LevelAssets::playEffect(const std::string& id, double volume)

@@ -6,7 +6,6 @@
 #include "PlayerRecord.h"
 #include "Scenes/LevelAssets.h"
 #include "Scenes/SceneManager.h"
-#include "Scenes/Transitions/SceneSlideTransition.h"
 #include "TalvoroGame.h"
 #include "UI/widgets/S_UIButton.h"
 #include "UI/widgets/S_UIScrollContainer.h"
@@ -31,8 +30,6 @@ constexpr std::uint32_t BLACK = 0x000000;
 constexpr double BOUNCE_DELAY = 0.2;
 constexpr double BOUNCE_DURATION = 1.5;
 constexpr double PANEL_MOVE_DURATION = 0.75;
-constexpr double LEVEL_SLIDE_DURATION = 1.6;
-constexpr double HIDE_MENU_HALF_DURATION = 0.8;
 constexpr double SLIDE_SOUND_VOLUME = 0.25;
 constexpr double MENU_SOUND_VOLUME = 0.75;
 constexpr double MENU_MUSIC_VOLUME = 0.2;
@@ -89,10 +86,9 @@ constexpr double DOTS_ABOVE_PAGER_BOTTOM = 60;
 constexpr unsigned DOT_WIDTH = 23;
 constexpr unsigned DOT_GAP = 20;
 
-TalvoroGame* rootObject()
+BackgroundControl* rootObject()
 {
-    GameUI* ui = TalvoroGame::ui();
-    return ui ? dynamic_cast<TalvoroGame*>(ui->parent()) : nullptr;
+    return TalvoroGame::backgroundControl();
 }
 
 display::ImagePtr gameImage(const std::string& name)
@@ -111,15 +107,6 @@ display::TextFieldPtr menuText(float x, float y, float width, float height, cons
     return field;
 }
 
-bool isObject(const nlohmann::json& record, const char* field)
-{
-    return record.is_object() && record.contains(field) && record[field].is_object();
-}
-
-bool tableHolds(const nlohmann::json& record, const char* table, const std::string& key)
-{
-    return isObject(record, table) && record[table].contains(key);
-}
 
 } // namespace
 
@@ -158,12 +145,7 @@ void MenuScene::playMenuMusic()
 {
     SoundManager* music = TalvoroGame::musicManager();
     assets::AssetManager* assets = TalvoroGame::assets();
-    audio::SoundPtr track;
-    try {
-        track = assets ? assets->getSound(MENU_MUSIC_ASSET) : nullptr;
-    } catch (const std::out_of_range&) {
-        // Played without: reported below.
-    }
+    const audio::SoundPtr track = assets ? assets->findSound(MENU_MUSIC_ASSET) : nullptr;
     if (!music || !track) {
         runtime::Trace::line("Main menu: no menu music to play");
         return;
@@ -200,7 +182,6 @@ void MenuScene::loadCompleted(const ScenePtr& prevScene, bool showSetsPanel)
     placePanelsForSets(showSetsPanel);
 
     nlohmann::json* record = ensureLevelTables();
-    TalvoroGame::saveUserData();
 
     const std::weak_ptr<MenuScene> self = std::static_pointer_cast<MenuScene>(shared_from_this());
     const nlohmann::json noRecord = nlohmann::json::object();
@@ -253,7 +234,7 @@ void MenuScene::loadCompleted(const ScenePtr& prevScene, bool showSetsPanel)
         if (const SetRecord* first = Config::setData(Config::TUTORIAL_SET_VAL))
             backgroundSet = first->backgroundSet;
     }
-    if (TalvoroGame* root = rootObject(); root && !backgroundSet.empty())
+    if (BackgroundControl* root = rootObject(); root && !backgroundSet.empty())
         root->loadBackgroundSet(backgroundSet);
 }
 
@@ -329,28 +310,15 @@ void MenuScene::computeLayout()
 nlohmann::json* MenuScene::ensureLevelTables()
 {
     nlohmann::json* record = TalvoroGame::userData();
-    if (!record || !record->is_object())
-        return nullptr;
-    for (const char* table : {PlayerRecord::LEVEL_COMPLETED, PlayerRecord::LEVEL_PROGRESS}) {
-        if (!isObject(*record, table))
-            (*record)[table] = nlohmann::json::object();
-    }
-    return record;
+    // Saved only when a table had to be put in: opening the menu writes nothing otherwise.
+    if (PlayerRecord::ensureLevelTables(record))
+        TalvoroGame::saveUserData();
+    return record && record->is_object() ? record : nullptr;
 }
 
 unsigned MenuScene::completedInSet(const nlohmann::json& record, const std::string& setID)
 {
-    if (!isObject(record, PlayerRecord::LEVEL_COMPLETED))
-        return 0;
-    unsigned count = 0;
-    for (const auto& [key, value] : record[PlayerRecord::LEVEL_COMPLETED].items()) {
-        // Keys that are exactly "<set>_<anything without _>".
-        const std::size_t cut = key.find('_');
-        if (cut != std::string::npos && key.find('_', cut + 1) == std::string::npos && key.compare(0, cut, setID) == 0 &&
-            cut == setID.size())
-            ++count;
-    }
-    return count;
+    return PlayerRecord::completedInSet(&record, setID);
 }
 
 // --- Set rows ------------------------------------------------------------------------------------
@@ -667,7 +635,7 @@ void MenuScene::updateGameListing(const std::string& setID)
     if (mSelectedSetID == setID)
         return;
     mSelectedSetID = setID;
-    if (TalvoroGame* root = rootObject())
+    if (BackgroundControl* root = rootObject())
         root->loadBackgroundSet(set->backgroundSet);
     loadLevels(setID);
 }
@@ -692,12 +660,10 @@ void MenuScene::loadLevels(const std::string& setID)
     mLevelPageCount = static_cast<unsigned>(levelCount / LEVELS_PER_PAGE);
 
     const nlohmann::json* record = ensureLevelTables();
-    TalvoroGame::saveUserData();
     const nlohmann::json noRecord = nlohmann::json::object();
     const nlohmann::json& player = record ? *record : noRecord;
 
     const unsigned completed = completedInSet(player, setID);
-    const auto lastOpenPage = static_cast<int>(completed / LEVELS_PER_PAGE);
 
     mTotalPaginationWidth = mLevelPageCount > 0 ? DOT_WIDTH * mLevelPageCount + DOT_GAP * (mLevelPageCount - 1) : 0;
     mPaginationXValues.clear();
@@ -715,7 +681,7 @@ void MenuScene::loadLevels(const std::string& setID)
             openPlaces = OPEN_PLACES_PER_PAGE;
         const int column = i % LEVEL_COLUMNS;
         const int row = (i % LEVELS_PER_PAGE) / LEVEL_COLUMNS;
-        const bool pageOpen = p <= lastOpenPage;
+        const bool pageOpen = PlayerRecord::isPageOpen(completed, p);
 
         LevelPageListingPtr& page = mLevelPageObjects[p];
         if (!page) {
@@ -748,9 +714,10 @@ void MenuScene::loadLevels(const std::string& setID)
         std::string state;
         if (mShowTutorialFlow) {
             state = i == 0 ? LEVEL_UNSEEN : LEVEL_LOCKED;
-        } else if (tableHolds(player, PlayerRecord::LEVEL_COMPLETED, key)) {
+        } else if (const PlayerRecord::LevelState saved = PlayerRecord::levelState(&player, key);
+                   saved == PlayerRecord::LevelState::Completed) {
             state = LEVEL_COMPLETED;
-        } else if (tableHolds(player, PlayerRecord::LEVEL_PROGRESS, key)) {
+        } else if (saved == PlayerRecord::LevelState::Started) {
             state = LEVEL_STARTED;
             openPlaces = std::max(openPlaces - 1, 0);
         } else if (pageOpen && openPlaces > 0) {
@@ -786,7 +753,7 @@ void MenuScene::loadLevels(const std::string& setID)
     }
 
     for (const auto& [p, page] : mLevelPageObjects) {
-        if (p > lastOpenPage)
+        if (!PlayerRecord::isPageOpen(completed, p))
             page->addLockImage(std::to_string(completed) + "/" + std::to_string(LEVELS_PER_PAGE * p));
         page->flatten();
     }
@@ -841,12 +808,6 @@ void MenuScene::levelListingHandler(const display::TouchEvent& event, const Leve
         runtime::Trace::line("Main menu: no level screen to build");
         return;
     }
-    ui->hideMenu(HIDE_MENU_HALF_DURATION);
     LevelAssets::playEffect("menu_sound", MENU_SOUND_VOLUME);
-    const auto index = static_cast<unsigned>(i);
-    ScenePtr level = ui->sceneFactories().gameScene(*mSelectedSetID, index, *set);
-    scenes->transitionToScene(level, true, std::make_shared<SceneSlideTransition>("x", LEVEL_SLIDE_DURATION));
-    if (TalvoroGame* root = rootObject())
-        root->animateToBackgroundColor(static_cast<double>(index) / static_cast<double>(set->levels.size()),
-                                       LEVEL_SLIDE_DURATION);
+    ui->startLevel(*mSelectedSetID, static_cast<unsigned>(i), {});
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PlayerRecord.h"
+
 #include "Scenes/LevelListing.h"
 #include "Scenes/LevelPageListing.h"
 #include "Scenes/Scene.h"
@@ -38,7 +40,7 @@ public:
     static constexpr double SET_WIDTH_SPACING_PERCENT = 0.0875;
     static constexpr double TARGET_LEVEL_SCROLLER_HEIGHT = 716;
     static constexpr double TARGET_LEVEL_SCROLLER_PAGE_WIDTH = 550;
-    static constexpr int LEVELS_PER_PAGE = 16;
+    static constexpr int LEVELS_PER_PAGE = PlayerRecord::LEVELS_PER_PAGE;
     static constexpr int LEVEL_COLUMNS = 4;
     /// Never-played levels that a page opens at most.
     static constexpr int OPEN_PLACES_PER_PAGE = 8;

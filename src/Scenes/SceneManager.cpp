@@ -1,6 +1,6 @@
 #include "Scenes/SceneManager.h"
 
-#include "TalvoroGame.h"
+#include "Dialogs/DialogManager.h"
 
 #include <stdexcept>
 
@@ -10,12 +10,12 @@ void SceneManager::loadNewScene(const ScenePtr& scene, bool destroyPrev)
 {
     addChild(scene);
     if (mSceneStack.empty()) {
-        scene->internalLoad(this, TalvoroGame::dialogManager(), nullptr, false);
+        scene->internalLoad(this, mDialogManager.lock().get(), nullptr, false);
     } else {
         // Held here so that the old scene outlives its own destroy.
         const ScenePtr oldScene = mSceneStack.back();
         oldScene->internalPreUnload(scene);
-        scene->internalLoad(this, TalvoroGame::dialogManager(), oldScene, false);
+        scene->internalLoad(this, mDialogManager.lock().get(), oldScene, false);
         oldScene->internalUnload(scene);
         removeChild(oldScene);
         if (destroyPrev) {
@@ -38,7 +38,7 @@ void SceneManager::transitionToScene(const ScenePtr& scene, bool destroyPrev, co
     const ScenePtr oldScene = mSceneStack.back();
     addChild(scene);
     oldScene->internalPreUnload(scene);
-    scene->internalLoad(this, TalvoroGame::dialogManager(), oldScene, true);
+    scene->internalLoad(this, mDialogManager.lock().get(), oldScene, true);
     mActiveTransition = sceneTransition;
     oldScene->sceneTransitionStarting(false);
     scene->sceneTransitionStarting(true);

@@ -5,6 +5,8 @@
 
 #include "platform/display/Sprite.h"
 
+class DialogManager;
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +40,9 @@ public:
     void transitionToScene(const ScenePtr& scene, bool destroyPrev = true,
                            const SceneTransitionPtr& sceneTransition = nullptr);
 
+    /// The dialog manager every scene loaded from now on is handed (kept weakly; null: none).
+    void setDialogManager(const std::shared_ptr<DialogManager>& dialogManager) { mDialogManager = dialogManager; }
+
     /// The top of the stack, or null while the stack is empty.
     ScenePtr currentScene() const;
     /// Whether a transition runs: from the moment it is stored (after the new scene's `load`)
@@ -56,4 +61,5 @@ private:
 
     std::vector<ScenePtr> mSceneStack;
     SceneTransitionPtr mActiveTransition;
+    std::weak_ptr<DialogManager> mDialogManager;
 };

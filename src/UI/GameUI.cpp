@@ -1,6 +1,7 @@
 #include "UI/GameUI.h"
 
 #include "API/Config.h"
+#include "Pictures.h"
 #include "PlayerRecord.h"
 #include "Scenes/SceneManager.h"
 #include "Scenes/Transitions/SceneSlideTransition.h"
@@ -38,8 +39,8 @@ constexpr std::uint32_t COVER_COLOR = 0x000000;
 constexpr float COVER_ALPHA = 0.7f;
 
 constexpr const char* FONT = "Quicksand";
-constexpr const char* UI_ATLAS = "UI_Layer";
-constexpr const char* GAME_ATLAS = "Game_Layer";
+constexpr const char* UI_ATLAS = Pictures::UI_ATLAS;
+constexpr const char* GAME_ATLAS = Pictures::GAME_ATLAS;
 // The timer shows whole seconds up to this, then TIMER_OVERFLOW_TEXT.
 constexpr double TIMER_MAX_SHOWN = 999;
 constexpr const char* TIMER_OVERFLOW_TEXT = "999+";
@@ -52,14 +53,7 @@ constexpr double HIDE_MENU_HALF_DURATION = 0.8;
 
 display::TexturePtr picture(const char* atlasName, const std::string& name)
 {
-    assets::AssetManager* assets = TalvoroGame::assets();
-    if (!assets)
-        throw std::logic_error("GameUI::initialize needs the asset manager");
-    display::TextureAtlasPtr atlas = assets->getTextureAtlas(atlasName);
-    display::TexturePtr texture = atlas ? atlas->getTexture(name) : nullptr;
-    if (!texture)
-        throw std::runtime_error(std::string("GameUI: picture \"") + name + "\" is missing from " + atlasName);
-    return texture;
+    return Pictures::require(atlasName, name);
 }
 
 std::shared_ptr<S_UIButton> button(const char* atlasName, const std::string& up, const std::string& down = {})
@@ -96,8 +90,8 @@ void playEffect(const std::string& id, double volume)
         sfx->playSound(id, volume);
 }
 
-// The root object, for the background calls: the display is its child while the game runs.
-TalvoroGame* rootObject(const GameUI& ui) { return dynamic_cast<TalvoroGame*>(ui.parent()); }
+// The background, while the game runs.
+BackgroundControl* rootObject(const GameUI&) { return TalvoroGame::backgroundControl(); }
 
 } // namespace
 
@@ -444,6 +438,19 @@ bool GameUI::isMenuPanelMoving() const
     return menu && menu->isPanelMoving();
 }
 
+void GameUI::saveLevelProgress()
+{
+    if (LevelScreen* level = currentLevel())
+        level->saveProgress();
+}
+
+// The registry's accessor of the display as the root uses it: defined here, where the display's
+// class is complete, so the root's own file needs only the interface.
+HeadsUpDisplay* TalvoroGame::hud()
+{
+    return ui();
+}
+
 GameUI::LevelScreen* GameUI::currentLevel() const
 {
     const ScenePtr scene = mSceneManager ? mSceneManager->currentScene() : nullptr;
@@ -503,20 +510,29 @@ void GameUI::resumeClickHandler()
         return;
     const std::optional<PlayerRecord::LevelKey> key =
         PlayerRecord::parseLevelKey((*record)[PlayerRecord::LAST_LEVEL].get<std::string>());
-    const SetRecord* set = key ? Config::setData(key->setId) : nullptr;
-    if (!set || key->index < 0 || static_cast<std::size_t>(key->index) >= set->levels.size())
-        return;
-    if (!mFactories.gameScene || !mSceneManager) {
+    if (key && key->index >= 0 && !startLevel(key->setId, static_cast<unsigned>(key->index), {false, true}))
         runtime::Trace::line("Resume: no level screen to build");
-        return;
-    }
+}
 
-    hideMenu(HIDE_MENU_HALF_DURATION, GAME_MODE);
-    const auto index = static_cast<unsigned>(key->index);
-    mSceneManager->transitionToScene(mFactories.gameScene(key->setId, index, *set), true,
-                                     std::make_shared<SceneSlideTransition>("x", SCENE_SLIDE_DURATION));
-    if (TalvoroGame* root = rootObject(*this)) {
-        root->loadBackgroundSet(set->backgroundSet);
+bool GameUI::startLevel(const std::string& setID, unsigned index, const LevelStart& how)
+{
+    const SetRecord* set = Config::setData(setID);
+    if (!set || index >= set->levels.size() || !mFactories.gameScene || !mSceneManager)
+        return false;
+    slideToLevel(mFactories.gameScene(setID, index, *set), setID, index, how);
+    return true;
+}
+
+void GameUI::slideToLevel(const ScenePtr& level, const std::string& setID, unsigned index, const LevelStart& how)
+{
+    const SetRecord* set = Config::setData(setID);
+    if (!set || !level || !mSceneManager)
+        return;
+    hideMenu(HIDE_MENU_HALF_DURATION, GAME_MODE, true, !how.fromLevel);
+    mSceneManager->transitionToScene(level, true, std::make_shared<SceneSlideTransition>("x", SCENE_SLIDE_DURATION));
+    if (BackgroundControl* root = rootObject(*this)) {
+        if (how.loadBackground)
+            root->loadBackgroundSet(set->backgroundSet);
         root->animateToBackgroundColor(static_cast<double>(index) / static_cast<double>(set->levels.size()),
                                        SCENE_SLIDE_DURATION);
     }
@@ -531,7 +547,7 @@ void GameUI::gameMenuClickHandler()
     int toPage = -1;
     if (LevelScreen* level = currentLevel()) {
         toSet = level->setID();
-        toPage = static_cast<int>(level->levelIndex() / LEVELS_PER_PAGE);
+        toPage = PlayerRecord::pageOf(static_cast<int>(level->levelIndex()));
     }
     slideLeftToMainMenu(toSet, toPage);
 }
@@ -548,7 +564,7 @@ void GameUI::slideLeftToMainMenu(const std::optional<std::string>& toSet, int to
     } else {
         runtime::Trace::line("Back to the menu: no main menu to build");
     }
-    if (TalvoroGame* root = rootObject(*this))
+    if (BackgroundControl* root = rootObject(*this))
         root->animateToBackgroundColor(0, SCENE_SLIDE_DURATION);
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "PlayerRecord.h"
+
+#include "Dialogs/DialogManager.h"
 #include "Scenes/Scene.h"
+#include "UI/HeadsUpDisplay.h"
 
 #include "platform/animation/CancellationScope.h"
 #include "platform/animation/DelayedCall.h"
@@ -32,7 +36,7 @@ struct SetRecord;
 /// The level screen, the main menu and the two panels are reached through the small interfaces
 /// below, which those classes implement, and the two screens are built through `SceneFactories`,
 /// which the root installs.
-class GameUI : public display::Sprite {
+class GameUI : public display::Sprite, public DialogManager::Observer, public HeadsUpDisplay {
 public:
     /// No header mode yet (after construction).
     static constexpr int MODE_NULL = 0;
@@ -41,11 +45,9 @@ public:
     /// The game header is the one shown.
     static constexpr int GAME_MODE = 2;
     /// Sent to the display by the root whenever the hint count is set.
-    static inline const std::string HINTS_UPDATED_EVENT = "HINTS_UPDATED_EVENT";
+    static inline const std::string& HINTS_UPDATED_EVENT = PlayerRecord::HINTS_UPDATED_EVENT;
     /// The text of the loading cover.
     static inline const std::string LOADING_TEXT = "LOADING...";
-    /// Levels on one page of the main menu's level pages.
-    static constexpr int LEVELS_PER_PAGE = 16;
 
     /// What the display asks of the level screen; the level screen's scene class implements it,
     /// and a current scene that does counts as a level.
@@ -120,7 +122,7 @@ public:
     /// Builds the covers, both headers (hidden above the top edge) and the panels, listens to the
     /// frames and to `HINTS_UPDATED_EVENT`, and leaves the display invisible. Runs once (Play);
     /// a second call does nothing. Needs the atlases "UI_Layer" and "Game_Layer".
-    void initialize();
+    void initialize() override;
     /// Whether `initialize` has run.
     bool isInitialized() const { return mInitialized; }
 
@@ -141,6 +143,21 @@ public:
     /// Back to the main menu, opening on a set's level page when one is given. Saves a level's
     /// progress first. Callers refuse it while a scene transition runs.
     void slideLeftToMainMenu(const std::optional<std::string>& toSet = std::nullopt, int toPage = -1);
+
+    /// How a level is started.
+    struct LevelStart {
+        /// From another level: the game header stays.
+        bool fromLevel = false;
+        /// The set's background is loaded first (the menu has loaded it already).
+        bool loadBackground = false;
+    };
+    /// The one way into a level: level `index` of set `setID`, built by the scene factory, slides
+    /// in while the headers slide out, and the background tints to the level's place in its set.
+    /// The caller plays its button's sound first. Answers false (changing nothing) for a level
+    /// that does not exist or without a factory or scene stack.
+    bool startLevel(const std::string& setID, unsigned index, const LevelStart& how);
+    /// The same for a level screen built already (the next level after a win).
+    void slideToLevel(const ScenePtr& level, const std::string& setID, unsigned index, const LevelStart& how);
 
     /// Raises the darkening cover (counted).
     void enableOpaqueBackground();
@@ -163,15 +180,20 @@ public:
     bool timerStopped() const { return mTimerStopped; }
 
     /// The first dialog became active: the visible headers stop taking taps.
-    virtual void dialogActivating();
+    void dialogActivating() override;
     /// The last active dialog was removed: the visible headers take taps again.
-    virtual void dialogDeactivating();
+    void dialogDeactivating() override;
 
     /// The back key; answers whether the application should close.
-    bool backButtonHandler();
+    bool backButtonHandler() override;
     /// The game-service sign-in state changed: the settings panel's sign-in button follows it
     /// (nothing without panels).
     void setGoogleGamesLoginButtonState();
+
+    // --- HeadsUpDisplay --------------------------------------------------------------------
+    display::DisplayObjectPtr displayObject() override { return shared_from_this(); }
+    void hintsUpdated() override { dispatchEventWith(HINTS_UPDATED_EVENT); }
+    void saveLevelProgress() override;
 
     /// Whether the help or the settings panel is shown.
     bool panelsOpen() const;

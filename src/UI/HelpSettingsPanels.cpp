@@ -6,6 +6,7 @@
 #include "Dialogs/DialogManager.h"
 #include "Dialogs/ErrorDialog.h"
 #include "Dialogs/TutorialDialog.h"
+#include "Pictures.h"
 #include "PlayerRecord.h"
 #include "Scenes/SceneManager.h"
 #include "TalvoroGame.h"
@@ -309,7 +310,7 @@ void HelpSettingsPanels::buildHelpScroller()
         return page;
     };
     const auto addPicture = [](display::Sprite& page, const std::string& name) {
-        auto picture = std::make_shared<display::Image>(tutorialPicture(name));
+        auto picture = std::make_shared<display::Image>(Pictures::requireAny(name));
         picture->setX(PAGE_WIDTH / 2 - picture->width() / 2);
         page.addChild(picture);
         return picture;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PlayerRecord.h"
+
 #include "UI/GameUI.h"
 #include "UI/PanelServices.h"
 
@@ -24,9 +26,9 @@ class S_UIScrollContainer;
 class HelpSettingsPanels : public GameUI::Panels {
 public:
     /// The options the switches write, each a Boolean that defaults to true.
-    static inline const std::string SOUND_OPTION = "soundOption";
-    static inline const std::string MUSIC_OPTION = "musicOption";
-    static inline const std::string SHAKE_OPTION = "shakeOption";
+    static constexpr const char* SOUND_OPTION = PlayerRecord::SOUND_OPTION;
+    static constexpr const char* MUSIC_OPTION = PlayerRecord::MUSIC_OPTION;
+    static constexpr const char* SHAKE_OPTION = PlayerRecord::SHAKE_OPTION;
 
     static inline const std::string CLEAR_DATA_QUESTION =
         "Are you sure you want to clear all local user data?\nYou cannot undo this.";

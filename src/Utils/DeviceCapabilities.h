@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/Application.h"
+
 /// Static facts about the device the game runs on. Start-up fills them: the screen density from
 /// the runtime, the Kindle and NOOK Color flags from Android's device-properties answer (until
 /// it arrives they are false).
@@ -31,7 +33,7 @@ public:
     }
 
     /// The density assumed until start-up has asked the runtime (the runtime's own fallback).
-    static constexpr int DEFAULT_DPI = 160;
+    static constexpr int DEFAULT_DPI = runtime::Application::DEFAULT_DPI;
 
 private:
     static inline int mDpi = DEFAULT_DPI;

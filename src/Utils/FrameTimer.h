@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Utils/Time.h"
 #include "platform/display/EventDispatcher.h"
 
 #include <memory>
@@ -8,7 +9,7 @@
 /// Counts a delay in seconds on the frame clock (`Time`) and announces each expiry as an event:
 /// `TIMER` at every expiry, then `TIMER_COMPLETE` after the last one, when the timer pauses. At
 /// most one expiry a frame; the time beyond the delay is dropped.
-class FrameTimer : public display::EventDispatcher {
+class FrameTimer : public display::EventDispatcher, public Time::Timer {
 public:
     /// One expiry.
     static inline const std::string TIMER = "frame_timer";
@@ -49,7 +50,9 @@ public:
 
     /// Moves the timer on by a frame of `seconds` (the frame clock calls it). The first frame
     /// after `start` counts only the time since `start` when that is shorter.
-    void advance(double seconds);
+    void advance(double seconds) override;
+    /// Started and not paused.
+    bool counting() const override { return mRunning && !mPaused; }
 
 private:
     bool mRunning = false;

@@ -1,6 +1,5 @@
 #include "Utils/Time.h"
 
-#include "Utils/FrameTimer.h"
 #include "platform/runtime/Application.h"
 
 #include <algorithm>
@@ -55,7 +54,7 @@ void Time::frame()
     for (const Registration& registration : snapshot) {
         const bool registered = std::any_of(mTimers.begin(), mTimers.end(),
                                             [&](const Registration& r) { return r.id == registration.id; });
-        if (registered && registration.timer->running() && !registration.timer->paused())
+        if (registered && registration.timer->counting())
             registration.timer->advance(mDeltaTime);
     }
 }
@@ -73,9 +72,9 @@ void Time::reset()
     mTimers.clear();
 }
 
-void Time::addTimer(FrameTimer* timer) { mTimers.push_back({mNextRegistration++, timer}); }
+void Time::addTimer(Timer* timer) { mTimers.push_back({mNextRegistration++, timer}); }
 
-bool Time::removeTimer(FrameTimer* timer)
+bool Time::removeTimer(Timer* timer)
 {
     const auto found = std::find_if(mTimers.begin(), mTimers.end(), [&](const Registration& r) { return r.timer == timer; });
     if (found == mTimers.end())

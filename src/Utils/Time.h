@@ -11,12 +11,20 @@ namespace runtime {
 class Application;
 }
 
-class FrameTimer;
-
 /// Clock texts, and the frame clock that measures the time between the runtime's frames and
 /// advances the running frame timers. Static only.
 class Time {
 public:
+    /// What the frame clock moves on every frame (`FrameTimer` is the one kind).
+    class Timer {
+    public:
+        virtual ~Timer() = default;
+        /// Whether the timer counts this frame (started and not paused).
+        virtual bool counting() const = 0;
+        /// Moves the timer on by a frame of `seconds`.
+        virtual void advance(double seconds) = 0;
+    };
+
     Time() = delete;
 
     /// Whole seconds as hours ":" minutes ":" seconds (or hours ":" minutes), each at least two
@@ -47,15 +55,15 @@ public:
     static double seconds() { return milliseconds() / 1000; }
 
     /// Adds a registration of the timer (`FrameTimer` alone calls it).
-    static void addTimer(FrameTimer* timer);
+    static void addTimer(Timer* timer);
     /// Removes the timer's first registration; false when it had none (`FrameTimer` alone
     /// calls it).
-    static bool removeTimer(FrameTimer* timer);
+    static bool removeTimer(Timer* timer);
 
 private:
     struct Registration {
         std::uint64_t id;
-        FrameTimer* timer;
+        Timer* timer;
     };
 
     static inline std::function<double()> mClock;

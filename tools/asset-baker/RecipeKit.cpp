@@ -23,7 +23,7 @@ Rgba paletteColour(const std::string& name) {
     return Rgba::hex(it->second);
 }
 
-Rgba specColour(const PictureEntry& entry, const std::string& fallback) {
+Rgba entryColour(const PictureEntry& entry, const std::string& fallback) {
     return paletteColour(entry.option("color", fallback));
 }
 

@@ -22,7 +22,7 @@ struct Face {
 /// Named colours of the look; the table's color= option takes these names or #RRGGBB.
 Rgba paletteColour(const std::string& name);
 /// The entry's color option (or fallback) resolved through the palette.
-Rgba specColour(const PictureEntry& entry, const std::string& fallback);
+Rgba entryColour(const PictureEntry& entry, const std::string& fallback);
 
 /// Geometry of a raised plate: a rounded face over a darker lip, with a soft shadow below.
 struct PlateStyle {

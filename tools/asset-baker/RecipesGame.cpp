@@ -86,7 +86,7 @@ void recipeHalo(cairo_t* cr, const PictureEntry& entry) {
 // Victory banner: a magenta plate with "Solved!" in the part above the stats plate.
 void recipeVictoryBanner(cairo_t* cr, const PictureEntry& entry) {
     double w = entry.width, h = entry.height;
-    Rgba colour = specColour(entry, "magenta");
+    Rgba colour = entryColour(entry, "magenta");
     for (int i = 0; i < 2; ++i) {
         double dir = i == 0 ? 1 : -1;
         double x0 = i == 0 ? 2 : w - 2;
@@ -141,7 +141,7 @@ void recipeTimer(cairo_t* cr, const PictureEntry& entry) {
 // One set row: a slate plate under white texts.
 void recipeSetRow(cairo_t* cr, const PictureEntry& entry) {
     double w = entry.width, h = entry.height;
-    Rgba colour = specColour(entry, "#3A4766");
+    Rgba colour = entryColour(entry, "#3A4766");
     softShadow(cr, entry.width, entry.height, [&](cairo_t* c) { roundedRect(c, 3, 5, w - 6, h - 8, 24); }, 6, 0, 2,
                Rgba{0, 0, 0, 0.4});
     fillRoundedRect(cr, 3, 3, w - 6, h - 8, 24, colour.shade(0.2));
@@ -198,7 +198,7 @@ void recipeWhite(cairo_t* cr, const PictureEntry&) {
 // More-games row: caption at the top, a darker band for the two game icons below.
 void recipeMoreGames(cairo_t* cr, const PictureEntry& entry) {
     double w = entry.width, h = entry.height;
-    Rgba colour = specColour(entry, "teal");
+    Rgba colour = entryColour(entry, "teal");
     PlateStyle style{.margin = 3, .lip = 6, .bottom = 3, .radius = 26};
     Face face = raisedPlate(cr, entry.width, entry.height, colour, style);
     // The game puts its two icons at y = h - 106 .. h - 10; the well sits behind them.
@@ -212,7 +212,7 @@ void recipeMoreGames(cairo_t* cr, const PictureEntry& entry) {
 void recipeGameIcon(cairo_t* cr, const PictureEntry& entry) {
     double w = entry.width, h = entry.height;
     std::string motif = entry.option("motif");
-    Rgba colour = specColour(entry, "sky");
+    Rgba colour = entryColour(entry, "sky");
     roundedRect(cr, 2, 2, w - 4, h - 4, 22);
     setVerticalGradient(cr, 0, colour.shade(0.2), h, colour.shade(-0.15));
     cairo_fill(cr);
@@ -274,7 +274,7 @@ void recipeGameIcon(cairo_t* cr, const PictureEntry& entry) {
 // Level buttons: a raised tile; the padlock of a locked level sits in a corner so that the number
 // stays readable in the middle.
 void recipeLevelButton(cairo_t* cr, const PictureEntry& entry) {
-    Rgba colour = specColour(entry, "blue");
+    Rgba colour = entryColour(entry, "blue");
     PlateStyle style{.margin = 3, .lip = 8, .bottom = 4, .radius = 22};
     Face face = raisedPlate(cr, entry.width, entry.height, colour, style);
     std::string mark = entry.option("mark");

@@ -74,7 +74,7 @@ void recipeInset(cairo_t* cr, const PictureEntry& entry) {
 // Heading piece: a title on a tab, an optional line of text below it.
 void recipeHeading(cairo_t* cr, const PictureEntry& entry) {
     double w = entry.width, h = entry.height;
-    Rgba colour = specColour(entry, "purple");
+    Rgba colour = entryColour(entry, "purple");
     std::string title = entry.option("label");
     std::string sub = entry.option("sub");
     double tabH = sub.empty() ? h - 16 : 70;

@@ -23,7 +23,7 @@ const Rgba HEADER = Rgba::hex(0x2A3040);
 
 // A raised plate with an optional icon on the left and a baked label.
 void recipeButton(cairo_t* cr, const PictureEntry& entry) {
-    Rgba colour = specColour(entry, "blue");
+    Rgba colour = entryColour(entry, "blue");
     Face face = raisedPlate(cr, entry.width, entry.height, colour, plateOf(entry));
     std::string text = entry.option("label");
     if (entry.options.count("icon")) {
@@ -58,7 +58,7 @@ void recipeMenuButton(cairo_t* cr, const PictureEntry& entry) {
     double textW = textWidth(cr, entry.option("label"), 30);
     double total = iconSize + 8 + textW;
     double left = f.cx() - total / 2;
-    Rgba accent = specColour(entry, "gold");
+    Rgba accent = entryColour(entry, "gold");
     drawIcon(cr, icon, left + iconSize / 2, f.cy(), iconSize, pressed ? accent.shade(-0.2) : accent,
              face);
     textLine(cr, entry.option("label"), left + iconSize + 8, f.cy(), 30,
@@ -153,7 +153,7 @@ void recipeDialogFrame(cairo_t* cr, const PictureEntry& entry) {
 // A title on a coloured ribbon (the credits header).
 void recipeRibbon(cairo_t* cr, const PictureEntry& entry) {
     double w = entry.width, h = entry.height;
-    Rgba colour = specColour(entry, "purple");
+    Rgba colour = entryColour(entry, "purple");
     double tail = 40;
     // Tails behind the band.
     for (int side = 0; side < 2; ++side) {
@@ -196,7 +196,7 @@ void recipeMakerLogo(cairo_t* cr, const PictureEntry& entry) {
 
 // Reward toast: a saturated plate with an icon disc on the left; the text is drawn at run time.
 void recipeToast(cairo_t* cr, const PictureEntry& entry) {
-    Rgba colour = specColour(entry, "purple");
+    Rgba colour = entryColour(entry, "purple");
     PlateStyle style{.margin = 6, .lip = 8, .bottom = 8, .radius = 30};
     Face face = raisedPlate(cr, entry.width, entry.height, colour, style);
     double discX = entry.number("iconx", 70);
@@ -213,7 +213,7 @@ void recipeToast(cairo_t* cr, const PictureEntry& entry) {
 
 // Share row buttons: a white icon on a coloured disc on the left and the label on the right.
 void recipeShare(cairo_t* cr, const PictureEntry& entry) {
-    Rgba colour = specColour(entry, "blue");
+    Rgba colour = entryColour(entry, "blue");
     PlateStyle style{.radius = 26};
     Face face = raisedPlate(cr, entry.width, entry.height, colour, style);
     double discX = face.x + 14 + 36;
@@ -227,7 +227,7 @@ void recipeShare(cairo_t* cr, const PictureEntry& entry) {
 // Round back button with a white arrow; the same art goes into both atlases.
 void recipeBackArrow(cairo_t* cr, const PictureEntry& entry) {
     double w = entry.width, h = entry.height;
-    Rgba colour = specColour(entry, "orange");
+    Rgba colour = entryColour(entry, "orange");
     double r = w / 2 - 4;
     softShadow(cr, entry.width, entry.height, [&](cairo_t* c) { circle(c, w / 2, h / 2 + 1, r); }, 5, 0, 2,
                Rgba{0, 0, 0, 0.4});

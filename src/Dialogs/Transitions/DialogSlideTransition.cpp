@@ -1,7 +1,7 @@
 #include "Dialogs/Transitions/DialogSlideTransition.h"
 
 #include "Dialogs/Dialog.h"
-#include "TalvoroGame.h"
+#include "Scenes/ScreenContext.h"
 
 #include "platform/display/DisplayHost.h"
 
@@ -16,7 +16,7 @@ void DialogSlideTransition::startTransition(const std::shared_ptr<Dialog>& dialo
     DialogTransition::startTransition(dialog, std::move(onCompleted));
 
     const bool horizontal = mAxis == "x";
-    const float distance = static_cast<float>(horizontal ? TalvoroGame::stageWidth() : TalvoroGame::stageHeight());
+    const float distance = static_cast<float>(horizontal ? ScreenContext::stageWidth() : ScreenContext::stageHeight());
     Dialog* target = dialog.get();
     if (horizontal)
         target->setX(mFromNegative ? -distance : distance);

@@ -1,7 +1,7 @@
 #include "Scenes/Transitions/SceneSlideTransition.h"
 
 #include "Scenes/Scene.h"
-#include "TalvoroGame.h"
+#include "Scenes/ScreenContext.h"
 
 #include "platform/display/DisplayHost.h"
 
@@ -21,7 +21,7 @@ void SceneSlideTransition::startTransition(const std::shared_ptr<Scene>& prevSce
     mNewScene = newScene;
 
     const bool horizontal = mAxis == "x";
-    const float distance = static_cast<float>(horizontal ? TalvoroGame::stageWidth() : TalvoroGame::stageHeight());
+    const float distance = static_cast<float>(horizontal ? ScreenContext::stageWidth() : ScreenContext::stageHeight());
     const float start = mFromNegative ? -distance : distance;
     Scene* scene = newScene.get();
     if (horizontal)
@@ -60,9 +60,9 @@ void SceneSlideTransition::transitionOnUpdate()
         return;
     const float sign = mFromNegative ? 1.0f : -1.0f;
     if (mAxis == "x")
-        mOldScene->setX(mNewScene->x() + sign * static_cast<float>(TalvoroGame::stageWidth()));
+        mOldScene->setX(mNewScene->x() + sign * static_cast<float>(ScreenContext::stageWidth()));
     else if (mAxis == "y")
-        mOldScene->setY(mNewScene->y() + sign * static_cast<float>(TalvoroGame::stageHeight()));
+        mOldScene->setY(mNewScene->y() + sign * static_cast<float>(ScreenContext::stageHeight()));
 }
 
 void SceneSlideTransition::transitionOnCompleted()

@@ -1,7 +1,6 @@
 #include "UI/widgets/ProgressBar.h"
 
-#include "TalvoroGame.h"
-#include "Utils/ContextSaver.h"
+#include "Scenes/ScreenContext.h"
 
 #include "platform/display/PixelImage.h"
 
@@ -9,7 +8,7 @@
 
 ProgressBar::ProgressBar(int width, int height)
 {
-    const float scale = TalvoroGame::contentScaleFactor();
+    const float scale = ScreenContext::contentScaleFactor();
     const float padding = static_cast<float>(height) * 0.2f;
     const float pixelWidth = static_cast<float>(width) * scale;
     const float pixelHeight = static_cast<float>(height) * scale;
@@ -18,8 +17,7 @@ ProgressBar::ProgressBar(int width, int height)
     display::PixelImage pixels(static_cast<int>(pixelWidth), static_cast<int>(pixelHeight));
     pixels.fillRoundedRect(0, 0, pixelWidth, pixelHeight, corner, corner, 0x000000, 0.5f);
     mTexture = display::Texture::fromPixels(pixels, scale);
-    if (ContextSaver* saver = TalvoroGame::contextSaver())
-        saver->setBitmapDataRestore(mTexture, TEXTURE_ID, std::move(pixels));
+    ScreenContext::keepForRestore(mTexture, TEXTURE_ID, std::move(pixels));
 
     mBackground = std::make_shared<display::Image>(mTexture);
     addChild(mBackground);
@@ -47,8 +45,7 @@ void ProgressBar::dispose()
 {
     mBar->removeFromParent(true);
     mBackground->removeFromParent(true);
-    if (ContextSaver* saver = TalvoroGame::contextSaver())
-        saver->clearBitmapDataRestore(TEXTURE_ID, mTexture);
+    ScreenContext::forgetForRestore(TEXTURE_ID, mTexture);
     // Released here too: where the registry does nothing (no lost-context handling) it keeps no
     // pixels and releases nothing, and a second release is harmless.
     mTexture->dispose();

@@ -2,10 +2,9 @@
 // drag, how the content follows with elastic edges, and what the release does.
 #include "UI/widgets/S_UIScrollContainer.h"
 
-#include "TalvoroGame.h"
+#include "Scenes/ScreenContext.h"
 #include "UI/widgets/Rounding.h"
 #include "UI/widgets/ScrollGlide.h"
-#include "Utils/DeviceCapabilities.h"
 
 #include "platform/display/Event.h"
 #include "platform/display/Stage.h"
@@ -86,7 +85,7 @@ void S_UIScrollContainer::onTouch(const display::TouchEvent& event)
         mIsDraggingVertically = false;
 
     mTouchPointID = static_cast<int>(touch->id());
-    mVelocity.reset(TalvoroGame::millis(), location.x, location.y);
+    mVelocity.reset(ScreenContext::millis(), location.x, location.y);
     mStartTouchX = mCurrentTouchX = location.x;
     mStartTouchY = mCurrentTouchY = location.y;
     mStartHorizontalScrollPosition = mHorizontalScrollPosition;
@@ -121,9 +120,8 @@ void S_UIScrollContainer::onStageTouch(const display::TouchEvent& event)
  * so the threshold stays a finite distance. */
 double S_UIScrollContainer::unitsPerInch() const
 {
-    const int reported = DeviceCapabilities::dpi();
-    const double dpi = reported > 0 ? reported : DeviceCapabilities::DEFAULT_DPI;
-    const float scale = TalvoroGame::contentScaleFactor();
+    const double dpi = ScreenContext::dpi();
+    const float scale = ScreenContext::contentScaleFactor();
     return dpi / (scale > 0 ? scale : 1.0);
 }
 
@@ -131,7 +129,7 @@ void S_UIScrollContainer::onFrame()
 {
     if (mTouchPointID == -1)
         return;
-    mVelocity.sample(TalvoroGame::millis(), mCurrentTouchX, mCurrentTouchY);
+    mVelocity.sample(ScreenContext::millis(), mCurrentTouchX, mCurrentTouchY);
 
     const double perInch = unitsPerInch();
     const double distanceX = std::abs(mCurrentTouchX - mStartTouchX) / perInch;

@@ -210,6 +210,7 @@ TEST_F(GoogleGamesTest, SignOutIsRememberedForTheNextStart)
     TalvoroGame::googleGamesLogout([&](bool ok) { answers.push_back(ok); });
     EXPECT_EQ(answers, std::vector<bool>{true});
     EXPECT_FALSE(game->fakes.playGames->signedIn);
+    game->driver().runFrames(1); // saves land at the end of the frame
     EXPECT_EQ(storedRecord().value(TalvoroGame::ATTEMPT_GOOGLE_GAMES_LOGIN, json()), false);
 
     // The next start of the same device makes the client and does not sign in.

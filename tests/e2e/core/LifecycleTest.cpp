@@ -341,6 +341,71 @@ TEST_F(LifecycleTest, AndroidBackKeyLeavesTheLevelForTheMenuAndTheMenuForTheSyst
     EXPECT_EQ(storedProgress(), progress) << "the level's progress is as the menu left it";
 }
 
+// Saves asked for within a frame are written once, at its end; suspend and exit write what is
+// pending at once, also a one-shot flag that waits for the next write.
+TEST_F(LifecycleTest, PendingSavesReachTheDiskAtTheFrameEndSuspendAndExit)
+{
+    enum class Then { FrameEnd, Suspend, Exit };
+    struct Case {
+        const char* name;
+        Then then;
+    };
+    for (const Case c : {Case{"frame end", Then::FrameEnd}, Case{"suspend", Then::Suspend}, Case{"exit", Then::Exit}}) {
+        SCOPED_TRACE(c.name);
+        LocalStorage::reset();
+        DeviceCapabilities::reset();
+        headless::TempDir data{"lifecycle-saves"};
+        game = std::make_unique<Game>("android", data.path());
+        ASSERT_TRUE(game->runToPlay());
+        game->tapPlay();
+        ASSERT_FALSE(TalvoroGame::savePending());
+
+        json& record = *TalvoroGame::userData();
+        record["hints"] = 11;
+        TalvoroGame::saveUserData();
+        record["hints"] = 12;
+        TalvoroGame::saveUserData();
+        TalvoroGame::logOneShotEvent("onboard_pending_check");
+        EXPECT_TRUE(TalvoroGame::savePending());
+        EXPECT_EQ(storedFile()["userData"]["hints"], PlayerRecord::DEFAULT_HINTS) << "nothing written inside the frame";
+
+        switch (c.then) {
+        case Then::FrameEnd:
+            game->driver().runFrames(1);
+            break;
+        case Then::Suspend:
+            game->root()->onSuspend();
+            break;
+        case Then::Exit:
+            game->root()->onExit();
+            break;
+        }
+        EXPECT_FALSE(TalvoroGame::savePending());
+        const json stored = storedFile()["userData"];
+        EXPECT_EQ(stored["hints"], 12);
+        EXPECT_EQ(stored["onboard_pending_check"], true);
+        game.reset();
+    }
+}
+
+// A save that changes nothing asks for no write; a flag alone waits for the next one.
+TEST_F(LifecycleTest, UnchangedSavesAndOneShotFlagsAloneWriteNothing)
+{
+    game = std::make_unique<Game>("android", dir.path());
+    ASSERT_TRUE(game->runToPlay());
+    game->tapPlay();
+    TalvoroGame::saveUserData(); // the flags of the start ride with this one
+    game->driver().runFrames(1);
+    const auto written = std::filesystem::last_write_time(LocalStorage::filePath());
+    const json before = storedFile();
+    TalvoroGame::saveUserData();
+    TalvoroGame::logOneShotEvent("onboard_pending_check");
+    EXPECT_FALSE(TalvoroGame::savePending());
+    game->driver().runFrames(2);
+    EXPECT_EQ(storedFile(), before);
+    EXPECT_EQ(std::filesystem::last_write_time(LocalStorage::filePath()), written);
+}
+
 // The back key before the main menu exists closes the application, and nothing is written while
 // the storage file is not loaded.
 TEST_F(LifecycleTest, BackKeyBeforeTheMenuClosesTheApplication)

@@ -155,6 +155,20 @@ TEST_F(StartupTest, FirstRunGoesFromSplashThroughLoadingAndPlayToTheFirstBackgro
         EXPECT_EQ(record.at(table), json::object()) << table;
 }
 
+// The screens reach the background through the registry, from Play on, and only while the root
+// that runs it exists.
+TEST_F(StartupTest, TheBackgroundIsHandedOutFromPlayOnWhileTheRootLives)
+{
+    {
+        Game game("desktop", mDir.path());
+        ASSERT_TRUE(game.runToPlay());
+        EXPECT_EQ(TalvoroGame::backgroundControl(), nullptr) << "no background before Play";
+        game.tapPlay();
+        EXPECT_EQ(TalvoroGame::backgroundControl(), static_cast<BackgroundControl*>(game.root()));
+    }
+    EXPECT_EQ(TalvoroGame::backgroundControl(), nullptr);
+}
+
 // Android asks for the device's properties; the splash stays up until they are known, so the
 // stage height and the push registration can take a Kindle into account.
 TEST_F(StartupTest, AndroidSplashWaitsForTheDevicePropertiesAnswer)
@@ -305,6 +319,8 @@ TEST_F(StartupTest, DamagedStorageFilesStillStartTheGameAndKeepWhatCanBeKept)
         if (c.damaged) {
             EXPECT_EQ(readFile(aside[0]), c.bytes) << "the damaged bytes are kept as they were";
         }
+        // One-shot flags ride with the next write; a suspend writes everything pending.
+        game.root()->onSuspend();
         const std::string now = readFile(file);
         ASSERT_TRUE(json::accept(now)) << now;
         EXPECT_EQ(json::parse(now).at("userData"), record);
@@ -344,6 +360,8 @@ TEST_F(StartupTest, WildStoredNumbersStartTheGameWithSaneFigures)
         ASSERT_NE(TalvoroGame::ui(), nullptr);
         EXPECT_EQ(TalvoroGame::ui()->hintsText()->text(), c.hintsShown);
 
+        // Saves wait for the end of a frame; suspend writes what is pending.
+        game.root()->onSuspend();
         const json written = json::parse(readFile(file)).at("userData");
         EXPECT_EQ(written, *TalvoroGame::userData());
         const PlayerRecord::Repair again = PlayerRecord::repair(written);

@@ -125,6 +125,31 @@ TEST(AssetManager, MissingAssetIsAnErrorThatNamesIt)
     EXPECT_THROW(manager.getXml("FontXml"), std::out_of_range);
 }
 
+// The look-ups that may miss answer null or false, for each kind, without throwing.
+TEST(AssetManager, FindAndHasAnswerWhatIsThereAndNullForWhatIsNot)
+{
+    Pack pack;
+    audio::SilentDevice audio;
+    AssetManager manager(&audio);
+    manager.enqueue(pack.files);
+    loadAll(manager, 0);
+    EXPECT_EQ(manager.findTexture("Single"), manager.getTexture("Single"));
+    EXPECT_EQ(manager.findTexture("button"), manager.getTextureAtlas("Sheet")->getTexture("button"));
+    EXPECT_EQ(manager.findTextureAtlas("Sheet"), manager.getTextureAtlas("Sheet"));
+    EXPECT_EQ(manager.findPicture("Sheet", "button"), manager.getTexture("button"));
+    EXPECT_EQ(manager.findSound("Click"), manager.getSound("Click"));
+    EXPECT_TRUE(manager.hasTextureAtlas("Sheet"));
+    EXPECT_TRUE(manager.hasSound("Click"));
+
+    EXPECT_EQ(manager.findTexture("PlayBtn"), nullptr);
+    EXPECT_EQ(manager.findTextureAtlas("Single"), nullptr) << "a single picture is no atlas";
+    EXPECT_EQ(manager.findPicture("Sheet", "PlayBtn"), nullptr);
+    EXPECT_EQ(manager.findPicture("UI_Layer", "button"), nullptr) << "the region of another atlas";
+    EXPECT_EQ(manager.findSound("victory"), nullptr);
+    EXPECT_FALSE(manager.hasTextureAtlas("UI_Layer"));
+    EXPECT_FALSE(manager.hasSound("Single"));
+}
+
 struct BadFile {
     const char* what;
     std::string name;

@@ -4,6 +4,7 @@
 #include "../framework/FrameworkFixture.h"
 
 #include "Dialogs/DialogManager.h"
+#include "GameServices.h"
 #include "EmbeddedAssets.h"
 #include "FakeServices.h"
 #include "GameStorage.h"

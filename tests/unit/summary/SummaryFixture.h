@@ -3,6 +3,7 @@
 #include "../dialogs/DialogFixture.h"
 
 #include "FakeServices.h"
+#include "GameServices.h"
 #include "GameStorage.h"
 #include "HeadlessApp.h"
 #include "TestSettings.h"
