@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Application.h"
 #include "platform/runtime/FingerEvent.h"
+#include "platform/runtime/Trace.h"
 
 namespace display {
 
@@ -107,6 +108,9 @@ void DisplayHost::draw(SDL_Renderer* target)
     (void)target; // the renderer was made with the application's SDL renderer
     const float scale = contentScaleFactor();
     mRenderer.render(*mStage, Matrix{scale, 0, 0, scale, 0, 0});
+    if (runtime::Trace::enabled())
+        runtime::Trace::line("Display: " + std::to_string(mRenderer.drawCalls()) + " draw calls, " +
+                             std::to_string(mRenderer.quadCount()) + " quads");
 }
 
 } // namespace display
