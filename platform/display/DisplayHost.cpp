@@ -17,6 +17,8 @@ DisplayHost::DisplayHost(runtime::Application& app, float stageWidth, float stag
     mListenerIds.push_back(mApp.onDeactivate([this] { mStage->touchProcessor().cancelAll(); }));
     mListenerIds.push_back(mApp.onRenderReset([this] { mRenderer.handleDeviceReset(); }));
     mApp.setDrawHandler([this](SDL_Renderer* target) { draw(target); });
+    mApp.setRedrawQuery([this] { return ChangeMark::count() != mDrawnChanges; });
+    mApp.setIdleQuery([this] { return isIdle(); });
 }
 
 DisplayHost::~DisplayHost()
@@ -24,6 +26,8 @@ DisplayHost::~DisplayHost()
     for (std::uint64_t id : mListenerIds)
         mApp.removeListener(id);
     mApp.setDrawHandler({});
+    mApp.setRedrawQuery({});
+    mApp.setIdleQuery({});
     mJuggler.purge();
     mStage->dispose();
     if (sCurrent == this)
@@ -38,7 +42,20 @@ void DisplayHost::onRootCreated(std::function<void(DisplayObject& root)> listene
         mRootListeners.push_back(std::move(listener));
 }
 
-void DisplayHost::start() { mStarted = true; }
+void DisplayHost::start()
+{
+    if (!mStarted)
+        ChangeMark::raise();
+    mStarted = true;
+}
+
+bool DisplayHost::isIdle() const
+{
+    // Before the root exists the next frame makes it.
+    if (!mRoot)
+        return false;
+    return !mStarted || (mJuggler.size() == 0 && mStage->frameListenersHere() == 0);
+}
 bool DisplayHost::hasVirtualClock() const { return mApp.isHeadless(); }
 void DisplayHost::stop() { mStarted = false; }
 
@@ -108,6 +125,8 @@ void DisplayHost::draw(SDL_Renderer* target)
     (void)target; // the renderer was made with the application's SDL renderer
     const float scale = contentScaleFactor();
     mRenderer.render(*mStage, Matrix{scale, 0, 0, scale, 0, 0});
+    // Taken after drawing: what drawing itself moved (corners that follow bodies) is drawn.
+    mDrawnChanges = ChangeMark::count();
     if (runtime::Trace::enabled())
         runtime::Trace::line("Display: " + std::to_string(mRenderer.drawCalls()) + " draw calls, " +
                              std::to_string(mRenderer.quadCount()) + " quads");

@@ -1,3 +1,4 @@
+#include "platform/display/ChangeMark.h"
 #include "platform/display/Texture.h"
 
 #include <SDL_image.h>
@@ -64,6 +65,7 @@ void Texture::upload(const PixelImage& pixels)
     r->mNativeHeight = pixels.height();
     r->mRegion = {0, 0, pixels.width() / r->mScale, pixels.height() / r->mScale};
     r->mNeedsUpload = true;
+    ChangeMark::raise();
 }
 
 void Texture::dispose()
