@@ -23,7 +23,10 @@ std::shared_ptr<Texture> Texture::fromEncoded(std::span<const unsigned char> byt
     texture->mScale = scale > 0 ? scale : 1;
     texture->mEncoded = bytes;
     texture->mName = name;
+    // Decoded once now, so a broken picture fails while loading; the pixels are decoded again
+    // when the texture is first drawn, and the renderer's copy is then the only one.
     texture->decode();
+    texture->mPixels.release();
     return texture;
 }
 
