@@ -72,10 +72,11 @@ public:
         mApp.reset();
     }
 
-    /// One runtime frame and one walk of the display list.
-    void frame()
+    /// One runtime frame (events, "enterFrame", physics, tweens).
+    void logic() { mDriver->runFrames(1); }
+    /// One walk of the display list, batched as for drawing.
+    void walk()
     {
-        mDriver->runFrames(1);
         display::DisplayHost* host = display::DisplayHost::current();
         const float scale = host->contentScaleFactor();
         mWalker.render(host->stage(), display::Matrix{scale, 0, 0, scale, 0, 0});
@@ -179,13 +180,21 @@ void levelFrameAgainstRawStep(benchmark::State& state, const std::string& set, u
     using Clock = std::chrono::steady_clock;
     double frameSeconds = 0;
     double stepSeconds = 0;
+    double walkSeconds = 0;
     long long frames = 0;
     int awakeBodies = 0;
     for (auto _ : state) {
         // Frames and raw steps alternate in short runs, so both see the same machine.
         const auto a = Clock::now();
-        for (int i = 0; i < 30; ++i)
-            run.frame();
+        double walking = 0;
+        for (int i = 0; i < 30; ++i) {
+            run.logic();
+            const auto w = Clock::now();
+            run.walk();
+            walking += std::chrono::duration<double>(Clock::now() - w).count();
+        }
+        const auto b = Clock::now();
+        walkSeconds += walking;
         // The copy starts each run where the level's world stands: positions, speeds, sleep.
         int awake = 0;
         for (const auto& [original, copy] : twin) {
@@ -196,14 +205,14 @@ void levelFrameAgainstRawStep(benchmark::State& state, const std::string& set, u
             awake += original->IsAwake() ? 1 : 0;
         }
         awakeBodies = awake;
-        const auto b = Clock::now();
+        const auto b2 = Clock::now();
         for (int i = 0; i < 30; ++i) {
             raw->Step(step, 10, 10);
             raw->ClearForces();
         }
         const auto c = Clock::now();
         frameSeconds += std::chrono::duration<double>(b - a).count();
-        stepSeconds += std::chrono::duration<double>(c - b).count();
+        stepSeconds += std::chrono::duration<double>(c - b2).count();
         frames += 30;
     }
     const double frameUs = frameSeconds / static_cast<double>(frames) * 1e6;
@@ -211,6 +220,7 @@ void levelFrameAgainstRawStep(benchmark::State& state, const std::string& set, u
     state.counters["frame_us"] = frameUs;
     state.counters["raw_step_us"] = stepUs;
     state.counters["frame_vs_step"] = frameUs / stepUs;
+    state.counters["walk_us"] = walkSeconds / static_cast<double>(frames) * 1e6;
     state.counters["bodies"] = bodies;
     state.counters["joints"] = joints;
     state.counters["awake"] = awakeBodies;

@@ -83,14 +83,13 @@ bool holds(const Rectangle& clip, const Rectangle& box)
 
 // Where a quad lies against its clip: inside it needs no clip (and so may join the batches
 // around it), outside it is not drawn; only a quad across its edge needs the clip.
-ClipOutcome againstClip(const CachedQuad& quad)
+ClipOutcome againstClip(const CachedQuad& quad, const Rectangle& box)
 {
     if (!quad.clip)
         return ClipOutcome::Inside;
     if (quad.clip->isEmpty())
         return ClipOutcome::Outside;
     const PixelClip c = pixelClip(*quad.clip);
-    const Rectangle box = quadBounds(quad);
     if (box.right() <= c.left || box.x >= c.right || box.bottom() <= c.top || box.y >= c.bottom)
         return ClipOutcome::Outside;
     return holds(*quad.clip, box) ? ClipOutcome::Inside : ClipOutcome::Straddles;
@@ -112,11 +111,10 @@ Renderer::~Renderer()
             texture->releaseNative();
 }
 
-bool Renderer::onScreen(const CachedQuad& quad) const
+bool Renderer::onScreen(const Rectangle& box) const
 {
     if (!mScreen)
         return true;
-    const Rectangle box = quadBounds(quad);
     return box.right() > 0 && box.bottom() > 0 && box.x < mScreen->width && box.y < mScreen->height;
 }
 
@@ -278,11 +276,11 @@ void Renderer::submit(CachedQuad quad)
     }
     // Clips break batches: most quads are settled on their geometry instead, and what lies
     // outside the clip or the screen is not drawn at all.
-    const ClipOutcome where = againstClip(quad);
-    if (where == ClipOutcome::Outside || !onScreen(quad))
+    const Rectangle box = quadBounds(quad);
+    const ClipOutcome where = againstClip(quad, box);
+    if (where == ClipOutcome::Outside || !onScreen(box))
         return;
     const bool needsClip = where == ClipOutcome::Straddles;
-    const Rectangle box = quadBounds(quad);
     bool sameState = !mVertices.empty() && !mBatches.empty() && mBatchTexture == quad.texture &&
                      mBatches.back().blendMode == quad.blendMode &&
                      (!quad.texture || mBatches.back().smoothing == quad.smoothing);

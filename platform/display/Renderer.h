@@ -82,8 +82,8 @@ private:
     /// Submits a quad in screen space inside the clip in force.
     void submitClipped(CachedQuad quad);
     void submit(CachedQuad quad);
-    /// Whether any of the quad lies on the screen (always without a target).
-    bool onScreen(const CachedQuad& quad) const;
+    /// Whether any of a quad's bounds lies on the screen (always without a target).
+    bool onScreen(const Rectangle& box) const;
     void appendVertices(const std::array<Vertex, 4>& corners);
     /// How many pieces a side the software rasteriser needs a quad cut into (1: drawn whole).
     int softwarePieces(const CachedQuad& quad) const;
