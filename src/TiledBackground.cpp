@@ -75,8 +75,9 @@ void TiledBackground::placeTiles(const display::TexturePtr& region, bool layer1,
             auto tile = std::make_shared<display::Image>(region);
             tile->setPosition(x, y);
             tile->setSmoothing(display::TextureSmoothing::None);
-            // Layer 1 covers everything below it, so it needs no blending.
-            tile->setBlendMode(layer1 ? display::BlendMode::None : display::BlendMode::Normal);
+            // Layer 1 is opaque, so blending it shows the same as copying it, and both layers
+            // blending alike lets them share one draw call.
+            tile->setBlendMode(display::BlendMode::Normal);
             mBackgroundImg->addChild(tile);
             list.push_back(std::move(tile));
         }

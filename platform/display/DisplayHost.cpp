@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Application.h"
 #include "platform/runtime/FingerEvent.h"
+#include "platform/runtime/Trace.h"
 
 namespace display {
 
@@ -16,6 +17,8 @@ DisplayHost::DisplayHost(runtime::Application& app, float stageWidth, float stag
     mListenerIds.push_back(mApp.onDeactivate([this] { mStage->touchProcessor().cancelAll(); }));
     mListenerIds.push_back(mApp.onRenderReset([this] { mRenderer.handleDeviceReset(); }));
     mApp.setDrawHandler([this](SDL_Renderer* target) { draw(target); });
+    mApp.setRedrawQuery([this] { return ChangeMark::count() != mDrawnChanges; });
+    mApp.setIdleQuery([this] { return isIdle(); });
 }
 
 DisplayHost::~DisplayHost()
@@ -23,6 +26,8 @@ DisplayHost::~DisplayHost()
     for (std::uint64_t id : mListenerIds)
         mApp.removeListener(id);
     mApp.setDrawHandler({});
+    mApp.setRedrawQuery({});
+    mApp.setIdleQuery({});
     mJuggler.purge();
     mStage->dispose();
     if (sCurrent == this)
@@ -37,7 +42,20 @@ void DisplayHost::onRootCreated(std::function<void(DisplayObject& root)> listene
         mRootListeners.push_back(std::move(listener));
 }
 
-void DisplayHost::start() { mStarted = true; }
+void DisplayHost::start()
+{
+    if (!mStarted)
+        ChangeMark::raise();
+    mStarted = true;
+}
+
+bool DisplayHost::isIdle() const
+{
+    // Before the root exists the next frame makes it.
+    if (!mRoot)
+        return false;
+    return !mStarted || (mJuggler.size() == 0 && mStage->frameListenersHere() == 0);
+}
 bool DisplayHost::hasVirtualClock() const { return mApp.isHeadless(); }
 void DisplayHost::stop() { mStarted = false; }
 
@@ -113,6 +131,11 @@ void DisplayHost::draw(SDL_Renderer* target)
     const runtime::ScreenFit::Placement& screen = mApp.screenPlacement();
     const float scale = contentScaleFactor() * screen.scale;
     mRenderer.render(*mStage, Matrix{scale, 0, 0, scale, screen.x, screen.y});
+    // Taken after drawing: what drawing itself moved (corners that follow bodies) is drawn.
+    mDrawnChanges = ChangeMark::count();
+    if (runtime::Trace::enabled())
+        runtime::Trace::line("Display: " + std::to_string(mRenderer.drawCalls()) + " draw calls, " +
+                             std::to_string(mRenderer.quadCount()) + " quads");
 }
 
 } // namespace display

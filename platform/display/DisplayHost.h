@@ -53,6 +53,9 @@ public:
     void stop();
     /// Whether it runs.
     bool isStarted() const { return mStarted; }
+    /// Whether nothing is scheduled: no animation on the shared clock and no "enterFrame"
+    /// listener on the stage (or frames are stopped). The runtime then waits for input.
+    bool isIdle() const;
     /// Whether the application runs on the virtual clock (a headless run): work spread over
     /// frames must then be measured in frames, never in the machine's time.
     bool hasVirtualClock() const;
@@ -82,6 +85,8 @@ private:
     std::vector<std::uint64_t> mListenerIds;
     bool mStarted = true;
     double mClock = 0;
+    // The change mark's count when the last frame was drawn.
+    std::uint64_t mDrawnChanges = ~std::uint64_t{0};
 
     static inline DisplayHost* sCurrent = nullptr;
 };

@@ -10,22 +10,22 @@
 
 namespace display {
 
-void DisplayObject::setX(float value) { mX = value; }
-void DisplayObject::setY(float value) { mY = value; }
+void DisplayObject::setX(float value) { ChangeMark::assign(mX, value); }
+void DisplayObject::setY(float value) { ChangeMark::assign(mY, value); }
 
 void DisplayObject::setPosition(float x, float y)
 {
-    mX = x;
-    mY = y;
+    ChangeMark::assign(mX, x);
+    ChangeMark::assign(mY, y);
 }
 
-void DisplayObject::setScaleX(float value) { mScaleX = value; }
-void DisplayObject::setScaleY(float value) { mScaleY = value; }
+void DisplayObject::setScaleX(float value) { ChangeMark::assign(mScaleX, value); }
+void DisplayObject::setScaleY(float value) { ChangeMark::assign(mScaleY, value); }
 
 void DisplayObject::setScale(float value)
 {
-    mScaleX = value;
-    mScaleY = value;
+    ChangeMark::assign(mScaleX, value);
+    ChangeMark::assign(mScaleY, value);
 }
 
 void DisplayObject::setRotation(float radians)
@@ -35,12 +35,12 @@ void DisplayObject::setRotation(float radians)
         radians += 2 * pi;
     while (radians > pi)
         radians -= 2 * pi;
-    mRotation = radians;
+    ChangeMark::assign(mRotation, radians);
 }
 
-void DisplayObject::setPivotX(float value) { mPivotX = value; }
-void DisplayObject::setPivotY(float value) { mPivotY = value; }
-void DisplayObject::setAlpha(float value) { mAlpha = std::clamp(value, 0.0f, 1.0f); }
+void DisplayObject::setPivotX(float value) { ChangeMark::assign(mPivotX, value); }
+void DisplayObject::setPivotY(float value) { ChangeMark::assign(mPivotY, value); }
+void DisplayObject::setAlpha(float value) { ChangeMark::assign(mAlpha, std::clamp(value, 0.0f, 1.0f)); }
 
 float DisplayObject::width() const { return getBounds(mParent).width; }
 float DisplayObject::height() const { return getBounds(mParent).height; }
@@ -136,6 +136,21 @@ void DisplayObject::dispose()
 }
 
 EventDispatcher* DisplayObject::bubbleParent() const { return mParent; }
+
+void DisplayObject::listenerCountChanged(const std::string& type, int delta)
+{
+    if (type != Event::ENTER_FRAME)
+        return;
+    mFrameListeners += delta;
+    if (mParent)
+        mParent->addFrameListenersInside(delta);
+}
+
+void DisplayObject::addFrameListenersInside(int delta)
+{
+    for (DisplayObject* node = this; node; node = node->mParent)
+        node->mFrameListenersInside += delta;
+}
 
 std::shared_ptr<const void> DisplayObject::keepAlive() const { return weak_from_this().lock(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/BlendMode.h"
+#include "platform/display/ChangeMark.h"
 #include "platform/display/EventDispatcher.h"
 #include "platform/display/GlowFilter.h"
 #include "platform/display/Matrix.h"
@@ -65,7 +66,7 @@ public:
     /// Whether it is drawn and can be hit.
     bool visible() const { return mVisible; }
     /// Shows or hides it.
-    void setVisible(bool value) { mVisible = value; }
+    void setVisible(bool value) { ChangeMark::assign(mVisible, value); }
     /// Whether it (and its children) can be the target of touches.
     bool touchable() const { return mTouchable; }
     /// Lets it take touches or not.
@@ -77,11 +78,15 @@ public:
     /// How it blends with what lies below.
     BlendMode blendMode() const { return mBlendMode; }
     /// Sets the blend mode.
-    void setBlendMode(BlendMode mode) { mBlendMode = mode; }
+    void setBlendMode(BlendMode mode) { ChangeMark::assign(mBlendMode, mode); }
     /// The glow around it, if any.
     const std::optional<GlowFilter>& filter() const { return mFilter; }
     /// Sets or (with nullopt) removes the glow.
-    void setFilter(std::optional<GlowFilter> filter) { mFilter = filter; }
+    void setFilter(std::optional<GlowFilter> filter)
+    {
+        mFilter = filter;
+        ChangeMark::raise();
+    }
 
     /// Width of its bounds in the parent's space.
     float width() const;
@@ -127,9 +132,22 @@ public:
     /// parents' alphas and its own. Called by the renderer for visible objects only.
     virtual void render(Renderer& renderer, const Matrix& transform, float alpha) = 0;
 
+    /// This object as a container, or null.
+    virtual DisplayObjectContainer* asContainer() { return nullptr; }
+    /// "enterFrame" listeners of this object and of everything inside it.
+    int frameListenersHere() const { return mFrameListeners + mFrameListenersInside; }
+
 protected:
+    /// Moves the object without raising the change mark: for subclasses that raise it
+    /// themselves once a move is worth a redraw.
+    void setPositionUnmarked(float x, float y)
+    {
+        mX = x;
+        mY = y;
+    }
     EventDispatcher* bubbleParent() const override;
     std::shared_ptr<const void> keepAlive() const override;
+    void listenerCountChanged(const std::string& type, int delta) override;
 
 private:
     friend class DisplayObjectContainer;
@@ -150,6 +168,11 @@ private:
     std::optional<GlowFilter> mFilter;
     std::string mName;
     DisplayObjectContainer* mParent = nullptr;
+    // The frame broadcast skips every branch without "enterFrame" listeners: the object's own
+    // and those of everything inside it, kept up to date as listeners and children come and go.
+    int mFrameListeners = 0;
+    int mFrameListenersInside = 0;
+    void addFrameListenersInside(int delta);
 };
 
 /// Shared handle of a display object.

@@ -13,7 +13,7 @@ namespace {
 // Sends a stage event to an object and, for a container, to everything inside it.
 void broadcastTo(DisplayObject& object, const std::string& type)
 {
-    if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object)) {
+    if (auto* container = object.asContainer()) {
         Event event(type);
         container->broadcastEvent(event);
     } else if (object.hasEventListener(type)) {
@@ -85,6 +85,8 @@ void DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index
     DisplayObjectPtr held = mChildren[static_cast<std::size_t>(old)];
     mChildren.erase(mChildren.begin() + old);
     mChildren.insert(mChildren.begin() + index, std::move(held));
+    if (old != index)
+        ChangeMark::raise();
 }
 
 void DisplayObjectContainer::swapChildren(const DisplayObject* child1, const DisplayObject* child2)
@@ -101,6 +103,8 @@ void DisplayObjectContainer::swapChildrenAt(int index1, int index2)
     if (index1 < 0 || index2 < 0 || index1 >= numChildren() || index2 >= numChildren())
         throw std::out_of_range(INDEX_OUT_OF_RANGE);
     std::swap(mChildren[static_cast<std::size_t>(index1)], mChildren[static_cast<std::size_t>(index2)]);
+    if (index1 != index2)
+        ChangeMark::raise();
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* object) const
@@ -115,12 +119,14 @@ void DisplayObjectContainer::flatten()
 {
     mFlattened = true;
     mCache.reset();
+    ChangeMark::raise();
 }
 
 void DisplayObjectContainer::unflatten()
 {
     mFlattened = false;
     mCache.reset();
+    ChangeMark::raise();
 }
 
 void DisplayObjectContainer::insertChild(const DisplayObjectPtr& child, int index)
@@ -141,6 +147,9 @@ void DisplayObjectContainer::insertChild(const DisplayObjectPtr& child, int inde
     index = std::min(index, numChildren()); // the old parent's listeners may have changed us
     mChildren.insert(mChildren.begin() + index, held);
     held->setParent(this);
+    if (const int listeners = held->frameListenersHere())
+        addFrameListenersInside(listeners);
+    ChangeMark::raise();
     held->dispatchEventWith(Event::ADDED, true);
     if (stage() && held->parent() == this)
         broadcastTo(*held, Event::ADDED_TO_STAGE);
@@ -159,6 +168,9 @@ DisplayObjectPtr DisplayObjectContainer::detachChildAt(int index, bool dispose)
     if (now >= 0) {
         mChildren.erase(mChildren.begin() + now);
         child->setParent(nullptr);
+        if (const int listeners = child->frameListenersHere())
+            addFrameListenersInside(-listeners);
+        ChangeMark::raise();
     }
     if (dispose)
         child->dispose();
@@ -232,7 +244,10 @@ void DisplayObjectContainer::render(Renderer& renderer, const Matrix& transform,
 void DisplayObjectContainer::broadcastEvent(Event& event)
 {
     std::vector<DisplayObjectPtr> receivers;
-    collectListeners(event.type(), receivers);
+    if (event.type() == Event::ENTER_FRAME)
+        collectFrameListeners(receivers);
+    else
+        collectListeners(event.type(), receivers);
     // The container itself may not be held by a shared_ptr (a stage on the stack).
     const bool self = hasEventListener(event.type());
     if (self)
@@ -246,8 +261,19 @@ void DisplayObjectContainer::collectListeners(const std::string& type, std::vect
     for (const DisplayObjectPtr& child : mChildren) {
         if (child->hasEventListener(type))
             out.push_back(child);
-        if (auto* container = dynamic_cast<DisplayObjectContainer*>(child.get()))
+        if (auto* container = child->asContainer())
             container->collectListeners(type, out);
+    }
+}
+
+void DisplayObjectContainer::collectFrameListeners(std::vector<DisplayObjectPtr>& out)
+{
+    for (const DisplayObjectPtr& child : mChildren) {
+        if (child->mFrameListeners > 0)
+            out.push_back(child);
+        if (child->mFrameListenersInside > 0)
+            if (auto* container = child->asContainer())
+                container->collectFrameListeners(out);
     }
 }
 

@@ -64,7 +64,12 @@ public:
     /// The clipping rectangle in its own space, if any.
     const std::optional<Rectangle>& clipRect() const { return mClipRect; }
     /// Clips drawing and hit testing to a rectangle of its own space (nullopt: no clip).
-    void setClipRect(std::optional<Rectangle> rect) { mClipRect = rect; }
+    void setClipRect(std::optional<Rectangle> rect)
+    {
+        if (rect != mClipRect)
+            ChangeMark::raise();
+        mClipRect = rect;
+    }
 
     /// Caches its drawing as one batch; later changes inside show after the next `flatten`.
     void flatten();
@@ -78,6 +83,7 @@ public:
     /// Disposes every child, then itself.
     void dispose() override;
     void render(Renderer& renderer, const Matrix& transform, float alpha) override;
+    DisplayObjectContainer* asContainer() override { return this; }
 
     /// Sends the event to this container and everything inside it that listens for its type
     /// (it does not bubble); the set of receivers is fixed before the first is called.
@@ -93,6 +99,7 @@ private:
     friend class DisplayObject;
     friend class Renderer;
     void collectListeners(const std::string& type, std::vector<DisplayObjectPtr>& out);
+    void collectFrameListeners(std::vector<DisplayObjectPtr>& out);
 
     std::vector<DisplayObjectPtr> mChildren;
     std::optional<Rectangle> mClipRect;

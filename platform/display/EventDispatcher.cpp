@@ -17,6 +17,7 @@ ListenerId EventDispatcher::addEventListener(const std::string& type, Listener l
 {
     const ListenerId id = nextId();
     mListeners.push_back({id, type, std::make_shared<Listener>(std::move(listener))});
+    listenerCountChanged(type, 1);
     return id;
 }
 
@@ -25,16 +26,23 @@ bool EventDispatcher::removeEventListener(ListenerId id)
     const auto it = std::find_if(mListeners.begin(), mListeners.end(), [id](const Entry& e) { return e.id == id; });
     if (it == mListeners.end())
         return false;
+    const std::string type = std::move(it->type);
     mListeners.erase(it);
+    listenerCountChanged(type, -1);
     return true;
 }
 
 void EventDispatcher::removeEventListeners(const std::string& type)
 {
-    if (type.empty())
-        mListeners.clear();
-    else
-        std::erase_if(mListeners, [&type](const Entry& e) { return e.type == type; });
+    std::vector<std::string> removed;
+    std::erase_if(mListeners, [&](const Entry& e) {
+        const bool match = type.empty() || e.type == type;
+        if (match)
+            removed.push_back(e.type);
+        return match;
+    });
+    for (const std::string& gone : removed)
+        listenerCountChanged(gone, -1);
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type) const

@@ -51,6 +51,12 @@ protected:
     /// Keeps this object alive while an event travels through it (display objects return
     /// themselves; a plain dispatcher returns nothing).
     virtual std::shared_ptr<const void> keepAlive() const { return {}; }
+    /// Told after listeners of `type` were added (`delta` > 0) or removed (`delta` < 0).
+    virtual void listenerCountChanged(const std::string& type, int delta)
+    {
+        (void)type;
+        (void)delta;
+    }
     /// Sets the event's target (for dispatchers that deliver one event to several chains).
     static void setTarget(Event& event, EventDispatcher* target) { event.mTarget = target; }
 

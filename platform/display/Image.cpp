@@ -13,6 +13,7 @@ Image::Image(TexturePtr texture)
 void Image::setTexture(TexturePtr texture)
 {
     mTexture = std::move(texture);
+    ChangeMark::raise();
     readjustSize();
 }
 

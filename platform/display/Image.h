@@ -25,7 +25,7 @@ public:
     /// Filtering when drawn scaled (bilinear by default).
     TextureSmoothing smoothing() const { return mSmoothing; }
     /// Sets the filtering.
-    void setSmoothing(TextureSmoothing smoothing) { mSmoothing = smoothing; }
+    void setSmoothing(TextureSmoothing smoothing) { ChangeMark::assign(mSmoothing, smoothing); }
 
     void render(Renderer& renderer, const Matrix& transform, float alpha) override;
     /// Forgets the texture (borrowed: it is not released).

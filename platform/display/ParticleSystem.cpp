@@ -37,8 +37,10 @@ void ParticleSystem::stop(bool clearParticles)
 {
     mEmitTime = 0;
     mEmitAccumulator = 0;
-    if (clearParticles)
+    if (clearParticles && !mParticles.empty()) {
         mParticles.clear();
+        ChangeMark::raise();
+    }
 }
 
 float ParticleSystem::vary(float value, float variance)
@@ -51,6 +53,8 @@ void ParticleSystem::advanceTime(double seconds)
 {
     if (isDisposed() || seconds <= 0)
         return;
+    if (!mParticles.empty() || mEmitTime != 0)
+        ChangeMark::raise();
     for (Particle& p : mParticles) {
         p.age += seconds;
         p.vx += mConfig.gravityX * static_cast<float>(seconds);

@@ -17,14 +17,14 @@ Quad::Quad(float width, float height, std::uint32_t color)
 void Quad::setColor(std::uint32_t color)
 {
     for (Vertex& vertex : mVertices)
-        vertex.color = color;
+        ChangeMark::assign(vertex.color, color);
 }
 
 void Quad::setVertexPosition(int index, Point position)
 {
     Vertex& vertex = mVertices.at(index);
-    vertex.x = position.x;
-    vertex.y = position.y;
+    ChangeMark::assign(vertex.x, position.x);
+    ChangeMark::assign(vertex.y, position.y);
 }
 
 Rectangle Quad::getBounds(const DisplayObject* targetSpace) const

@@ -23,11 +23,11 @@ public:
     /// The colour of one corner (0..3).
     std::uint32_t vertexColor(int index) const { return mVertices.at(index).color; }
     /// Sets the colour of one corner.
-    void setVertexColor(int index, std::uint32_t color) { mVertices.at(index).color = color; }
+    void setVertexColor(int index, std::uint32_t color) { ChangeMark::assign(mVertices.at(index).color, color); }
     /// The opacity of one corner.
     float vertexAlpha(int index) const { return mVertices.at(index).alpha; }
     /// Sets the opacity of one corner.
-    void setVertexAlpha(int index, float alpha) { mVertices.at(index).alpha = alpha; }
+    void setVertexAlpha(int index, float alpha) { ChangeMark::assign(mVertices.at(index).alpha, alpha); }
     /// The position of one corner in the quad's own space.
     Point vertexPosition(int index) const { return {mVertices.at(index).x, mVertices.at(index).y}; }
     /// Moves one corner (images whose corners follow a soft body move them every frame).
@@ -41,7 +41,14 @@ public:
 
 protected:
     /// The corners, for subclasses that place them.
-    std::array<Vertex, 4>& mutableVertices() { return mVertices; }
+    std::array<Vertex, 4>& mutableVertices()
+    {
+        ChangeMark::raise();
+        return mVertices;
+    }
+    /// The corners, for subclasses that decide themselves which moves are worth a redraw (and
+    /// raise the change mark for those).
+    std::array<Vertex, 4>& unmarkedVertices() { return mVertices; }
 
 private:
     std::array<Vertex, 4> mVertices;

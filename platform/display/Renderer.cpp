@@ -102,6 +102,54 @@ std::optional<CachedQuad> haloOf(const CachedQuad& quad, const GlowFilter& glow,
     return out;
 }
 
+// The clip as drawn: SDL clips to whole pixels, from floor(left) to ceil(right).
+struct PixelClip {
+    float left, top, right, bottom;
+};
+
+PixelClip pixelClip(const Rectangle& clip)
+{
+    return {std::floor(clip.x), std::floor(clip.y), std::ceil(clip.right()), std::ceil(clip.bottom())};
+}
+
+enum class ClipOutcome { Inside, Outside, Straddles };
+
+Rectangle quadBounds(const CachedQuad& quad)
+{
+    const auto& v = quad.vertices;
+    float left = v[0].x, right = v[0].x, top = v[0].y, bottom = v[0].y;
+    for (const Vertex& corner : v) {
+        left = std::min(left, corner.x);
+        right = std::max(right, corner.x);
+        top = std::min(top, corner.y);
+        bottom = std::max(bottom, corner.y);
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+// Whether drawing inside `clip` leaves everything within `box` whole.
+bool holds(const Rectangle& clip, const Rectangle& box)
+{
+    if (clip.isEmpty())
+        return false;
+    const PixelClip c = pixelClip(clip);
+    return box.x >= c.left && box.right() <= c.right && box.y >= c.top && box.bottom() <= c.bottom;
+}
+
+// Where a quad lies against its clip: inside it needs no clip (and so may join the batches
+// around it), outside it is not drawn; only a quad across its edge needs the clip.
+ClipOutcome againstClip(const CachedQuad& quad, const Rectangle& box)
+{
+    if (!quad.clip)
+        return ClipOutcome::Inside;
+    if (quad.clip->isEmpty())
+        return ClipOutcome::Outside;
+    const PixelClip c = pixelClip(*quad.clip);
+    if (box.right() <= c.left || box.x >= c.right || box.bottom() <= c.top || box.y >= c.bottom)
+        return ClipOutcome::Outside;
+    return holds(*quad.clip, box) ? ClipOutcome::Inside : ClipOutcome::Straddles;
+}
+
 } // namespace
 
 Renderer::Renderer(SDL_Renderer* target) : mTarget(target)
@@ -118,8 +166,20 @@ Renderer::~Renderer()
             texture->releaseNative();
 }
 
+bool Renderer::onScreen(const Rectangle& box) const
+{
+    if (!mScreen)
+        return true;
+    return box.right() > 0 && box.bottom() > 0 && box.x < mScreen->width && box.y < mScreen->height;
+}
+
 void Renderer::render(DisplayObject& root, const Matrix& toScreen)
 {
+    mScreen.reset();
+    int width = 0;
+    int height = 0;
+    if (mTarget && SDL_GetRendererOutputSize(mTarget, &width, &height) == 0)
+        mScreen = Rectangle{0, 0, static_cast<float>(width), static_cast<float>(height)};
     mBatches.clear();
     mQuadCount = 0;
     mClipStack.clear();
@@ -251,11 +311,40 @@ void Renderer::submit(CachedQuad quad)
         mCaptures.back().sink->push_back(std::move(quad));
         return;
     }
-    const bool sameState = !mVertices.empty() && !mBatches.empty() && mBatchTexture == quad.texture &&
-                           mBatches.back().blendMode == quad.blendMode &&
-                           (!quad.texture || mBatches.back().smoothing == quad.smoothing) &&
-                           sameClip(mBatches.back().clip, quad.clip);
-    if (!sameState) {
+    // Clips break batches: most quads are settled on their geometry instead, and what lies
+    // outside the clip or the screen is not drawn at all.
+    const Rectangle box = quadBounds(quad);
+    const ClipOutcome where = againstClip(quad, box);
+    if (where == ClipOutcome::Outside || !onScreen(box))
+        return;
+    const bool needsClip = where == ClipOutcome::Straddles;
+    bool sameState = !mVertices.empty() && !mBatches.empty() && mBatchTexture == quad.texture &&
+                     mBatches.back().blendMode == quad.blendMode &&
+                     (!quad.texture || mBatches.back().smoothing == quad.smoothing);
+    if (sameState) {
+        // A clip only has to cut what crosses it: a quad that needs none joins a batch whose clip
+        // leaves it whole (or whose clip nothing needs, which is then dropped), and a batch whose
+        // quads all lie inside a quad's clip takes that clip on.
+        std::optional<Rectangle>& clip = mBatches.back().clip;
+        if (!needsClip) {
+            if (clip && !holds(*clip, box)) {
+                if (mBatchNeedsClip)
+                    sameState = false;
+                else
+                    clip.reset();
+            }
+        } else if (sameClip(clip, quad.clip) || ((!clip || !mBatchNeedsClip) && holds(*quad.clip, mBatchBounds))) {
+            clip = quad.clip;
+            mBatchNeedsClip = true;
+        } else {
+            sameState = false;
+        }
+    }
+    if (sameState) {
+        mBatchBounds = mBatchBounds.united(box);
+    } else {
+        mBatchBounds = box;
+        mBatchNeedsClip = needsClip;
         flush();
         Batch batch;
         batch.texture = quad.texture.get();

@@ -82,6 +82,8 @@ private:
     /// Submits a quad in screen space inside the clip in force.
     void submitClipped(CachedQuad quad);
     void submit(CachedQuad quad);
+    /// Whether any of a quad's bounds lies on the screen (always without a target).
+    bool onScreen(const Rectangle& box) const;
     void appendVertices(const std::array<Vertex, 4>& corners);
     /// How many pieces a side the software rasteriser needs a quad cut into (1: drawn whole).
     int softwarePieces(const CachedQuad& quad) const;
@@ -97,9 +99,15 @@ private:
     std::vector<SDL_Vertex> mVertices;
     std::vector<int> mIndices;
     std::shared_ptr<Texture> mBatchTexture;
+    // Where the batch's quads lie on the screen.
+    Rectangle mBatchBounds;
+    // Whether a quad of the batch crosses the batch's clip.
+    bool mBatchNeedsClip = false;
 
     std::vector<std::optional<Rectangle>> mClipStack;
     std::vector<BlendMode> mBlendStack;
+    // The target's pixels, when there is a target.
+    std::optional<Rectangle> mScreen;
 
     struct Capture {
         std::vector<CachedQuad>* sink;

@@ -11,8 +11,8 @@ Stage::Stage(float width, float height, std::uint32_t color)
 
 void Stage::setStageSize(float width, float height)
 {
-    mWidth = width;
-    mHeight = height;
+    ChangeMark::assign(mWidth, width);
+    ChangeMark::assign(mHeight, height);
 }
 
 void Stage::advanceTime(double passedTime)

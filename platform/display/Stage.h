@@ -25,7 +25,7 @@ public:
     /// Background colour, 0xRRGGBB.
     std::uint32_t color() const { return mColor; }
     /// Sets the background colour.
-    void setColor(std::uint32_t color) { mColor = color; }
+    void setColor(std::uint32_t color) { ChangeMark::assign(mColor, color); }
 
     /// Sends "enterFrame" with the passed time to every object on the stage that listens.
     void advanceTime(double passedTime);

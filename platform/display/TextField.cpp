@@ -98,7 +98,7 @@ void TextField::setFontSize(float size)
     }
 }
 
-void TextField::setColor(std::uint32_t color) { mColor = color; }
+void TextField::setColor(std::uint32_t color) { ChangeMark::assign(mColor, color); }
 
 void TextField::setBold(bool bold)
 {

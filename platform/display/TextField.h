@@ -93,7 +93,11 @@ public:
 
 private:
     BitmapFontPtr resolveFont();
-    void invalidate() { mLayoutValid = false; }
+    void invalidate()
+    {
+        mLayoutValid = false;
+        ChangeMark::raise();
+    }
     bool layoutAt(const BitmapFont& font, float size, bool mustFit);
 
     std::string mText;

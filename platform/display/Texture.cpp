@@ -1,3 +1,4 @@
+#include "platform/display/ChangeMark.h"
 #include "platform/display/Texture.h"
 
 #include <SDL_image.h>
@@ -77,7 +78,10 @@ std::shared_ptr<Texture> Texture::fromEncoded(std::span<const unsigned char> byt
     texture->mScale = scale > 0 ? scale : 1;
     texture->mEncoded = bytes;
     texture->mName = name;
+    // Decoded once now, so a broken picture fails while loading; the pixels are decoded again
+    // when the texture is first drawn, and the renderer's copy is then the only one.
     texture->decode();
+    texture->mPixels.release();
     return texture;
 }
 
@@ -119,6 +123,7 @@ void Texture::upload(const PixelImage& pixels)
     r->mNativeHeight = pixels.height();
     r->mRegion = {0, 0, pixels.width() / r->mScale, pixels.height() / r->mScale};
     r->mNeedsUpload = true;
+    ChangeMark::raise();
 }
 
 void Texture::dispose()

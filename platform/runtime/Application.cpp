@@ -20,6 +20,9 @@ namespace {
 
 constexpr double MIN_FRAME_RATE = 0.01;
 constexpr double MAX_FRAME_RATE = 1000;
+// Longest wait for input while nothing is scheduled: services and downloads that poll between
+// frames still get a frame this often.
+constexpr Uint32 IDLE_WAIT_MS = 250;
 
 [[noreturn]] void sdlFailure(const std::string& what)
 {
@@ -239,7 +242,9 @@ bool Application::step()
     mFrame(dt);
     ++mFrameCount;
 
-    if (!isHeadless() || !mScreenshots.empty()) {
+    const bool drawn = !mScreenshots.empty() || (!isHeadless() && frameWanted());
+    if (drawn) {
+        mRedrawWanted = false;
         drawFrame();
         std::vector<std::filesystem::path> shots;
         shots.swap(mScreenshots);
@@ -256,12 +261,24 @@ bool Application::step()
     if (mEnded)
         return false;
     if (!isHeadless())
-        waitForNextFrame();
+        waitForNextFrame(drawn);
     return true;
 }
 
-void Application::waitForNextFrame()
+bool Application::frameWanted()
 {
+    // The runtime's own splash is drawn natively, outside the display list.
+    return mRedrawWanted || !mRedrawQuery || mNativeStage.numChildren() > 0 || mRedrawQuery();
+}
+
+void Application::waitForNextFrame(bool drawn)
+{
+    // With nothing scheduled and nothing to draw the loop waits for input (which stays queued
+    // for the next frame), or at most IDLE_WAIT_MS.
+    if (!drawn && mIdleQuery && mIdleQuery() && !mExitRequested) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(IDLE_WAIT_MS));
+        return;
+    }
     const double next = mNowMs + 1000.0 / mFrameRate;
     const double now = static_cast<double>(SDL_GetTicks64() - mStartTicks);
     if (next > now)
@@ -361,6 +378,18 @@ void Application::handleEvent(const SDL_Event& event)
         setActive(true);
         break;
     case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            mRedrawWanted = true;
+            break;
+        default:
+            break;
+        }
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
             setActive(true);
         else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
@@ -402,6 +431,7 @@ void Application::handleEvent(const SDL_Event& event)
     case SDL_RENDER_DEVICE_RESET:
         mNativeStage.releaseTextures();
         mRenderReset();
+        mRedrawWanted = true;
         break;
     default:
         break;

@@ -88,6 +88,15 @@ public:
     NativeStage& nativeStage() { return mNativeStage; }
     /// Sets what draws after the native stage in every drawn frame (the display list).
     void setDrawHandler(std::function<void(SDL_Renderer*)> handler) { mDrawHandler = std::move(handler); }
+    /// Sets what tells a window run whether the display list changed since the last drawn frame;
+    /// a frame in which neither it nor the window (exposed, resized, restored) asks for one is
+    /// not drawn. Without a query every frame is drawn. A headless run draws only screenshots.
+    void setRedrawQuery(std::function<bool()> query) { mRedrawQuery = std::move(query); }
+    /// Sets what tells whether anything is scheduled (frame listeners, animations); when nothing
+    /// is and nothing is to be drawn, a window run waits for input instead of running frames.
+    void setIdleQuery(std::function<bool()> query) { mIdleQuery = std::move(query); }
+    /// Draws the next frame whatever the redraw query says.
+    void requestRedraw() { mRedrawWanted = true; }
     /// Draws this frame and writes the window's pixels as a PNG at its end; throws
     /// std::runtime_error at that point when the file cannot be written.
     void requestScreenshot(const std::filesystem::path& file);
@@ -202,7 +211,8 @@ private:
     void updatePlacement();
     void drawFrame();
     void writeScreenshot(const std::filesystem::path& file);
-    void waitForNextFrame();
+    void waitForNextFrame(bool drawn);
+    bool frameWanted();
 
     ApplicationOptions mOptions;
     DeviceProfile mProfile;
@@ -221,6 +231,9 @@ private:
     std::unique_ptr<audio::AudioDevice> mAudio;
     std::function<void(SDL_Renderer*)> mDrawHandler;
     std::function<bool(const std::string&)> mUrlOpener;
+    std::function<bool()> mRedrawQuery;
+    std::function<bool()> mIdleQuery;
+    bool mRedrawWanted = true;
 
     double mFrameRate = 30;
     double mNowMs = 0;

@@ -2,6 +2,18 @@
 
 #include "UI/widgets/Rounding.h"
 
+#include "platform/display/ChangeMark.h"
+
+#include <cmath>
+
+namespace {
+
+// A resting soft body keeps trembling by fractions of a pixel; a redraw is worth it once a corner
+// has moved this far (in the image's own units) from where it was when last marked.
+constexpr float VISIBLE_MOVE = 0.5f;
+
+} // namespace
+
 CustomImage::CustomImage(display::TexturePtr texture) : display::Image(std::move(texture)) {}
 
 void CustomImage::setDefaultVertices()
@@ -43,8 +55,13 @@ void CustomImage::setUseDefaults(bool value)
 void CustomImage::updateVertices()
 {
     if (mParentRef) {
-        for (int i = 0; i < 4; ++i)
-            setVertexPosition(i, mParentRef->vertexPosition(i));
+        // A copy of the parent's corners: the parent marks the moves worth drawing.
+        auto& corners = unmarkedVertices();
+        for (int i = 0; i < 4; ++i) {
+            const display::Point p = mParentRef->vertexPosition(i);
+            corners[static_cast<std::size_t>(i)].x = p.x;
+            corners[static_cast<std::size_t>(i)].y = p.y;
+        }
         return;
     }
     if (mUseDefaults || !mMainBody || mBodyVecRef.size() < 4) {
@@ -59,12 +76,21 @@ void CustomImage::updateVertices()
     static constexpr int SOURCE[4] = {0, 1, 3, 2};
     static constexpr float SHIFT_X[4] = {-1, 1, -1, 1};
     static constexpr float SHIFT_Y[4] = {-1, -1, 1, 1};
-    for (int i = 0; i < 4; ++i) {
+    auto& corners = unmarkedVertices();
+    bool visible = false;
+    for (std::size_t i = 0; i < 4; ++i) {
         const b2Vec2 body = mBodyVecRef[static_cast<std::size_t>(SOURCE[i])]->GetPosition();
         const double x = (p.x - body.x) * mScale + SHIFT_X[i] * mR;
         const double y = (p.y - body.y) * mScale + SHIFT_Y[i] * mR;
-        setVertexPosition(i, {static_cast<float>(Rounding::toPrecision(x, 2)),
-                              static_cast<float>(Rounding::toPrecision(y, 2))});
+        corners[i].x = static_cast<float>(Rounding::toPrecision(x, 2));
+        corners[i].y = static_cast<float>(Rounding::toPrecision(y, 2));
+        visible = visible || std::abs(corners[i].x - mMarkedCorners[i].x) >= VISIBLE_MOVE ||
+                  std::abs(corners[i].y - mMarkedCorners[i].y) >= VISIBLE_MOVE;
+    }
+    if (visible) {
+        for (std::size_t i = 0; i < 4; ++i)
+            mMarkedCorners[i] = {corners[i].x, corners[i].y};
+        display::ChangeMark::raise();
     }
 }
 

@@ -51,6 +51,8 @@ private:
     bool mHasDefaults = false;
     float mVectorOffset = 0;
     bool mUseDefaults = true;
+    // The corners when a move of them last raised the display's change mark.
+    std::array<display::Point, 4> mMarkedCorners{};
 };
 
 /// Shared handle of a corner-following picture.

@@ -430,12 +430,34 @@ void Letter::updateLocation(double /*dt*/)
     const float px = std::floor(PPM * p.x);
     const float py = std::floor(PPM * p.y);
     if (px != x() || py != y()) {
-        display::Sprite::setPosition(px, py);
+        // A crowded board keeps its loose tiles trembling across a pixel boundary for ever: a
+        // step of one pixel back and forth waits for the next redraw, a longer move asks for one.
+        if (x() != mFollowedX || y() != mFollowedY) {
+            // moved by someone else since (a drag, a placing), which marked the move
+            mMarkedX = x();
+            mMarkedY = y();
+        }
+        if (std::abs(px - mMarkedX) > 1 || std::abs(py - mMarkedY) > 1) {
+            display::Sprite::setPosition(px, py);
+            mMarkedX = px;
+            mMarkedY = py;
+            display::ChangeMark::raise();
+        } else {
+            setPositionUnmarked(px, py);
+        }
+        mFollowedX = px;
+        mFollowedY = py;
         if (mGravitationObject)
             mGravitationObject->setPos(p);
     } else if (mIsGuiding) {
         stopGuiding();
     }
+    // The corners follow the soft body as it steps, not only when they are drawn, so a
+    // wobble alone marks the display as changed.
+    if (mLetterImg)
+        mLetterImg->updateVertices();
+    if (mLetterImgOverlay)
+        mLetterImgOverlay->updateVertices();
 }
 
 // --- Touches -----------------------------------------------------------------------------------------

@@ -210,6 +210,11 @@ private:
     display::Point mLastPoint;
     display::Point mDetatchStart;
     bool mIsGuiding = false;
+    // Where following the body last put the tile, and where a redraw was last asked for.
+    float mFollowedX = 0;
+    float mFollowedY = 0;
+    float mMarkedX = 0;
+    float mMarkedY = 0;
     std::optional<display::Point> mGuidingTarget;
     std::vector<b2Joint*> mGuidingJoints;
     std::function<void()> mGuidingCallback;

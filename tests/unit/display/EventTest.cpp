@@ -151,4 +151,53 @@ TEST(Events, EnterFrameReachesEveryListenerOnTheStageWithThePassedTime)
     EXPECT_EQ(calls, 1);
 }
 
+// The broadcast walks only branches that hold frame listeners; the counts behind that must follow
+// listeners and children as they come and go, or a listener would be skipped or called twice.
+TEST(Events, EnterFrameFollowsListenersAndBranchesThatMove)
+{
+    auto stage = std::make_shared<Stage>(640, 960);
+    auto branch = std::make_shared<Sprite>();
+    auto inner = std::make_shared<Sprite>();
+    auto leaf = std::make_shared<Quad>(1, 1);
+    auto other = std::make_shared<Sprite>();
+    branch->addChild(inner);
+    inner->addChild(leaf);
+    stage->addChild(other);
+    std::vector<std::string> log;
+    const ListenerId onLeaf = leaf->addEventListener(Event::ENTER_FRAME, [&](Event&) { log.push_back("leaf"); });
+    inner->addEventListener(Event::ENTER_FRAME, [&](Event&) { log.push_back("inner"); });
+    const auto frame = [&] {
+        log.clear();
+        stage->advanceTime(0.1);
+        return log;
+    };
+    const std::vector<std::string> none;
+    EXPECT_EQ(frame(), none) << "a branch off the stage";
+    EXPECT_EQ(stage->frameListenersHere(), 0);
+
+    stage->addChild(branch); // listeners added before the branch joined the stage
+    EXPECT_EQ(frame(), (std::vector<std::string>{"inner", "leaf"}));
+    EXPECT_EQ(stage->frameListenersHere(), 2);
+
+    other->addChild(inner); // moved between branches
+    EXPECT_EQ(frame(), (std::vector<std::string>{"inner", "leaf"}));
+    EXPECT_EQ(branch->frameListenersHere(), 0);
+    EXPECT_EQ(other->frameListenersHere(), 2);
+
+    leaf->removeEventListener(onLeaf);
+    EXPECT_EQ(frame(), (std::vector<std::string>{"inner"}));
+    inner->removeEventListeners(Event::ENTER_FRAME);
+    EXPECT_EQ(frame(), none);
+    EXPECT_EQ(stage->frameListenersHere(), 0);
+
+    leaf->addEventListener(Event::ENTER_FRAME, [&](Event&) { log.push_back("leaf again"); });
+    leaf->addEventListener("ping", [](Event&) {}); // another type counts for nothing
+    EXPECT_EQ(stage->frameListenersHere(), 1);
+    EXPECT_EQ(frame(), (std::vector<std::string>{"leaf again"}));
+    leaf->removeEventListeners();
+    inner->removeFromParent();
+    EXPECT_EQ(stage->frameListenersHere(), 0);
+    EXPECT_EQ(frame(), none);
+}
+
 } // namespace

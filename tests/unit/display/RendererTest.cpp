@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace display;
 
 namespace {
@@ -66,6 +68,60 @@ TEST(Renderer, ChangesOfTextureBlendModeOrClipStartNewCalls)
     s.renderer.render(*s.stage);
     EXPECT_EQ(s.renderer.drawCalls(), 6);
     EXPECT_EQ(s.renderer.batches()[3].blendMode, BlendMode::None);
+}
+
+// A scrolling window clips only what crosses its edge: what lies wholly inside joins the draw
+// calls around it, what lies wholly outside is not drawn, and the call that holds a crossing
+// quad keeps the clip so the crossing part is cut.
+TEST(Renderer, AClipCostsACallOnlyWhereSomethingCrossesIt)
+{
+    struct Case {
+        const char* what;
+        std::vector<float> xs; // tiles (64 wide) in a window from 0 to 100, between two outside it
+        int drawCalls;
+        int quads;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {"inside", {10}, 1, 3, false},
+        {"outside", {200, -80}, 1, 2, false},
+        {"crossing the right edge", {60}, 3, 3, true},
+        {"inside, then crossing", {0, 60}, 3, 4, true},
+    };
+    for (const Case& c : cases) {
+        AtlasScene s;
+        s.stage->addChild(s.image("tile", 0, 300));
+        auto window = std::make_shared<Sprite>();
+        window->setClipRect(Rectangle{0, 0, 100, 100});
+        for (float x : c.xs)
+            window->addChild(s.image("tile", x, 0));
+        s.stage->addChild(window);
+        s.stage->addChild(s.image("tile", 0, 400));
+        s.renderer.render(*s.stage);
+        EXPECT_EQ(s.renderer.drawCalls(), c.drawCalls) << c.what;
+        EXPECT_EQ(s.renderer.quadCount(), c.quads) << c.what;
+        bool clipped = false;
+        for (const auto& batch : s.renderer.batches())
+            clipped = clipped || (batch.clip && *batch.clip == Rectangle{0, 0, 100, 100});
+        EXPECT_EQ(clipped, c.clipped) << c.what;
+    }
+}
+
+// The quads inside a window and one crossing its edge share a call once the call takes the clip.
+TEST(Renderer, ACallOfQuadsInsideAClipTakesItOnForAQuadThatCrossesIt)
+{
+    AtlasScene s;
+    auto window = std::make_shared<Sprite>();
+    window->setClipRect(Rectangle{0, 0, 100, 100});
+    window->addChild(s.image("tile", 0, 0));
+    window->addChild(s.image("star", 10, 10));
+    window->addChild(s.image("tile", 80, 0)); // crosses the right edge
+    s.stage->addChild(window);
+    s.renderer.render(*s.stage);
+    ASSERT_EQ(s.renderer.drawCalls(), 1);
+    ASSERT_TRUE(s.renderer.batches()[0].clip.has_value());
+    EXPECT_EQ(*s.renderer.batches()[0].clip, (Rectangle{0, 0, 100, 100}));
+    EXPECT_EQ(s.renderer.quadCount(), 3);
 }
 
 TEST(Renderer, ChildrenTakeTheirParentsBlendModeUnlessTheyHaveOne)

@@ -8,6 +8,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <vector>
+
 using namespace display;
 
 namespace {
@@ -217,6 +220,27 @@ TEST(Texture, DeviceResetRunsTheRestoreHookAndDrawsThePixelsAgain)
     texture->dispose();
     texture->dispose(); // a second release does nothing
     EXPECT_TRUE(texture->isDisposed());
+}
+
+// A picture from the embedded pack keeps no pixels of its own once loaded: its size is known,
+// and it is decoded again when first drawn, where the renderer holds the one copy.
+TEST(Texture, AnEncodedPictureIsDecodedAgainWhenFirstDrawn)
+{
+    const std::vector<unsigned char> png = displaytest::encodedPng(8, 6, 0xFF0000FF);
+    auto texture = Texture::fromEncoded(png, "Blue");
+    EXPECT_EQ(texture->width(), 8);
+    EXPECT_EQ(texture->height(), 6);
+    EXPECT_EQ(texture->pendingPixels().width(), 0);
+    SoftwareTarget target;
+    ASSERT_NE(target.renderer, nullptr);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->addChild(std::make_shared<Image>(texture));
+    Renderer renderer(target.renderer);
+    target.clear();
+    renderer.render(*sprite);
+    EXPECT_EQ(target.pixel(4, 3), 0x0000FFu);
+    EXPECT_EQ(texture->pendingPixels().width(), 0);
+    EXPECT_THROW(Texture::fromEncoded(std::vector<unsigned char>{0x89, 'P', 'N', 'G'}, "Broken"), std::runtime_error);
 }
 
 TEST(Image, TintAndMovedCornersReachThePixels)
