@@ -1,39 +1,23 @@
 #include "HeadlessApp.h"
+#include "RunCommand.h"
 #include "Utils/LocalStorage.h"
 
 #include <SDL_image.h>
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sys/wait.h>
 
+using headless::RunResult;
 using headless::TempDir;
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
 // Runs the game's executable with arguments (no shell quoting needed: our paths have none).
 RunResult runGame(const std::string& arguments)
 {
-    const std::string command = std::string(TALVORO_EXECUTABLE) + " " + arguments + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe))
-        result.output += buffer.data();
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return headless::runCommand(std::string(TALVORO_EXECUTABLE) + " " + arguments);
 }
 
 std::filesystem::path writeScript(const TempDir& dir, const std::string& text)

@@ -4,40 +4,20 @@
 // every call the fakes received, each raise and lowering of the cover, and the links the run
 // would have opened.
 #include "HeadlessApp.h"
+#include "RunCommand.h"
 #include "Screenshot.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <sstream>
-#include <sys/wait.h>
 
 using headless::Screenshot;
+using headless::RunResult;
 using headless::TempDir;
 
 namespace {
-
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-RunResult run(const std::string& command)
-{
-    RunResult result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return result;
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe))
-        result.output += buffer.data();
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
 
 std::string read(const std::filesystem::path& file)
 {
@@ -95,7 +75,7 @@ TEST_P(ServiceScriptRun, ALevelIsWonAndTheServicesAreUsedWithTheCoverInBalance)
     const std::string script = std::regex_replace(read(std::filesystem::path(TALVORO_SCRIPTS_DIR) / c.script),
                                                   std::regex("SHOTS/"), dir.path().string() + "/");
     std::ofstream(dir.path() / "script.txt") << script;
-    const RunResult result = run("TALVORO_SETTINGS_FILE=" + (dir.path() / "settings.json").string() + " " +
+    const RunResult result = headless::runCommand("TALVORO_SETTINGS_FILE=" + (dir.path() / "settings.json").string() + " " +
                                  TALVORO_EXECUTABLE + " --headless --trace --size 540x960 --services fake --device " +
                                  c.device + " --data-dir " + (dir.path() / "data").string() + " --script " +
                                  (dir.path() / "script.txt").string());
@@ -156,7 +136,7 @@ TEST(ServiceScriptRun, TheLinksARunWouldOpenAreTracedNotOpened)
     std::ofstream(dir.path() / "script.txt") << "at 0 service invoke notification https://example.org/news\n"
                                                 "at 0.5 service invoke notification javascript:alert(1)\n"
                                                 "at 1 quit\n";
-    const RunResult result = run("TALVORO_SETTINGS_FILE=" + (dir.path() / "settings.json").string() + " " +
+    const RunResult result = headless::runCommand("TALVORO_SETTINGS_FILE=" + (dir.path() / "settings.json").string() + " " +
                                  TALVORO_EXECUTABLE + " --headless --trace --services fake --device ios --data-dir " +
                                  (dir.path() / "data").string() + " --script " + (dir.path() / "script.txt").string());
     ASSERT_EQ(result.exitCode, 0) << result.output;
@@ -177,7 +157,7 @@ TEST(ServiceScriptRun, AServiceLineThatCannotRunStopsTheRunBeforeItStarts)
         SCOPED_TRACE(c.script);
         TempDir dir;
         std::ofstream(dir.path() / "script.txt") << c.script;
-        const RunResult result = run(std::string(TALVORO_EXECUTABLE) + " --headless " + c.options + " --data-dir " +
+        const RunResult result = headless::runCommand(std::string(TALVORO_EXECUTABLE) + " --headless " + c.options + " --data-dir " +
                                      (dir.path() / "data").string() + " --script " +
                                      (dir.path() / "script.txt").string());
         EXPECT_EQ(result.exitCode, 2);
@@ -196,12 +176,12 @@ TEST(ServiceScriptRun, TheOutcomesFileIsReadBeforeTheRun)
                              (dir.path() / "script.txt").string() + " --services-file " +
                              (dir.path() / "outcomes.txt").string();
     std::ofstream(dir.path() / "outcomes.txt") << "# this device has no Game Center\nunsupported game-center\n";
-    RunResult result = run(base);
+    RunResult result = headless::runCommand(base);
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(result.output.find("gameCenter."), std::string::npos) << result.output;
 
     std::ofstream(dir.path() / "outcomes.txt") << "unsupported game-center\nhold maybe\n";
-    result = run(base);
+    result = headless::runCommand(base);
     EXPECT_NE(result.exitCode, 0);
     EXPECT_NE(result.output.find("outcomes.txt:2: service outcome \"hold maybe\""), std::string::npos)
         << result.output;
