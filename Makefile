@@ -7,7 +7,7 @@ JOBS       ?= $(shell nproc)
 GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 ARGS       ?=
 
-.PHONY: play test setup build build-asan fuzz-build fuzz clean
+.PHONY: play test setup build build-asan fuzz-build fuzz format clean
 
 setup:
 	@bash scripts/setup.sh
@@ -48,6 +48,10 @@ fuzz-build: build
 
 fuzz: fuzz-build
 	@bash tests/fuzz/run.sh $(FUZZ_BUILD) $(abspath $(BUILD))/baked $(FUZZ_SECONDS)
+
+# Lays every C++ file out as .clang-format says (CI checks it).
+format:
+	@bash scripts/check-format.sh --fix
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
