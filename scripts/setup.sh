@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config make clang-format
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libpng-dev
   libbox2d-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev
   libcairo2-dev libfreetype-dev fonts-quicksand libvorbis-dev
   libharfbuzz-dev

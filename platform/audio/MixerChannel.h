@@ -39,6 +39,9 @@ public:
     void ended();
     /// Runs the completion callback.
     void complete();
+    /// The playback is decoded as it plays (its chunk is only silence that never ends).
+    void markStreamed() { mStreamed = true; }
+    bool streamed() const { return mStreamed; }
     /// The device is closing: forget the device.
     void detach() { mDevice = nullptr; }
 
@@ -56,6 +59,7 @@ private:
     double mPan = 0;
     bool mPlaying = true;
     bool mPaused = false;
+    bool mStreamed = false;
     std::uint64_t mStartedTicks;
     std::uint64_t mPausedTicks = 0;
     std::uint64_t mPausedTotal = 0;

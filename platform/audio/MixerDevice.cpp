@@ -4,9 +4,11 @@
 #include "platform/audio/MixerChannel.h"
 #include "platform/audio/MixerSound.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -24,7 +26,7 @@ std::uint32_t finishedEventType()
     return type;
 }
 
-bool openMixer(int& frequency, int& frameBytes)
+bool openMixer(int& frequency, int& frameBytes, SDL_AudioFormat& outFormat, int& outChannels)
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
@@ -40,6 +42,8 @@ bool openMixer(int& frequency, int& frameBytes)
     int channels = 2;
     Mix_QuerySpec(&frequency, &format, &channels);
     frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+    outFormat = format;
+    outChannels = channels;
     return true;
 }
 
@@ -49,15 +53,17 @@ MixerDevice::MixerDevice()
 {
     gFinishedEvent = finishedEventType();
     Mix_Init(MIX_INIT_OGG);
-    if (!openMixer(mFrequency, mFrameBytes)) {
+    if (!openMixer(mFrequency, mFrameBytes, mFormat, mOutputChannels)) {
         SDL_Log("No sound device (%s); playing on SDL's dummy audio driver", SDL_GetError());
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (!openMixer(mFrequency, mFrameBytes)) {
+        if (!openMixer(mFrequency, mFrameBytes, mFormat, mOutputChannels)) {
             Mix_Quit();
             throw std::runtime_error(std::string(OPEN_FAILED) + SDL_GetError());
         }
     }
     Mix_AllocateChannels(CHANNELS);
+    // Unsigned 8-bit output is silent at 128, every other format at 0.
+    mSilence.assign(static_cast<std::size_t>(mFrameBytes) * 2048, mFormat == AUDIO_U8 ? 128 : 0);
     mChannels.resize(CHANNELS);
     Mix_ChannelFinished(&MixerDevice::channelFinished);
 }
@@ -84,6 +90,10 @@ std::string MixerDevice::driverName() const
 
 SoundPtr MixerDevice::decode(std::span<const std::uint8_t> bytes)
 {
+    if (const std::optional<OggInfo> ogg = probeOgg(bytes); ogg && ogg->lengthMs() >= STREAM_FROM_MS) {
+        auto encoded = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+        return std::make_shared<MixerStreamedSound>(*this, std::move(encoded), ogg->lengthMs());
+    }
     SDL_RWops* stream = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
     if (!chunk)
@@ -93,13 +103,18 @@ SoundPtr MixerDevice::decode(std::span<const std::uint8_t> bytes)
     return std::make_shared<MixerSound>(*this, holder, frames * 1000.0 / mFrequency);
 }
 
+int MixerDevice::freeChannel() const
+{
+    for (int i = 0; i < CHANNELS; ++i)
+        if (!mChannels[i] && !Mix_Playing(i))
+            return i;
+    return -1;
+}
+
 SoundChannelPtr MixerDevice::start(const std::shared_ptr<MixChunkHolder>& source, double lengthMs, double startMs,
                                    int loops, double volume, double pan)
 {
-    int free = -1;
-    for (int i = 0; i < CHANNELS && free < 0; ++i)
-        if (!mChannels[i] && !Mix_Playing(i))
-            free = i;
+    const int free = freeChannel();
     if (free < 0)
         return nullptr;
 
@@ -116,6 +131,41 @@ SoundChannelPtr MixerDevice::start(const std::shared_ptr<MixChunkHolder>& source
     auto channel = std::make_shared<MixerChannel>(*this, free, generation, source, part, clampedStart, lengthMs,
                                                   volume, pan);
     if (Mix_PlayChannel(free, part, std::max(0, loops)) < 0) {
+        channel->detach();
+        return nullptr;
+    }
+    mChannels[free] = channel;
+    return channel;
+}
+
+SoundChannelPtr MixerDevice::startStream(const EncodedBytes& bytes, double lengthMs, double startMs, int loops,
+                                         double volume, double pan)
+{
+    const int free = freeChannel();
+    if (free < 0)
+        return nullptr;
+    const std::uint32_t generation = gGenerations[free].load() + 1;
+    std::unique_ptr<OggStream> stream =
+        OggStream::open(bytes, startMs, loops, mFormat, mOutputChannels, mFrequency, gFinishedEvent, free, generation);
+    if (!stream)
+        return nullptr;
+    // The silent chunk loops for ever; the stream reports its own end. Its effect goes on first,
+    // so that the panning set below works on the decoded samples.
+    Mix_Chunk* part = Mix_QuickLoad_RAW(mSilence.data(), static_cast<Uint32>(mSilence.size()));
+    if (!part)
+        return nullptr;
+    if (Mix_RegisterEffect(free, &OggStream::effect, &OggStream::effectDone, stream.get()) == 0) {
+        Mix_FreeChunk(part);
+        return nullptr;
+    }
+    stream.release(); // the mixer owns it now and deletes it when the channel stops
+    gGenerations[free] = generation;
+    const double clampedStart = std::clamp(startMs, 0.0, lengthMs);
+    auto channel =
+        std::make_shared<MixerChannel>(*this, free, generation, nullptr, part, clampedStart, lengthMs, volume, pan);
+    channel->markStreamed();
+    if (Mix_PlayChannel(free, part, -1) < 0) {
+        Mix_UnregisterAllEffects(free);
         channel->detach();
         return nullptr;
     }
@@ -154,6 +204,10 @@ void MixerDevice::finished(int channel, std::uint32_t generation)
     if (channel < 0 || channel >= CHANNELS || !mChannels[channel] || mChannels[channel]->generation() != generation)
         return; // stopped meanwhile, or a newer playback owns the channel
     auto ended = std::move(mChannels[channel]);
+    // A streamed playback's chunk plays on under silence until it is stopped here; the report
+    // this makes finds the channel free and is dropped.
+    if (ended->streamed())
+        Mix_HaltChannel(channel);
     ended->ended();
     mCompleted.push_back(std::move(ended));
 }

@@ -2,8 +2,11 @@
 
 #include "platform/audio/AudioDevice.h"
 
+#include "platform/audio/MixerStream.h"
+
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace audio {
@@ -11,8 +14,10 @@ namespace audio {
 class MixerChannel;
 struct MixChunkHolder;
 
-/// Sound through SDL_mixer: every sound is a chunk, so music and effects share one channel model
-/// of `CHANNELS` channels. When no sound device opens it falls back to SDL's dummy driver, so
+/// Sound through SDL_mixer: music and effects share one channel model of `CHANNELS` channels.
+/// Short sounds are decoded into chunks; OGG sounds of `STREAM_FROM_MS` or longer (the music) keep
+/// only their compressed bytes and each playback decodes them as it plays, so no minute of
+/// decoded samples sits in memory and loading decodes no music. When no sound device opens it falls back to SDL's dummy driver, so
 /// sound never stops the game. Needs SDL initialised; opens and closes SDL's audio itself.
 ///
 /// SDL_mixer reports a finished channel on its audio thread; the report travels as an SDL user
@@ -44,15 +49,27 @@ public:
     /// Used by the sounds: starts part of a chunk on a free channel, or null when none is free.
     SoundChannelPtr start(const std::shared_ptr<MixChunkHolder>& source, double lengthMs, double startMs, int loops,
                           double volume, double pan);
+    /// Used by the streamed sounds: starts a playback decoded as it plays, or null when no channel
+    /// is free.
+    SoundChannelPtr startStream(const EncodedBytes& bytes, double lengthMs, double startMs, int loops, double volume,
+                                double pan);
     /// Used by the channels: a playback was stopped; its channel is free again.
     void release(int channel, std::uint32_t generation);
 
     /// Start of the message when not even the dummy driver opens.
     static constexpr const char* OPEN_FAILED = "Cannot open sound, not even SDL's dummy driver: ";
+    /// OGG sounds at least this long are streamed rather than decoded.
+    static constexpr double STREAM_FROM_MS = 10000;
 
 private:
     static void channelFinished(int channel);
     void finished(int channel, std::uint32_t generation);
+    int freeChannel() const;
+
+    SDL_AudioFormat mFormat = AUDIO_S16SYS;
+    int mOutputChannels = 2;
+    /// What a streamed playback's channel plays underneath the decoded samples.
+    std::vector<Uint8> mSilence;
 
     int mFrequency = 44100;
     int mFrameBytes = 4;

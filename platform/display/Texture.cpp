@@ -1,5 +1,6 @@
 #include "platform/display/ChangeMark.h"
 #include "platform/display/Texture.h"
+#include "platform/display/PngBands.h"
 
 #include <SDL_image.h>
 
@@ -79,9 +80,12 @@ std::shared_ptr<Texture> Texture::fromEncoded(std::span<const unsigned char> byt
     texture->mEncoded = bytes;
     texture->mName = name;
     // Decoded once now, so a broken picture fails while loading; the pixels are decoded again
-    // when the texture is first drawn, and the renderer's copy is then the only one.
-    texture->decode();
-    texture->mPixels.release();
+    // when the texture is first drawn, and the renderer's copy is then the only one. Plain
+    // pictures go band by band both times, so no whole copy of their pixels is ever made.
+    if (!texture->decodeInBands(nullptr)) {
+        texture->decode();
+        texture->mPixels.release();
+    }
     return texture;
 }
 
@@ -115,13 +119,13 @@ void Texture::toRootUv(float u, float v, float& rootU, float& rootV) const
     rootV = rootHeight > 0 ? (mRegion.y + v * mRegion.height) / rootHeight : 0;
 }
 
-void Texture::upload(const PixelImage& pixels)
+void Texture::upload(PixelImage pixels)
 {
     Texture* r = root();
-    r->mPixels = pixels;
-    r->mNativeWidth = pixels.width();
-    r->mNativeHeight = pixels.height();
-    r->mRegion = {0, 0, pixels.width() / r->mScale, pixels.height() / r->mScale};
+    r->mPixels = std::move(pixels);
+    r->mNativeWidth = r->mPixels.width();
+    r->mNativeHeight = r->mPixels.height();
+    r->mRegion = {0, 0, r->mNativeWidth / r->mScale, r->mNativeHeight / r->mScale};
     r->mNeedsUpload = true;
     ChangeMark::raise();
 }
@@ -220,6 +224,10 @@ SDL_Texture* Texture::nativeTexture(SDL_Renderer* renderer)
     if (mNative && mNativeOwner == renderer && !mNeedsUpload)
         return mNative;
     if (mPixels.width() == 0 && !mEncoded.empty()) {
+        if (decodeInBands(renderer)) {
+            mNeedsUpload = false;
+            return mNative;
+        }
         try {
             decode();
         } catch (const std::exception&) {
@@ -228,20 +236,8 @@ SDL_Texture* Texture::nativeTexture(SDL_Renderer* renderer)
     }
     if (mPixels.width() == 0 || mPixels.height() == 0)
         return mNative;
-    if (mNative && mNativeOwner != renderer)
-        releaseNative();
-    int w = 0, h = 0;
-    if (mNative)
-        SDL_QueryTexture(mNative, nullptr, nullptr, &w, &h);
-    if (!mNative || w != mPixels.width() || h != mPixels.height()) {
-        releaseNative();
-        mNative = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, mPixels.width(),
-                                    mPixels.height());
-        if (!mNative)
-            return nullptr;
-        mNativeOwner = renderer;
-        SDL_SetTextureBlendMode(mNative, SDL_BLENDMODE_BLEND);
-    }
+    if (!ensureNative(renderer, mPixels.width(), mPixels.height()))
+        return nullptr;
     SDL_UpdateTexture(mNative, nullptr, mPixels.bytes().data(), mPixels.width() * 4);
     mNeedsUpload = false;
     // The pixels can be had again from the encoded bytes or the restore hook; otherwise they
@@ -249,6 +245,55 @@ SDL_Texture* Texture::nativeTexture(SDL_Renderer* renderer)
     if (!mEncoded.empty() || mRestoreHook)
         mPixels.release();
     return mNative;
+}
+
+bool Texture::ensureNative(SDL_Renderer* renderer, int w, int h)
+{
+    if (mNative && mNativeOwner != renderer)
+        releaseNative();
+    int nativeW = 0, nativeH = 0;
+    if (mNative)
+        SDL_QueryTexture(mNative, nullptr, nullptr, &nativeW, &nativeH);
+    if (!mNative || nativeW != w || nativeH != h) {
+        releaseNative();
+        mNative = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!mNative)
+            return false;
+        mNativeOwner = renderer;
+        SDL_SetTextureBlendMode(mNative, SDL_BLENDMODE_BLEND);
+    }
+    return true;
+}
+
+bool Texture::decodeInBands(SDL_Renderer* renderer)
+{
+    struct Target {
+        Texture* texture;
+        SDL_Renderer* renderer;
+        int width;
+    } target{this, renderer, 0};
+    const auto onSize = [](void* context, int w, int h) {
+        auto* t = static_cast<Target*>(context);
+        Texture& texture = *t->texture;
+        t->width = w;
+        if (!t->renderer) {
+            texture.mNativeWidth = w;
+            texture.mNativeHeight = h;
+            texture.mRegion = {0, 0, w / texture.mScale, h / texture.mScale};
+            texture.mNeedsUpload = true;
+            ChangeMark::raise();
+            return true;
+        }
+        return w == texture.mNativeWidth && h == texture.mNativeHeight && texture.ensureNative(t->renderer, w, h);
+    };
+    const auto onBand = [](void* context, int y, int rows, const std::uint8_t* pixels) {
+        auto* t = static_cast<Target*>(context);
+        if (!t->renderer)
+            return;
+        const SDL_Rect band{0, y, t->width, rows};
+        SDL_UpdateTexture(t->texture->mNative, &band, pixels, t->width * 4);
+    };
+    return PngBands::decode(mEncoded, &target, onSize, onBand) == PngBands::Result::Decoded;
 }
 
 void Texture::restoreAfterReset()

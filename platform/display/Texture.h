@@ -66,7 +66,7 @@ public:
 
     /// Replaces the pixels of a root texture (same or new size); uploaded at the next draw.
     /// What a restore hook calls.
-    void upload(const PixelImage& pixels);
+    void upload(PixelImage pixels);
     /// The action run after a lost context has been recreated; replaces an earlier hook.
     void setRestoreHook(std::function<void(Texture&)> hook) { root()->mRestoreHook = std::move(hook); }
     /// Removes the restore hook.
@@ -107,6 +107,11 @@ public:
 private:
     Texture() = default;
     void decode();
+    /// Sizes the GPU texture of `renderer` to w x h (made anew when it differs); false when SDL fails.
+    bool ensureNative(SDL_Renderer* renderer, int w, int h);
+    /// Decodes the encoded bytes band by band into the GPU texture of `renderer` (or, without a
+    /// renderer, only checks them and takes their size); false when they need the general decoder.
+    bool decodeInBands(SDL_Renderer* renderer);
     /// The root's pixels: those kept, else the encoded bytes decoded again (nothing is kept).
     PixelImage currentPixels() const;
 

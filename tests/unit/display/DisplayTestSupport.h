@@ -29,12 +29,18 @@ inline display::TexturePtr solidTexture(int width, int height, std::uint32_t arg
     return display::Texture::fromPixels(solidPixels(width, height, argb));
 }
 
-/// PNG bytes of a picture of one colour, as the embedded pack holds pictures.
-inline std::vector<unsigned char> encodedPng(int width, int height, std::uint32_t argb = 0)
+/// PNG bytes of these pixels, as the embedded pack holds pictures; `format` RGB24 leaves out the
+/// opacity (a picture of another kind than the pack's).
+inline std::vector<unsigned char> encodedPng(const display::PixelImage& pixels,
+                                             SDL_PixelFormatEnum format = SDL_PIXELFORMAT_RGBA32)
 {
-    const display::PixelImage pixels = solidPixels(width, height, argb);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.bytes().data()), width,
-                                                              height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    const int width = pixels.width();
+    const int height = pixels.height();
+    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.bytes().data()), width,
+                                                           height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = format == SDL_PIXELFORMAT_RGBA32 ? rgba : SDL_ConvertSurfaceFormat(rgba, format, 0);
+    if (surface != rgba)
+        SDL_FreeSurface(rgba);
     std::vector<unsigned char> buffer(static_cast<std::size_t>(width) * height * 4 + 4096);
     SDL_RWops* out = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
     IMG_SavePNG_RW(surface, out, 0);
@@ -42,6 +48,12 @@ inline std::vector<unsigned char> encodedPng(int width, int height, std::uint32_
     SDL_RWclose(out);
     SDL_FreeSurface(surface);
     return buffer;
+}
+
+/// PNG bytes of a picture of one colour.
+inline std::vector<unsigned char> encodedPng(int width, int height, std::uint32_t argb = 0)
+{
+    return encodedPng(solidPixels(width, height, argb));
 }
 
 /// A BMFont descriptor of a monospaced test font: size 20, line height 20, every glyph a cell of

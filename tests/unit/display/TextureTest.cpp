@@ -1,6 +1,7 @@
 #include "DisplayTestSupport.h"
 
 #include "platform/display/Image.h"
+#include "platform/display/PngBands.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextureAtlas.h"
@@ -156,6 +157,15 @@ struct SoftwareTarget {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
     }
+    /// Clears to black and draws the texture at the origin with a renderer of its own.
+    void draw(const TexturePtr& texture)
+    {
+        auto sprite = std::make_shared<Sprite>();
+        sprite->addChild(std::make_shared<Image>(texture));
+        Renderer drawer(renderer);
+        clear();
+        drawer.render(*sprite);
+    }
 };
 
 TEST(Texture, HaloIsTheAreasShapeInWhiteSpreadAndBlurredOverItsRadius)
@@ -233,14 +243,121 @@ TEST(Texture, AnEncodedPictureIsDecodedAgainWhenFirstDrawn)
     EXPECT_EQ(texture->pendingPixels().width(), 0);
     SoftwareTarget target;
     ASSERT_NE(target.renderer, nullptr);
-    auto sprite = std::make_shared<Sprite>();
-    sprite->addChild(std::make_shared<Image>(texture));
-    Renderer renderer(target.renderer);
-    target.clear();
-    renderer.render(*sprite);
+    target.draw(texture);
     EXPECT_EQ(target.pixel(4, 3), 0x0000FFu);
     EXPECT_EQ(texture->pendingPixels().width(), 0);
     EXPECT_THROW(Texture::fromEncoded(std::vector<unsigned char>{0x89, 'P', 'N', 'G'}, "Broken"), std::runtime_error);
+}
+
+namespace {
+
+// A picture whose every pixel differs from its neighbours, opacity included.
+PixelImage gradient(int width, int height)
+{
+    PixelImage pixels(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.setPixel(x, y, static_cast<std::uint32_t>((x * 7 + y) & 0xFF) << 24 | (x & 0xFF) << 16 |
+                                      (y & 0xFF) << 8 | ((x * y) & 0xFF));
+    return pixels;
+}
+
+// The pixels of PNG bytes as the general decoder gives them (RGBA bytes).
+std::vector<std::uint8_t> generalDecode(const std::vector<unsigned char>& png)
+{
+    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    std::vector<std::uint8_t> bytes;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch;
+        bytes.insert(bytes.end(), row, row + rgba->w * 4);
+    }
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
+    return bytes;
+}
+
+struct Bands {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+    std::vector<std::pair<int, int>> starts; // (first row, rows) of each band
+};
+
+PngBands::Result decodeBands(std::span<const unsigned char> png, Bands& out)
+{
+    return PngBands::decode(
+        png, &out,
+        [](void* context, int w, int h) {
+            auto* bands = static_cast<Bands*>(context);
+            bands->width = w;
+            bands->height = h;
+            return true;
+        },
+        [](void* context, int y, int rows, const std::uint8_t* pixels) {
+            auto* bands = static_cast<Bands*>(context);
+            bands->starts.emplace_back(y, rows);
+            bands->pixels.insert(bands->pixels.end(), pixels, pixels + static_cast<std::size_t>(rows) * bands->width * 4);
+        });
+}
+
+} // namespace
+
+// The pack's pictures are decoded a band of rows at a time; together the bands are the picture
+// exactly as the general decoder gives it. Pictures of another kind, and broken ones, are left to
+// the general decoder.
+TEST(PngBands, BandsAreThePictureAndOtherKindsAreLeftAlone)
+{
+    const PixelImage source = gradient(37, 2 * PngBands::BAND_ROWS + 22);
+    const std::vector<unsigned char> png = displaytest::encodedPng(source);
+    Bands bands;
+    ASSERT_EQ(decodeBands(png, bands), PngBands::Result::Decoded);
+    EXPECT_EQ(bands.width, 37);
+    EXPECT_EQ(bands.height, 150);
+    const std::vector<std::pair<int, int>> starts{{0, 64}, {64, 64}, {128, 22}};
+    EXPECT_EQ(bands.starts, starts);
+    EXPECT_EQ(bands.pixels, generalDecode(png));
+    EXPECT_EQ(bands.pixels, std::vector<std::uint8_t>(source.bytes().begin(), source.bytes().end()));
+
+    const std::vector<unsigned char> broken(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
+    const struct {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        PngBands::Result result;
+    } others[] = {
+        {"no opacity", displaytest::encodedPng(source, SDL_PIXELFORMAT_RGB24), PngBands::Result::NotPlain},
+        {"cut in half", broken, PngBands::Result::Broken},
+        {"not a PNG", std::vector<unsigned char>(64, 7), PngBands::Result::Broken},
+        {"empty", {}, PngBands::Result::Broken},
+    };
+    for (const auto& other : others) {
+        Bands ignored;
+        EXPECT_EQ(decodeBands(other.bytes, ignored), other.result) << other.what;
+    }
+}
+
+// Drawn, a picture of the pack's kind shows its pixels, and one of another kind too, through the
+// general decoder; neither keeps pixels of its own afterwards.
+TEST(Texture, EncodedPicturesOfEitherKindDrawTheirPixels)
+{
+    // Squares of 16 x 16 pixels in colours of their own, looked at in their middles; at scale 2
+    // the picture's 128 rows (two bands) fill the 64 rows of the target.
+    PixelImage opaque(64, 128);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 64; ++x)
+            opaque.setPixel(x, y, 0xFF000000u | static_cast<std::uint32_t>(x / 16 * 60) << 16 |
+                                      static_cast<std::uint32_t>(y / 16 * 30) << 8 | 0x40);
+    for (const auto format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGB24}) {
+        const std::vector<unsigned char> png = displaytest::encodedPng(opaque, format);
+        auto texture = Texture::fromEncoded(png, "Picture", 2);
+        EXPECT_EQ(texture->width(), 32);
+        EXPECT_EQ(texture->height(), 64);
+        SoftwareTarget target;
+        ASSERT_NE(target.renderer, nullptr);
+        target.draw(texture);
+        for (const auto& [x, y] : {std::pair{4, 4}, {28, 4}, {4, 36}, {20, 44}, {28, 60}})
+            EXPECT_EQ(target.pixel(x, y), opaque.pixel(2 * x, 2 * y) & 0xFFFFFFu) << x << "," << y << " format " << format;
+        EXPECT_EQ(texture->pendingPixels().width(), 0);
+    }
 }
 
 TEST(Image, TintAndMovedCornersReachThePixels)
