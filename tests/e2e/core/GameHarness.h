@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -26,9 +27,11 @@ using headless::Screenshot;
 class Game {
 public:
     /// A game acting as `device` on the data directory `dataDir` (kept by the caller).
-    /// `pack` replaces the embedded files (they must outlive the game).
+    /// `pack` replaces the embedded files (they must outlive the game). `prepare` sets up the
+    /// fakes (what the device supports) before the game is constructed.
     Game(const std::string& device, const std::filesystem::path& dataDir, bool answerServices = true,
-         GameSettings settings = {}, std::span<const assets::EmbeddedFile> pack = EmbeddedAssets::files())
+         GameSettings settings = {}, std::span<const assets::EmbeddedFile> pack = EmbeddedAssets::files(),
+         const std::function<void(fakes::FakeServices&)>& prepare = {})
     {
         runtime::ApplicationOptions options = headless::HeadlessApp::defaultOptions();
         options.device = device;
@@ -40,6 +43,8 @@ public:
         // Like the platform's own clients: what the fakes answer arrives before the next frame.
         if (answerServices)
             mPump = mRuntime->onBeforeEvents([this] { fakes.release(); });
+        if (prepare)
+            prepare(fakes);
         game = std::make_unique<Talvoro>(*mRuntime, pack, fakes.services, std::move(settings));
     }
     ~Game()

@@ -348,4 +348,87 @@ TEST_F(PushTest, WinsCountOnTheRatingPromptOnlyWhenItExists)
     }
 }
 
+// A device without the rating prompt gets none: nothing is created, the activate does not run
+// the launch hook, wins do not count and the prompt's reports log no events.
+TEST_F(PushTest, WithoutTheRatingPromptNothingIsAskedOrLogged)
+{
+    for (const char* device : {"ios", "android"}) {
+        SCOPED_TRACE(device);
+        game.reset();
+        LocalStorage::reset();
+        DeviceCapabilities::reset();
+        gTraced.clear();
+        game = std::make_unique<Game>(device, dir.path(), true, pushSettings("127.0.0.1:9"), EmbeddedAssets::files(),
+                                      [](fakes::FakeServices& fakes) { fakes.ratePrompt->supported = false; });
+        ASSERT_TRUE(game->runToPlay());
+        EXPECT_TRUE(tracedWith("Rating prompt not supported"));
+        EXPECT_EQ(GameScene::hooks().ratePrompt, nullptr) << "wins do not count";
+
+        game->driver().suspend();
+        game->driver().runFrames(2);
+        game->driver().resume();
+        game->driver().runFrames(2);
+        for (runtime::ListenerList<> services::RatePromptClient::*report :
+             {&services::RatePromptClient::userDidRate, &services::RatePromptClient::userAskedLater,
+              &services::RatePromptClient::userDeclined, &services::RatePromptClient::notShownForNetwork,
+              &services::RatePromptClient::promptShown})
+            game->fakes.ratePrompt->queue(game->fakes.ratePrompt->*report);
+        game->driver().runFrames(2);
+        for (const std::string& call : game->fakes.log.calls()) {
+            EXPECT_FALSE(call.starts_with("ratePrompt.")) << call;
+            EXPECT_EQ(call.find("ratebox_"), std::string::npos) << call;
+        }
+    }
+}
+
+// A device without push gets no registration: no listeners, no request, on either platform.
+TEST_F(PushTest, WithoutPushNothingRegisters)
+{
+    TokenServer server;
+    for (const char* device : {"android", "ios"}) {
+        SCOPED_TRACE(device);
+        game.reset();
+        LocalStorage::reset();
+        DeviceCapabilities::reset();
+        gTraced.clear();
+        game = std::make_unique<Game>(device, dir.path(), true, pushSettings(server.host()), EmbeddedAssets::files(),
+                                      [](fakes::FakeServices& fakes) { fakes.push->supported = false; });
+        game->fakes.push->token = std::string(device) == "ios" ? IOS_TOKEN : "fGcm-Token_1";
+        ASSERT_TRUE(game->runToPlay());
+        settle();
+        for (const std::string& call : game->fakes.log.calls())
+            EXPECT_FALSE(call.starts_with("push.")) << call;
+        EXPECT_EQ(game->fakes.push->tokenReceived.size() + game->fakes.push->refused.size() +
+                      game->fakes.push->openedFromNotification.size(),
+                  0u);
+        EXPECT_FALSE(tracedWith("HTTP request"));
+    }
+    EXPECT_TRUE(server.seen().empty());
+}
+
+// On iOS the Game Center client is prepared before push registers; a device without Game Center
+// leaves its client untouched and still registers.
+TEST_F(PushTest, IOSPreparesGameCenterWhereItIsThereBeforePushRegisters)
+{
+    for (const bool gameCenter : {true, false}) {
+        SCOPED_TRACE(gameCenter ? "Game Center" : "no Game Center");
+        game.reset();
+        LocalStorage::reset();
+        DeviceCapabilities::reset();
+        game = std::make_unique<Game>("ios", dir.path(), true, pushSettings("127.0.0.1:9"), EmbeddedAssets::files(),
+                                      [gameCenter](fakes::FakeServices& fakes) {
+                                          fakes.gameCenter->supported = gameCenter;
+                                      });
+        ASSERT_TRUE(game->runToPlay());
+        std::vector<std::string> calls;
+        for (const std::string& call : game->fakes.log.calls())
+            if (call == "gameCenter.initialize()" || call.starts_with("push.registerForPush"))
+                calls.push_back(call);
+        const std::vector<std::string> expected = gameCenter
+            ? std::vector<std::string>{"gameCenter.initialize()", "push.registerForPush()"}
+            : std::vector<std::string>{"push.registerForPush()"};
+        EXPECT_EQ(calls, expected);
+    }
+}
+
 } // namespace

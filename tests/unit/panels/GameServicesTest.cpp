@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -170,6 +171,173 @@ TEST_F(GameServicesTest, PlaysGameCenterSignInIsSilentAndListensForOneOutcome)
         fakes.gameCenter->notAuthenticated();
         EXPECT_TRUE(dialogs->shownDialogs(DialogManager::ERROR_LAYER).empty());
         EXPECT_EQ(ui->loadingCount(), 0);
+    }
+}
+
+// Every Game Center report under the cover lowers it exactly once, whether the service reports,
+// fails or the load before a banner fails; with a banner only new progress is sent, compared
+// after rounding. A cover held from before shows a second lowering.
+TEST_F(GameServicesTest, GameCenterReportsLowerTheCoverTheyRaisedOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> report;
+        bool reportsSucceed;
+        bool loadSucceeds;
+        std::vector<services::GameCenterAchievement> loaded;
+        std::vector<std::string> calls;
+        std::vector<int> covers; // after the call, then after each delivered outcome
+    };
+    const std::string load = "gameCenter.loadAchievements()";
+    auto achievement = [](double value, bool banner, bool challenge) {
+        return [=] {
+            TalvoroGame::gameCenterReportAchievement("grp.beat_set_1", value, banner, challenge,
+                                                     challenge ? "Beat me" : "");
+        };
+    };
+    const Case cases[] = {
+        {"score fails", [] { TalvoroGame::gameCenterReportScore(61.7, "grp.set_1", true, "Beat me"); }, false, true,
+         {}, {"gameCenter.reportScore(grp.set_1,61,1,Beat me)"}, {2, 1}},
+        {"challenge fails", achievement(0.5, false, true), false, true, {},
+         {"gameCenter.reportAchievement(grp.beat_set_1,0.5,0,1,Beat me)"}, {2, 1}},
+        {"plain report fails", achievement(0.5, false, false), false, true, {},
+         {"gameCenter.reportAchievement(grp.beat_set_1,0.5,0,0,)"}, {1, 1}},
+        {"banner and challenge, load fails", achievement(0.5, true, true), true, false, {}, {load}, {2, 1}},
+        {"banner, load fails", achievement(0.5, true, false), true, false, {}, {load}, {1, 1}},
+        {"banner and challenge, new progress", achievement(0.5, true, true), true, true,
+         {{"grp.beat_set_1", 0.25}, {"grp.beat_set_2", 1}},
+         {load, "gameCenter.reportAchievement(grp.beat_set_1,0.5,1,1,Beat me)"}, {2, 2, 1}},
+        {"banner and challenge, new progress fails", achievement(0.5, true, true), false, true, {},
+         {load, "gameCenter.reportAchievement(grp.beat_set_1,0.5,1,1,Beat me)"}, {2, 2, 1}},
+        {"banner and challenge, equal loaded", achievement(0.5, true, true), true, true, {{"grp.beat_set_1", 0.5}},
+         {load}, {2, 1}},
+        {"banner, equal after rounding", achievement(47.0 / 48.0, true, false), true, true,
+         {{"grp.beat_set_1", 0.98}}, {load}, {1, 1}},
+        {"banner, equal under another id", achievement(0.5, true, false), true, true, {{"grp.beat_set_2", 0.5}},
+         {load, "gameCenter.reportAchievement(grp.beat_set_1,0.5,1,0,)"}, {1, 1, 1}},
+    };
+    services::GameCenterClient& client = *fakes.gameCenter;
+    auto listeners = [&] {
+        return client.scoreReported.size() + client.scoreReportFailed.size() + client.achievementReported.size() +
+            client.achievementReportFailed.size() + client.achievementsLoaded.size() +
+            client.achievementsLoadFailed.size();
+    };
+    fakes.gameCenter->signedIn = true;
+    ui->enableLoadingBackground();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes.log.clear();
+        fakes.gameCenter->reportsSucceed = c.reportsSucceed;
+        fakes.gameCenter->loadSucceeds = c.loadSucceeds;
+        fakes.gameCenter->achievements = c.loaded;
+        const std::size_t listenersBefore = listeners();
+        c.report();
+        std::vector<int> covers{ui->loadingCount()};
+        while (fakes.outcomes.size() > 0) {
+            fakes.outcomes.pump();
+            covers.push_back(ui->loadingCount());
+        }
+        EXPECT_EQ(fakes.log.calls(), c.calls);
+        EXPECT_EQ(covers, c.covers);
+        EXPECT_EQ(listeners(), listenersBefore) << "every outcome's handlers are detached";
+    }
+}
+
+// The achievements view opens nothing, raises no cover and asks for no sign-in where Game Center
+// is missing or while a sign-in is already running.
+TEST_F(GameServicesTest, TheGameCenterViewWaitsForNothingItCannotHave)
+{
+    struct Case {
+        const char* name;
+        bool supported;
+        bool signedIn;
+        bool signingIn;
+    };
+    for (const Case& c : {Case{"unsupported", false, false, false}, Case{"unsupported, signed in", false, true, false},
+                          Case{"signing in", true, false, true}}) {
+        SCOPED_TRACE(c.name);
+        fakes.log.clear();
+        fakes.gameCenter->supported = c.supported;
+        fakes.gameCenter->signedIn = c.signedIn;
+        fakes.gameCenter->signingIn = c.signingIn;
+        TalvoroGame::gameCenterShowStandardAchievements();
+        EXPECT_EQ(fakes.release(), 0u);
+        EXPECT_TRUE(fakes.log.calls().empty());
+        EXPECT_EQ(ui->loadingCount(), 0);
+        EXPECT_TRUE(dialogs->shownDialogs(DialogManager::ERROR_LAYER).empty());
+    }
+}
+
+// Google unlocks and scores go out only with an id and a signed-in player.
+TEST_F(GameServicesTest, GoogleReportsNeedAnIdAndASignedInPlayer)
+{
+    struct Case {
+        const char* name;
+        bool signedIn;
+        std::function<void()> report;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"unlock", true, [] { TalvoroGame::googleGamesAchievementUnlock("achievement_set_2"); },
+         {"playGames.unlockAchievement(achievement_set_2)"}},
+        {"submit", true, [] { TalvoroGame::googleGamesLeaderboardSubmit("leaderboard_set_2", 61000); },
+         {"playGames.submitScore(leaderboard_set_2,61000)"}},
+        {"unlock, empty id", true, [] { TalvoroGame::googleGamesAchievementUnlock(""); }, {}},
+        {"submit, empty id", true, [] { TalvoroGame::googleGamesLeaderboardSubmit("", 61000); }, {}},
+        {"unlock, signed out", false, [] { TalvoroGame::googleGamesAchievementUnlock("achievement_set_2"); }, {}},
+        {"submit, signed out", false, [] { TalvoroGame::googleGamesLeaderboardSubmit("leaderboard_set_2", 1); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes.log.clear();
+        fakes.playGames->signedIn = c.signedIn;
+        c.report();
+        EXPECT_EQ(fakes.release(), 0u) << "nothing waits for an answer";
+        EXPECT_EQ(fakes.log.calls(), c.calls);
+    }
+}
+
+// Play's set-up signs in only when the player wished it; otherwise it brings the settings panel's
+// button up to date with the service (here a player the service already has signed in).
+TEST_F(GameServicesTest, SetUpWithoutTheWishOnlyRefreshesTheSignInButton)
+{
+    struct Case {
+        const char* name;
+        bool wish;
+        std::vector<std::string> calls;
+        bool signInPictureAtOnce; // before any sign-in has answered
+    };
+    startUi(TalvoroGame::ANDROID);
+    tapCentre(*ui->settingsBtn());
+    for (const Case& c : {Case{"no wish", false, {"playGames.create()"}, false},
+                          Case{"wish", true, {"playGames.signIn()"}, true}}) {
+        SCOPED_TRACE(c.name);
+        fakes.log.clear();
+        fakes.playGames->signedIn = false;
+        ui->setGoogleGamesLoginButtonState();
+        ASSERT_TRUE(signInPictureShown());
+        fakes.playGames->signedIn = true;
+        GameServices::googleGamesSetAutoSignin(c.wish);
+        GameServices::instance().setupGoogleGames();
+        EXPECT_EQ(fakes.log.calls(), c.calls);
+        EXPECT_EQ(signInPictureShown(), c.signInPictureAtOnce);
+        fakes.release();
+        EXPECT_FALSE(signInPictureShown());
+    }
+}
+
+// Without a player record (none, or one that is not an object) the catch-up reports nothing, raises no cover and writes no flags.
+TEST_F(GameServicesTest, TheCatchUpWithoutAPlayerRecordDoesNothing)
+{
+    fakes.playGames->signedIn = true;
+    for (const nlohmann::json& record : {nlohmann::json(), nlohmann::json::array({1, 2})}) {
+        SCOPED_TRACE(record.dump());
+        fakes.log.clear();
+        TalvoroGame::setUserData(record);
+        GameServices::instance().fixGoogleGamesAchievements();
+        EXPECT_TRUE(fakes.log.calls().empty());
+        EXPECT_EQ(ui->loadingCount(), 0);
+        EXPECT_EQ(*TalvoroGame::userData(), record) << "no flags written";
     }
 }
 
