@@ -150,6 +150,25 @@ ClipOutcome againstClip(const CachedQuad& quad, const Rectangle& box)
     return holds(*quad.clip, box) ? ClipOutcome::Inside : ClipOutcome::Straddles;
 }
 
+// Whether the root pixels a quad samples are one opaque colour.
+bool samplesOneOpaqueColour(const CachedQuad& quad)
+{
+    const auto texelsWide = static_cast<float>(quad.texture->nativeWidth());
+    const auto texelsHigh = static_cast<float>(quad.texture->nativeHeight());
+    float u0 = quad.vertices[0].u, u1 = u0, t0 = quad.vertices[0].v, t1 = t0;
+    for (const Vertex& v : quad.vertices) {
+        u0 = std::min(u0, v.u);
+        u1 = std::max(u1, v.u);
+        t0 = std::min(t0, v.v);
+        t1 = std::max(t1, v.v);
+    }
+    const int left = static_cast<int>(std::floor(u0 * texelsWide));
+    const int top = static_cast<int>(std::floor(t0 * texelsHigh));
+    const SDL_Rect area{left, top, static_cast<int>(std::ceil(u1 * texelsWide)) - left,
+                        static_cast<int>(std::ceil(t1 * texelsHigh)) - top};
+    return quad.texture->isSolid(area);
+}
+
 } // namespace
 
 Renderer::Renderer(SDL_Renderer* target) : mTarget(target)
@@ -310,6 +329,15 @@ void Renderer::submit(CachedQuad quad)
             quad.clip = fromScreen.transformBounds(*quad.clip);
         mCaptures.back().sink->push_back(std::move(quad));
         return;
+    }
+    // A picture of one opaque colour copied as it is (neither blended nor smoothed) looks the
+    // same blended at full opacity with the default smoothing, and then joins the batch around it.
+    if (quad.blendMode == BlendMode::None && quad.smoothing == TextureSmoothing::None && quad.texture &&
+        samplesOneOpaqueColour(quad)) {
+        quad.blendMode = BlendMode::Normal;
+        quad.smoothing = TextureSmoothing::Bilinear;
+        for (Vertex& v : quad.vertices)
+            v.alpha = 1;
     }
     // Clips break batches: most quads are settled on their geometry instead, and what lies
     // outside the clip or the screen is not drawn at all.
