@@ -1,6 +1,7 @@
 #include "DisplayTestSupport.h"
 
 #include "platform/display/Image.h"
+#include "platform/display/Quad.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -297,5 +298,43 @@ TEST(Renderer, AnUnblendedUnsmoothedPictureOfOneOpaqueColourJoinsTheBatchAroundI
             EXPECT_EQ(renderer.batches()[1].blendMode, BlendMode::None) << c.region;
             EXPECT_EQ(renderer.batches()[1].smoothing, TextureSmoothing::None) << c.region;
         }
+    }
+}
+
+// What lies under an opaque quad over the whole screen is never seen and not drawn; a cover that
+// lets anything show through (translucent, or a pixel short) leaves it drawn.
+TEST(Renderer, AnOpaqueQuadOverTheWholeScreenDropsWhatWasDrawnBeforeIt)
+{
+    struct Case {
+        const char* what;
+        float width;
+        float alpha;
+        int drawCalls;
+    };
+    for (const Case c : {Case{"opaque over all", 64, 1, 2}, Case{"translucent", 64, 0.9f, 4},
+                         Case{"a pixel short", 63, 1, 4}}) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(target, nullptr);
+        {
+            auto stage = std::make_shared<Stage>(64, 64);
+            stage->addChild(std::make_shared<Image>(displaytest::solidTexture(8, 8, 0xFFFF0000)));
+            stage->addChild(std::make_shared<Image>(displaytest::solidTexture(8, 8, 0xFF0000FF)));
+            auto cover = std::make_shared<Quad>(c.width, 64, 0x00FF00);
+            cover->setAlpha(c.alpha);
+            stage->addChild(cover);
+            auto top = std::make_shared<Image>(displaytest::solidTexture(4, 4));
+            top->setPosition(40, 40);
+            stage->addChild(top);
+            Renderer renderer(target);
+            renderer.render(*stage);
+            EXPECT_EQ(renderer.drawCalls(), c.drawCalls) << c.what;
+            const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
+            const auto at = [&](int x, int y) { return pixels + y * surface->pitch + x * 4; };
+            EXPECT_EQ(at(41, 41)[0], 255) << c.what << ": what comes after the cover is drawn on it";
+            EXPECT_GT(at(20, 20)[1], 200) << c.what << ": the cover is drawn";
+        }
+        SDL_DestroyRenderer(target);
+        SDL_FreeSurface(surface);
     }
 }
