@@ -165,7 +165,17 @@ void AssetManager::loadOne(const EmbeddedFile& file, std::vector<std::string>& e
     try {
         switch (kindOf(file.bytes)) {
         case Kind::Png:
+            // Pictures with the same bytes (atlases sharing one page) share one texture, so
+            // what is drawn from either stays in one batch and the pixels are held once.
+            for (const auto& [bytes, texture] : mLoadedPictures) {
+                if (bytes.size() == file.bytes.size() &&
+                    (bytes.data() == file.bytes.data() || std::memcmp(bytes.data(), file.bytes.data(), bytes.size()) == 0)) {
+                    mTextures[name] = texture;
+                    return;
+                }
+            }
             mTextures[name] = display::Texture::fromEncoded(file.bytes, name, mScale);
+            mLoadedPictures.emplace_back(file.bytes, mTextures[name]);
             break;
         case Kind::Xml: {
             auto document = std::make_shared<pugi::xml_document>();
@@ -292,6 +302,7 @@ void AssetManager::purge()
     mSounds.clear();
     mXml.clear();
     mPendingAtlases.clear();
+    mLoadedPictures.clear();
 }
 
 } // namespace assets

@@ -29,7 +29,8 @@ namespace assets {
 /// progress bar can move. Kinds are told by content: PNG → a texture under its name; XML whose
 /// root is `TextureAtlas` → an atlas over the texture named by its `imagePath` without
 /// extension (which may come later in the queue), registered under that texture's name; other
-/// XML → an XML document under its name; OGG or WAV → a sound.
+/// XML → an XML document under its name; OGG or WAV → a sound. Pictures with the same bytes share
+/// one texture.
 class AssetManager {
 public:
     /// Prefix of the error for a name that is not loaded; the name follows.
@@ -118,6 +119,9 @@ private:
     std::map<std::string, std::shared_ptr<const pugi::xml_document>> mXml;
     // Atlas descriptors waiting for their texture: texture name → descriptor.
     std::map<std::string, std::shared_ptr<const pugi::xml_document>> mPendingAtlases;
+    /// The encoded bytes of each picture loaded (they live as long as the pack), to share one
+    /// texture between pictures with the same bytes.
+    std::vector<std::pair<std::span<const unsigned char>, display::TexturePtr>> mLoadedPictures;
     std::shared_ptr<Loader> mLoader;
 };
 

@@ -150,6 +150,25 @@ ClipOutcome againstClip(const CachedQuad& quad, const Rectangle& box)
     return holds(*quad.clip, box) ? ClipOutcome::Inside : ClipOutcome::Straddles;
 }
 
+// Whether the root pixels a quad samples are one opaque colour.
+bool samplesOneOpaqueColour(const CachedQuad& quad)
+{
+    const auto texelsWide = static_cast<float>(quad.texture->nativeWidth());
+    const auto texelsHigh = static_cast<float>(quad.texture->nativeHeight());
+    float u0 = quad.vertices[0].u, u1 = u0, t0 = quad.vertices[0].v, t1 = t0;
+    for (const Vertex& v : quad.vertices) {
+        u0 = std::min(u0, v.u);
+        u1 = std::max(u1, v.u);
+        t0 = std::min(t0, v.v);
+        t1 = std::max(t1, v.v);
+    }
+    const int left = static_cast<int>(std::floor(u0 * texelsWide));
+    const int top = static_cast<int>(std::floor(t0 * texelsHigh));
+    const SDL_Rect area{left, top, static_cast<int>(std::ceil(u1 * texelsWide)) - left,
+                        static_cast<int>(std::ceil(t1 * texelsHigh)) - top};
+    return quad.texture->isSolid(area);
+}
+
 } // namespace
 
 Renderer::Renderer(SDL_Renderer* target) : mTarget(target)
@@ -185,8 +204,10 @@ void Renderer::render(DisplayObject& root, const Matrix& toScreen)
     mClipStack.clear();
     mBlendStack.assign(1, BlendMode::Normal);
     mCaptures.clear();
+    mClosed.clear();
     renderObject(root, toScreen, 1.0f);
     flush();
+    drawClosed();
     if (mTarget)
         SDL_RenderSetClipRect(mTarget, nullptr);
 }
@@ -311,6 +332,15 @@ void Renderer::submit(CachedQuad quad)
         mCaptures.back().sink->push_back(std::move(quad));
         return;
     }
+    // A picture of one opaque colour copied as it is (neither blended nor smoothed) looks the
+    // same blended at full opacity with the default smoothing, and then joins the batch around it.
+    if (quad.blendMode == BlendMode::None && quad.smoothing == TextureSmoothing::None && quad.texture &&
+        samplesOneOpaqueColour(quad)) {
+        quad.blendMode = BlendMode::Normal;
+        quad.smoothing = TextureSmoothing::Bilinear;
+        for (Vertex& v : quad.vertices)
+            v.alpha = 1;
+    }
     // Clips break batches: most quads are settled on their geometry instead, and what lies
     // outside the clip or the screen is not drawn at all.
     const Rectangle box = quadBounds(quad);
@@ -318,6 +348,13 @@ void Renderer::submit(CachedQuad quad)
     if (where == ClipOutcome::Outside || !onScreen(box))
         return;
     const bool needsClip = where == ClipOutcome::Straddles;
+    if (!needsClip && coversScreen(quad)) {
+        mClosed.clear();
+        mBatches.clear();
+        mVertices.clear();
+        mIndices.clear();
+        mBatchTexture.reset();
+    }
     bool sameState = !mVertices.empty() && !mBatches.empty() && mBatchTexture == quad.texture &&
                      mBatches.back().blendMode == quad.blendMode &&
                      (!quad.texture || mBatches.back().smoothing == quad.smoothing);
@@ -407,13 +444,40 @@ int Renderer::softwarePieces(const CachedQuad& quad) const
     return ratio <= 1.0f ? 1 : static_cast<int>(std::ceil(std::sqrt(ratio)));
 }
 
+bool Renderer::coversScreen(const CachedQuad& quad) const
+{
+    if (!mScreen || quad.texture || (quad.blendMode != BlendMode::Normal && quad.blendMode != BlendMode::None))
+        return false;
+    const auto& v = quad.vertices;
+    for (const Vertex& corner : v)
+        if (corner.alpha < 1)
+            return false;
+    // Corners 0 1 2 3 are top-left, top-right, bottom-left, bottom-right of an upright rectangle.
+    const bool upright = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x;
+    const Rectangle box = quadBounds(quad);
+    return upright && box.x <= 0 && box.y <= 0 && box.right() >= mScreen->width && box.bottom() >= mScreen->height &&
+           (!quad.clip || (quad.clip->x <= 0 && quad.clip->y <= 0 && quad.clip->right() >= mScreen->width &&
+                           quad.clip->bottom() >= mScreen->height));
+}
+
 void Renderer::flush()
 {
     if (mVertices.empty())
         return;
-    const Batch& batch = mBatches.back();
-    const bool clippedAway = batch.clip && batch.clip->isEmpty();
-    if (mTarget && !clippedAway) {
+    mClosed.push_back({std::move(mBatchTexture), std::move(mVertices), std::move(mIndices)});
+    mVertices.clear();
+    mIndices.clear();
+    mBatchTexture.reset();
+}
+
+void Renderer::drawClosed()
+{
+    for (std::size_t i = 0; i < mClosed.size() && i < mBatches.size(); ++i) {
+        Closed& closed = mClosed[i];
+        const Batch& batch = mBatches[i];
+        const bool clippedAway = batch.clip && batch.clip->isEmpty();
+        if (!mTarget || clippedAway)
+            continue;
         if (batch.clip) {
             const SDL_Rect rect{static_cast<int>(std::floor(batch.clip->x)), static_cast<int>(std::floor(batch.clip->y)),
                                 static_cast<int>(std::ceil(batch.clip->right()) - std::floor(batch.clip->x)),
@@ -423,9 +487,9 @@ void Renderer::flush()
             SDL_RenderSetClipRect(mTarget, nullptr);
         }
         SDL_Texture* native = nullptr;
-        if (mBatchTexture) {
-            native = mBatchTexture->nativeTexture(mTarget);
-            track(mBatchTexture);
+        if (closed.texture) {
+            native = closed.texture->nativeTexture(mTarget);
+            track(closed.texture);
             if (native) {
                 SDL_SetTextureBlendMode(native, toSdl(batch.blendMode));
                 SDL_SetTextureScaleMode(native, batch.smoothing == TextureSmoothing::Bilinear ? SDL_ScaleModeLinear
@@ -434,13 +498,11 @@ void Renderer::flush()
         } else {
             SDL_SetRenderDrawBlendMode(mTarget, toSdl(batch.blendMode));
         }
-        if (native || !mBatchTexture)
-            SDL_RenderGeometry(mTarget, native, mVertices.data(), static_cast<int>(mVertices.size()), mIndices.data(),
-                               static_cast<int>(mIndices.size()));
+        if (native || !closed.texture)
+            SDL_RenderGeometry(mTarget, native, closed.vertices.data(), static_cast<int>(closed.vertices.size()),
+                               closed.indices.data(), static_cast<int>(closed.indices.size()));
     }
-    mVertices.clear();
-    mIndices.clear();
-    mBatchTexture.reset();
+    mClosed.clear();
 }
 
 void Renderer::track(const std::shared_ptr<Texture>& texture)

@@ -87,7 +87,12 @@ private:
     void appendVertices(const std::array<Vertex, 4>& corners);
     /// How many pieces a side the software rasteriser needs a quad cut into (1: drawn whole).
     int softwarePieces(const CachedQuad& quad) const;
+    /// Closes the batch being collected; it is drawn with the others at the end of the frame.
     void flush();
+    /// Draws the closed batches.
+    void drawClosed();
+    /// Whether a quad hides the whole screen: axis-aligned over all of it, untextured, opaque.
+    bool coversScreen(const CachedQuad& quad) const;
     void track(const std::shared_ptr<Texture>& texture);
 
     SDL_Renderer* mTarget;
@@ -99,6 +104,14 @@ private:
     std::vector<SDL_Vertex> mVertices;
     std::vector<int> mIndices;
     std::shared_ptr<Texture> mBatchTexture;
+    // The closed batches of the frame, drawn at its end: a quad that hides the whole screen
+    // drops those before it, which would never be seen.
+    struct Closed {
+        std::shared_ptr<Texture> texture;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    std::vector<Closed> mClosed;
     // Where the batch's quads lie on the screen.
     Rectangle mBatchBounds;
     // Whether a quad of the batch crosses the batch's clip.

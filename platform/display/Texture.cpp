@@ -138,6 +138,7 @@ void Texture::dispose()
     mPixels.release();
     mRestoreHook = nullptr;
     mHalos.clear();
+    mSolidAreas.clear();
     mDisposed = true;
 }
 
@@ -156,6 +157,33 @@ PixelImage Texture::currentPixels() const
     } catch (const std::exception&) {
         return {}; // the bytes decoded once; only memory can fail here
     }
+}
+
+bool Texture::isSolid(const SDL_Rect& area)
+{
+    Texture* r = root();
+    if (r != this)
+        return r->isSolid(area);
+    const std::array<int, 4> key{area.x, area.y, area.w, area.h};
+    if (const auto found = mSolidAreas.find(key); found != mSolidAreas.end())
+        return found->second;
+    bool solid = false;
+    const PixelImage source = mDisposed ? PixelImage{} : currentPixels();
+    const int x0 = std::max(area.x - 1, 0);
+    const int y0 = std::max(area.y - 1, 0);
+    const int x1 = std::min(area.x + area.w + 1, source.width());
+    const int y1 = std::min(area.y + area.h + 1, source.height());
+    if (area.w > 0 && area.h > 0 && x1 > x0 && y1 > y0) {
+        const auto bytes = source.bytes();
+        const auto at = [&](int x, int y) { return bytes.subspan((static_cast<std::size_t>(y) * source.width() + x) * 4, 4); };
+        const auto first = at(x0, y0);
+        solid = first[3] == 255;
+        for (int y = y0; y < y1 && solid; ++y)
+            for (int x = x0; x < x1 && solid; ++x)
+                solid = std::equal(first.begin(), first.end(), at(x, y).begin());
+    }
+    mSolidAreas.emplace(key, solid);
+    return solid;
 }
 
 std::shared_ptr<Texture> Texture::halo(const SDL_Rect& area, int radius, float strength, float resolution)

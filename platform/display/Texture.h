@@ -99,6 +99,11 @@ public:
     /// `resolution` (0..1] of full size. Made once for each set of arguments and kept with the
     /// root; null when the root's pixels cannot be had (disposed, or only a restore hook).
     std::shared_ptr<Texture> halo(const SDL_Rect& area, int radius, float strength, float resolution);
+    /// Whether every root pixel of `area` and of the one-pixel ring around it (clipped to the
+    /// root) is fully opaque and of one colour: then drawing the area without blending, or
+    /// blended at full opacity, nearest or bilinear, gives the same pixels. Worked out once for
+    /// each area and kept with the root; false when the root's pixels cannot be had.
+    bool isSolid(const SDL_Rect& area);
 
     ~Texture();
     Texture(const Texture&) = delete;
@@ -130,6 +135,8 @@ private:
     std::function<void(Texture&)> mRestoreHook;
     // Halos made from this root: area x, y, w, h, radius, strength and resolution in hundredths.
     std::map<std::array<int, 7>, std::shared_ptr<Texture>> mHalos;
+    // Answers of isSolid: area x, y, w, h.
+    std::map<std::array<int, 4>, bool> mSolidAreas;
 
     // Sub-texture only.
     std::shared_ptr<Texture> mParent;

@@ -143,16 +143,20 @@ PackedAtlas packAtlas(const std::string& atlasName, const std::vector<AtlasEntry
     for (size_t i = 0; i < entries.size(); ++i) {
         copyWithBleed(*entries[i].picture, atlas.image, atlas.placements[i].x, atlas.placements[i].y, bleed);
     }
+    atlas.descriptor = atlasDescriptor(atlasName + ".png", atlas.placements);
+    return atlas;
+}
+
+std::string atlasDescriptor(const std::string& imagePath, const std::vector<Placement>& placements) {
     std::ostringstream xml;
-    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas imagePath=\"" << escape(atlasName)
-        << ".png\">\n";
-    for (const auto& p : atlas.placements) {
+    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas imagePath=\"" << escape(imagePath)
+        << "\">\n";
+    for (const auto& p : placements) {
         xml << "  <SubTexture name=\"" << escape(p.name) << "\" x=\"" << p.x << "\" y=\"" << p.y
             << "\" width=\"" << p.width << "\" height=\"" << p.height << "\"/>\n";
     }
     xml << "</TextureAtlas>\n";
-    atlas.descriptor = xml.str();
-    return atlas;
+    return xml.str();
 }
 
 }  // namespace baker

@@ -33,4 +33,7 @@ struct PackedAtlas {
 PackedAtlas packAtlas(const std::string& atlasName, const std::vector<AtlasEntry>& entries,
                       int maxSize, int bleed);
 
+/// The `<TextureAtlas imagePath="...">` descriptor of the given regions.
+std::string atlasDescriptor(const std::string& imagePath, const std::vector<Placement>& placements);
+
 }  // namespace baker

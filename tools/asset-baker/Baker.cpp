@@ -138,18 +138,24 @@ void bake(const BakeSettings& settings) {
         if (entries[i].destination == Destination::UiAtlas) ui.push_back({entries[i].name, pictureOf(i)});
         if (entries[i].destination == Destination::GameAtlas) game.push_back({entries[i].name, pictureOf(i)});
     }
-    std::optional<PackedAtlas> uiAtlas, gameAtlas;
-    std::vector<unsigned char> uiPng, gamePng;
+    // Both atlases share one page: the header, the dialogs and the listings draw from the two
+    // together, and one texture lets the renderer keep them in one batch. Each atlas keeps its own
+    // picture file, byte for byte the shared page, which the asset manager loads once.
+    std::optional<PackedAtlas> page;
+    std::string uiDescriptor, gameDescriptor;
+    std::vector<unsigned char> pagePng;
     std::vector<std::vector<unsigned char>> singlePngs(entries.size());
     std::optional<Picture> sheet;
     tasks.clear();
     tasks.push_back([&] {
-        uiAtlas.emplace(packAtlas("UI_Layer", ui, ATLAS_SIZE, BLEED));
-        uiPng = uiAtlas->image.png();
-    });
-    tasks.push_back([&] {
-        gameAtlas.emplace(packAtlas("Game_Layer", game, ATLAS_SIZE, BLEED));
-        gamePng = gameAtlas->image.png();
+        std::vector<AtlasEntry> both = ui;
+        both.insert(both.end(), game.begin(), game.end());
+        page.emplace(packAtlas("UI_Layer and Game_Layer", both, ATLAS_SIZE, BLEED));
+        std::vector<Placement> uiRegions(page->placements.begin(), page->placements.begin() + ui.size());
+        std::vector<Placement> gameRegions(page->placements.begin() + ui.size(), page->placements.end());
+        uiDescriptor = atlasDescriptor("UI_Layer.png", uiRegions);
+        gameDescriptor = atlasDescriptor("Game_Layer.png", gameRegions);
+        pagePng = page->image.png();
     });
     for (size_t i = 0; i < entries.size(); ++i) {
         Destination d = entries[i].destination;
@@ -172,10 +178,10 @@ void bake(const BakeSettings& settings) {
 
     // Stage 3: write the pack in a fixed order.
     PackWriter writer(settings.outFolder);
-    writer.add("UI_Layer", "UI_Layer.png", uiPng);
-    writer.add("UI_AtlasXML", "UI_AtlasXML.xml", bytesOf(uiAtlas->descriptor));
-    writer.add("Game_Layer", "Game_Layer.png", gamePng);
-    writer.add("Game_AtlasXML", "Game_AtlasXML.xml", bytesOf(gameAtlas->descriptor));
+    writer.add("UI_Layer", "UI_Layer.png", pagePng);
+    writer.add("UI_AtlasXML", "UI_AtlasXML.xml", bytesOf(uiDescriptor));
+    writer.add("Game_Layer", "Game_Layer.png", pagePng);
+    writer.add("Game_AtlasXML", "Game_AtlasXML.xml", bytesOf(gameDescriptor));
     if (!font) {
         throw std::runtime_error("the picture table has no font region");
     }

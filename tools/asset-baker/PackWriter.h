@@ -26,6 +26,8 @@ private:
     struct Item {
         std::string assetName;
         std::string fileName;
+        size_t data;  ///< the item whose file holds the bytes: itself, or an earlier one with the same bytes
+        std::vector<unsigned char> bytes;
     };
     void writeIfChanged(const std::string& fileName, const std::vector<unsigned char>& bytes);
 

@@ -200,3 +200,28 @@ TEST(AssetManager, LoadNowReturnsTheErrors)
 }
 
 } // namespace
+
+// Two atlases on one page: each has its own picture file with the page's bytes. Both must draw
+// from one texture (the renderer batches by texture), while a picture with other bytes stays a
+// texture of its own.
+TEST(AssetManager, PicturesWithTheSameBytesShareOneTexture)
+{
+    const Bytes page = png(64, 32);
+    const Bytes pageCopy = page;  // equal bytes in another buffer, as two files of a pack may be
+    const Bytes other = displaytest::encodedPng(64, 32, 0xFF00FF00);
+    const Bytes firstXml = text(R"(<TextureAtlas imagePath="First.png"><SubTexture name="a" x="0" y="0" width="8" height="8"/></TextureAtlas>)");
+    const Bytes secondXml = text(R"(<TextureAtlas imagePath="Second.png"><SubTexture name="b" x="8" y="0" width="8" height="8"/></TextureAtlas>)");
+    AssetManager manager;
+    manager.enqueue(std::vector<EmbeddedFile>{{"First", page}, {"FirstXml", firstXml}, {"Second", pageCopy},
+                                              {"SecondXml", secondXml}, {"Other", other}});
+    EXPECT_TRUE(manager.loadQueueNow().empty());
+
+    EXPECT_EQ(manager.getTexture("First"), manager.getTexture("Second"));
+    EXPECT_NE(manager.getTexture("Other"), manager.getTexture("First"));
+    const display::TexturePtr a = manager.getTextureAtlas("First")->getTexture("a");
+    const display::TexturePtr b = manager.getTextureAtlas("Second")->getTexture("b");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->root(), b->root());
+    EXPECT_EQ(manager.findPicture("Second", "a"), nullptr) << "each atlas keeps only its own regions";
+    manager.purge();  // the shared texture is disposed once, through either name
+}

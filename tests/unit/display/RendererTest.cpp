@@ -1,6 +1,7 @@
 #include "DisplayTestSupport.h"
 
 #include "platform/display/Image.h"
+#include "platform/display/Quad.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -251,3 +252,89 @@ TEST(Renderer, GlowDrawsAHaloBeforeTheObject)
 }
 
 } // namespace
+
+// A picture copied as it is (neither blended nor smoothed) joins the batch around it only when
+// every pixel it can sample, the ring around its region included, is one opaque colour: only
+// then is blending at full opacity the same picture.
+TEST(Renderer, AnUnblendedUnsmoothedPictureOfOneOpaqueColourJoinsTheBatchAroundIt)
+{
+    // 16 x 8: opaque white on the left half, half-transparent white in columns 8 to 11, and red
+    // and blue stripes in columns 12 to 15.
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool stripe = x >= 12;
+            const std::uint8_t red = stripe && x % 2 ? 0 : 255;
+            rgba.insert(rgba.end(), {red, static_cast<std::uint8_t>(stripe ? 0 : 255), 255,
+                                     static_cast<std::uint8_t>(x >= 8 && x < 12 ? 128 : 255)});
+        }
+    const TexturePtr sheet = Texture::fromPixels(PixelImage(16, 8, std::move(rgba)));
+    auto atlas = std::make_shared<TextureAtlas>(sheet);
+    atlas->addRegion("solid", {1, 1, 4, 4});
+    atlas->addRegion("besideTranslucent", {5, 1, 3, 3}); // its ring reaches column 8
+    atlas->addRegion("translucent", {9, 1, 2, 2});
+    atlas->addRegion("striped", {12, 1, 4, 4});
+    struct Case {
+        const char* region;
+        int drawCalls;
+    };
+    for (const Case c : {Case{"solid", 1}, Case{"besideTranslucent", 3}, Case{"translucent", 3}, Case{"striped", 3}}) {
+        auto stage = std::make_shared<Stage>(640, 960);
+        stage->addChild(std::make_shared<Image>(atlas->getTexture("solid")));
+        // Inside a faded container, as a greyed row draws it.
+        auto faded = std::make_shared<Sprite>();
+        faded->setAlpha(0.5f);
+        auto copied = std::make_shared<Image>(atlas->getTexture(c.region));
+        copied->setBlendMode(BlendMode::None);
+        copied->setSmoothing(TextureSmoothing::None);
+        copied->setScale(10);
+        faded->addChild(copied);
+        stage->addChild(faded);
+        stage->addChild(std::make_shared<Image>(atlas->getTexture("solid")));
+        Renderer renderer;
+        renderer.render(*stage);
+        EXPECT_EQ(renderer.drawCalls(), c.drawCalls) << c.region;
+        if (c.drawCalls == 3) {
+            EXPECT_EQ(renderer.batches()[1].blendMode, BlendMode::None) << c.region;
+            EXPECT_EQ(renderer.batches()[1].smoothing, TextureSmoothing::None) << c.region;
+        }
+    }
+}
+
+// What lies under an opaque quad over the whole screen is never seen and not drawn; a cover that
+// lets anything show through (translucent, or a pixel short) leaves it drawn.
+TEST(Renderer, AnOpaqueQuadOverTheWholeScreenDropsWhatWasDrawnBeforeIt)
+{
+    struct Case {
+        const char* what;
+        float width;
+        float alpha;
+        int drawCalls;
+    };
+    for (const Case c : {Case{"opaque over all", 64, 1, 2}, Case{"translucent", 64, 0.9f, 4},
+                         Case{"a pixel short", 63, 1, 4}}) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(target, nullptr);
+        {
+            auto stage = std::make_shared<Stage>(64, 64);
+            stage->addChild(std::make_shared<Image>(displaytest::solidTexture(8, 8, 0xFFFF0000)));
+            stage->addChild(std::make_shared<Image>(displaytest::solidTexture(8, 8, 0xFF0000FF)));
+            auto cover = std::make_shared<Quad>(c.width, 64, 0x00FF00);
+            cover->setAlpha(c.alpha);
+            stage->addChild(cover);
+            auto top = std::make_shared<Image>(displaytest::solidTexture(4, 4));
+            top->setPosition(40, 40);
+            stage->addChild(top);
+            Renderer renderer(target);
+            renderer.render(*stage);
+            EXPECT_EQ(renderer.drawCalls(), c.drawCalls) << c.what;
+            const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
+            const auto at = [&](int x, int y) { return pixels + y * surface->pitch + x * 4; };
+            EXPECT_EQ(at(41, 41)[0], 255) << c.what << ": what comes after the cover is drawn on it";
+            EXPECT_GT(at(20, 20)[1], 200) << c.what << ": the cover is drawn";
+        }
+        SDL_DestroyRenderer(target);
+        SDL_FreeSurface(surface);
+    }
+}
