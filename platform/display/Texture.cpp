@@ -147,13 +147,48 @@ void Texture::decode()
     upload(decodePng(mEncoded, mName));
 }
 
-PixelImage Texture::currentPixels() const
+PixelImage Texture::rowsOf(int y0, int y1) const
 {
     const Texture* r = root();
-    if (r->mPixels.width() > 0 || r->mEncoded.empty() || r->mDisposed)
-        return r->mPixels;
+    y0 = std::max(0, y0);
+    if (r->mDisposed || y1 <= y0)
+        return {};
+    const auto copyRows = [y0, y1](const PixelImage& whole) {
+        const int last = std::min(y1, whole.height());
+        if (last <= y0)
+            return PixelImage{};
+        const std::size_t rowBytes = static_cast<std::size_t>(whole.width()) * 4;
+        const auto bytes = whole.bytes().subspan(static_cast<std::size_t>(y0) * rowBytes,
+                                                 static_cast<std::size_t>(last - y0) * rowBytes);
+        return PixelImage(whole.width(), last - y0, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    };
+    if (r->mPixels.width() > 0 || r->mEncoded.empty())
+        return copyRows(r->mPixels);
+
+    struct Rows {
+        int first, last, width = 0;
+        std::vector<std::uint8_t> rgba;
+    } rows{y0, y1, 0, {}};
+    const auto onSize = [](void* context, int width, int height) {
+        auto* wanted = static_cast<Rows*>(context);
+        wanted->width = width;
+        wanted->last = std::min(wanted->last, height);
+        return true;
+    };
+    const auto onBand = [](void* context, int y, int count, const std::uint8_t* pixels) {
+        auto* wanted = static_cast<Rows*>(context);
+        const int from = std::max(y, wanted->first);
+        const int to = std::min(y + count, wanted->last);
+        const std::size_t rowBytes = static_cast<std::size_t>(wanted->width) * 4;
+        if (to > from)
+            wanted->rgba.insert(wanted->rgba.end(), pixels + static_cast<std::size_t>(from - y) * rowBytes,
+                                pixels + static_cast<std::size_t>(to - y) * rowBytes);
+    };
     try {
-        return decodePng(r->mEncoded, r->mName);
+        if (PngBands::decode(r->mEncoded, &rows, onSize, onBand) == PngBands::Result::Decoded)
+            return rows.last > rows.first ? PixelImage(rows.width, rows.last - rows.first, std::move(rows.rgba))
+                                          : PixelImage{};
+        return copyRows(decodePng(r->mEncoded, r->mName));
     } catch (const std::exception&) {
         return {}; // the bytes decoded once; only memory can fail here
     }
@@ -168,14 +203,16 @@ bool Texture::isSolid(const SDL_Rect& area)
     if (const auto found = mSolidAreas.find(key); found != mSolidAreas.end())
         return found->second;
     bool solid = false;
-    const PixelImage source = mDisposed ? PixelImage{} : currentPixels();
     const int x0 = std::max(area.x - 1, 0);
     const int y0 = std::max(area.y - 1, 0);
+    const PixelImage source = area.w > 0 && area.h > 0 ? rowsOf(y0, area.y + area.h + 1) : PixelImage{};
     const int x1 = std::min(area.x + area.w + 1, source.width());
-    const int y1 = std::min(area.y + area.h + 1, source.height());
+    const int y1 = y0 + source.height();
     if (area.w > 0 && area.h > 0 && x1 > x0 && y1 > y0) {
         const auto bytes = source.bytes();
-        const auto at = [&](int x, int y) { return bytes.subspan((static_cast<std::size_t>(y) * source.width() + x) * 4, 4); };
+        const auto at = [&](int x, int y) {
+            return bytes.subspan((static_cast<std::size_t>(y - y0) * source.width() + x) * 4, 4);
+        };
         const auto first = at(x0, y0);
         solid = first[3] == 255;
         for (int y = y0; y < y1 && solid; ++y)
@@ -205,8 +242,8 @@ std::shared_ptr<Texture> Texture::halo(const SDL_Rect& area, int radius, float s
     if (const auto found = mHalos.find(key); found != mHalos.end())
         return found->second;
 
-    const PixelImage source = currentPixels();
-    if (source.width() < x1 || source.height() < y1)
+    const PixelImage source = rowsOf(y0, y1);
+    if (source.width() < x1 || source.height() < y1 - y0)
         return nullptr;
     // The area's opacity, padded by the radius on every side and shrunk to the resolution (each
     // halo pixel takes the mean of the source pixels that fall in it).
@@ -222,7 +259,7 @@ std::shared_ptr<Texture> Texture::halo(const SDL_Rect& area, int radius, float s
             const int hx = std::min(w - 1, static_cast<int>(static_cast<float>(x - x0 + radius) * resolution));
             const int hy = std::min(h - 1, static_cast<int>(static_cast<float>(y - y0 + radius) * resolution));
             alpha[static_cast<std::size_t>(hy) * w + hx] +=
-                static_cast<float>(bytes[(static_cast<std::size_t>(y) * source.width() + x) * 4 + 3]) * share;
+                static_cast<float>(bytes[(static_cast<std::size_t>(y - y0) * source.width() + x) * 4 + 3]) * share;
         }
     // Two box passes each way come close to a Gaussian and together reach the radius.
     if (radius > 0) {

@@ -117,8 +117,10 @@ private:
     /// Decodes the encoded bytes band by band into the GPU texture of `renderer` (or, without a
     /// renderer, only checks them and takes their size); false when they need the general decoder.
     bool decodeInBands(SDL_Renderer* renderer);
-    /// The root's pixels: those kept, else the encoded bytes decoded again (nothing is kept).
-    PixelImage currentPixels() const;
+    /// Rows [y0, y1) of the root's pixels, whole rows (x as in the picture, y counted from y0):
+    /// copied from those kept, else decoded again band by band keeping only these rows, so a
+    /// question about a small area of a large page never holds the whole page (nothing is kept).
+    PixelImage rowsOf(int y0, int y1) const;
 
     // Root only.
     PixelImage mPixels;
