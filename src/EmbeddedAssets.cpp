@@ -16,26 +16,27 @@ struct PackRecord {
 
 static_assert(sizeof(void*) == 8, "the embedded pack's table is written with 64-bit words");
 
-}  // namespace
+} // namespace
 
 extern "C" const PackRecord talvoro_embedded_asset_table[];
 extern "C" const std::uint64_t talvoro_embedded_asset_count;
 
-std::span<const assets::EmbeddedFile> EmbeddedAssets::files() {
+std::span<const assets::EmbeddedFile> EmbeddedAssets::files()
+{
     static const std::vector<assets::EmbeddedFile> list = [] {
         std::vector<assets::EmbeddedFile> out;
         out.reserve(talvoro_embedded_asset_count);
         for (std::uint64_t i = 0; i < talvoro_embedded_asset_count; ++i) {
             const PackRecord& r = talvoro_embedded_asset_table[i];
-            out.push_back({std::string_view(r.name, r.nameLength),
-                           std::span<const unsigned char>(r.data, r.size)});
+            out.push_back({std::string_view(r.name, r.nameLength), std::span<const unsigned char>(r.data, r.size)});
         }
         return out;
     }();
     return list;
 }
 
-const assets::EmbeddedFile* EmbeddedAssets::find(std::string_view name) {
+const assets::EmbeddedFile* EmbeddedAssets::find(std::string_view name)
+{
     for (const auto& file : files()) {
         if (file.name == name) {
             return &file;

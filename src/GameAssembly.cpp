@@ -39,8 +39,8 @@ void buildManagers(TalvoroGame::Services& shared, bool lostContextHandling)
     // The order matters: each manager is handed the ones made before it.
     shared.sceneManager = std::make_shared<SceneManager>();
     shared.ui = std::make_shared<GameUI>(shared.sceneManager.get());
-    shared.ui->setPanels(std::make_shared<HelpSettingsPanels>(
-        std::make_shared<ClientPanelServices>(), GameSettings::CONTACT_PAGE_URL));
+    shared.ui->setPanels(
+        std::make_shared<HelpSettingsPanels>(std::make_shared<ClientPanelServices>(), GameSettings::CONTACT_PAGE_URL));
     shared.ui->setSceneFactories(screenFactories());
     shared.dialogManager = std::make_shared<DialogManager>(shared.sceneManager.get(), shared.ui.get());
     shared.sceneManager->setDialogManager(shared.dialogManager);
@@ -49,10 +49,7 @@ void buildManagers(TalvoroGame::Services& shared, bool lostContextHandling)
     shared.contextSaver = std::make_shared<ContextSaver>(lostContextHandling);
 }
 
-ScenePtr mainMenu()
-{
-    return std::make_shared<MenuScene>();
-}
+ScenePtr mainMenu() { return std::make_shared<MenuScene>(); }
 
 void installLevelHooks(services::RatePromptClient* ratePrompt, runtime::Application& app)
 {
@@ -75,9 +72,6 @@ void installLevelHooks(services::RatePromptClient* ratePrompt, runtime::Applicat
     GameScene::setHooks(std::move(levelHooks));
 }
 
-void clearLevelHooks()
-{
-    GameScene::setHooks({});
-}
+void clearLevelHooks() { GameScene::setHooks({}); }
 
 } // namespace GameAssembly

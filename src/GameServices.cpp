@@ -30,15 +30,9 @@ void GameServices::reset()
     self.mAlive = std::make_shared<bool>(true);
 }
 
-void GameServices::setGoogleGamesIds(std::optional<GoogleGamesIds> ids)
-{
-    mGoogleGamesIds = std::move(ids);
-}
+void GameServices::setGoogleGamesIds(std::optional<GoogleGamesIds> ids) { mGoogleGamesIds = std::move(ids); }
 
-double GameServices::roundToHundredths(double value)
-{
-    return Rounding::toPrecision(value, 2);
-}
+double GameServices::roundToHundredths(double value) { return Rounding::toPrecision(value, 2); }
 
 // --- Game Center -----------------------------------------------------------------------------
 
@@ -49,10 +43,7 @@ services::GameCenterClient* GameServices::gameCenter() const
     return client && client->isSupported() ? client : nullptr;
 }
 
-bool GameServices::gameCenterSupported() const
-{
-    return gameCenter() != nullptr;
-}
+bool GameServices::gameCenterSupported() const { return gameCenter() != nullptr; }
 
 bool GameServices::gameCenterAuthenticated() const
 {
@@ -89,10 +80,7 @@ void GameServices::gameCenterSignIn(std::function<void(bool)> answer)
     client->authenticateLocalPlayer();
 }
 
-void GameServices::gameCenterAuthenticate()
-{
-    gameCenterSignIn(nullptr);
-}
+void GameServices::gameCenterAuthenticate() { gameCenterSignIn(nullptr); }
 
 void GameServices::gameCenterReportScore(double value, const std::string& leaderboard, bool challenge,
                                          const std::string& message)
@@ -128,8 +116,8 @@ void GameServices::sendAchievement(services::GameCenterClient& client, const std
     client.reportAchievement(name, percentage, banner, challenge, message);
 }
 
-void GameServices::gameCenterReportAchievement(const std::string& name, double percentage, bool banner,
-                                               bool challenge, const std::string& message)
+void GameServices::gameCenterReportAchievement(const std::string& name, double percentage, bool banner, bool challenge,
+                                               const std::string& message)
 {
     services::GameCenterClient* client = gameCenter();
     if (!client || percentage == 0)
@@ -143,17 +131,16 @@ void GameServices::gameCenterReportAchievement(const std::string& name, double p
     if (challenge)
         raiseLoadingCover();
     OneShotListeners loaded;
-    loaded.on(client->achievementsLoaded,
-              [this, client, name, rounded, banner, challenge,
-               message](const std::vector<services::GameCenterAchievement>& achievements) {
-                  bool reached = false;
-                  for (const services::GameCenterAchievement& achievement : achievements)
-                      reached = reached || (achievement.id == name && achievement.value >= rounded);
-                  if (!reached)
-                      sendAchievement(*client, name, rounded, banner, challenge, message);
-                  if (challenge)
-                      lowerLoadingCover();
-              });
+    loaded.on(client->achievementsLoaded, [this, client, name, rounded, banner, challenge,
+                                           message](const std::vector<services::GameCenterAchievement>& achievements) {
+        bool reached = false;
+        for (const services::GameCenterAchievement& achievement : achievements)
+            reached = reached || (achievement.id == name && achievement.value >= rounded);
+        if (!reached)
+            sendAchievement(*client, name, rounded, banner, challenge, message);
+        if (challenge)
+            lowerLoadingCover();
+    });
     loaded.on(client->achievementsLoadFailed, [challenge] {
         runtime::Trace::line("Game Center: achievements could not be loaded");
         if (challenge)
@@ -210,10 +197,7 @@ services::PlayGamesClient* GameServices::playGames() const
     return client && client->isSupported() ? client : nullptr;
 }
 
-bool GameServices::googleGamesSupported() const
-{
-    return playGames() != nullptr;
-}
+bool GameServices::googleGamesSupported() const { return playGames() != nullptr; }
 
 bool GameServices::isGoogleGamesSignedIn() const
 {
@@ -350,8 +334,8 @@ void GameServices::fixGoogleGamesAchievements()
     // Completed levels and the total of their best times per set; keys of another form count
     // nowhere, and a best time that is not a number counts the level but adds nothing.
     std::map<std::string, std::pair<unsigned, std::int64_t>, std::less<>> perSet;
-    const nlohmann::json& completed = record->contains(PlayerRecord::LEVEL_COMPLETED)
-        ? (*record)[PlayerRecord::LEVEL_COMPLETED] : nlohmann::json();
+    const nlohmann::json& completed =
+        record->contains(PlayerRecord::LEVEL_COMPLETED) ? (*record)[PlayerRecord::LEVEL_COMPLETED] : nlohmann::json();
     if (completed.is_object())
         for (const auto& [key, best] : completed.items()) {
             const std::size_t split = key.find('_');
@@ -399,21 +383,11 @@ void TalvoroGame::setUpGameServices(const GameSettings& settings)
     GameServices::instance().setGoogleGamesIds(settings.googleGamesIds());
 }
 
-void TalvoroGame::resetGameServices()
-{
-    GameServices::reset();
-}
+void TalvoroGame::resetGameServices() { GameServices::reset(); }
 
-bool TalvoroGame::gameCenterSupported()
-{
-    return GameServices::instance().gameCenterSupported();
-}
+bool TalvoroGame::gameCenterSupported() { return GameServices::instance().gameCenterSupported(); }
 
-
-void TalvoroGame::gameCenterAuthenticate()
-{
-    GameServices::instance().gameCenterAuthenticate();
-}
+void TalvoroGame::gameCenterAuthenticate() { GameServices::instance().gameCenterAuthenticate(); }
 
 void TalvoroGame::gameCenterReportScore(double value, const std::string& leaderboard, bool challenge,
                                         const std::string& message)
@@ -432,10 +406,7 @@ void TalvoroGame::gameCenterShowStandardAchievements()
     GameServices::instance().gameCenterShowStandardAchievements();
 }
 
-bool TalvoroGame::isGoogleGamesSignedIn()
-{
-    return GameServices::instance().isGoogleGamesSignedIn();
-}
+bool TalvoroGame::isGoogleGamesSignedIn() { return GameServices::instance().isGoogleGamesSignedIn(); }
 
 void TalvoroGame::googleGamesLogin(std::function<void(bool)> callbackFunc)
 {
@@ -457,17 +428,8 @@ void TalvoroGame::googleGamesLeaderboardSubmit(const std::string& leaderboardID,
     GameServices::instance().googleGamesLeaderboardSubmit(leaderboardID, scoreValue);
 }
 
-void TalvoroGame::setupGoogleGames()
-{
-    GameServices::instance().setupGoogleGames();
-}
+void TalvoroGame::setupGoogleGames() { GameServices::instance().setupGoogleGames(); }
 
-void TalvoroGame::googleGamesSetAutoSignin(bool signIn)
-{
-    GameServices::googleGamesSetAutoSignin(signIn);
-}
+void TalvoroGame::googleGamesSetAutoSignin(bool signIn) { GameServices::googleGamesSetAutoSignin(signIn); }
 
-void TalvoroGame::fixGoogleGamesAchievements()
-{
-    GameServices::instance().fixGoogleGamesAchievements();
-}
+void TalvoroGame::fixGoogleGamesAchievements() { GameServices::instance().fixGoogleGamesAchievements(); }

@@ -16,10 +16,7 @@ bool allOf(const std::string& value, int (*test)(int))
     return std::all_of(value.begin(), value.end(), [test](unsigned char c) { return test(c) != 0; });
 }
 
-int isUpperOrDigit(int c)
-{
-    return std::isupper(c) || std::isdigit(c);
-}
+int isUpperOrDigit(int c) { return std::isupper(c) || std::isdigit(c); }
 
 struct Field {
     std::string name;
@@ -28,20 +25,11 @@ struct Field {
     bool (*valid)(const std::string&);
 };
 
-bool digits(const std::string& v)
-{
-    return !v.empty() && v.size() <= 32 && allOf(v, std::isdigit);
-}
+bool digits(const std::string& v) { return !v.empty() && v.size() <= 32 && allOf(v, std::isdigit); }
 
-bool pushCredential(const std::string& v)
-{
-    return v.size() == 22 && allOf(v, std::isalnum);
-}
+bool pushCredential(const std::string& v) { return v.size() == 22 && allOf(v, std::isalnum); }
 
-bool analyticsKey(const std::string& v)
-{
-    return v.size() == 20 && allOf(v, isUpperOrDigit);
-}
+bool analyticsKey(const std::string& v) { return v.size() == 20 && allOf(v, isUpperOrDigit); }
 
 // A host name or address, with an optional port: nothing that could add a path, a query or user
 // information to the URL it goes into.
@@ -51,9 +39,8 @@ bool host(const std::string& v)
     const std::string name = v.substr(0, colon);
     if (name.empty() || name.size() > 253 || name.front() == '-' || name.front() == '.')
         return false;
-    const bool nameOk = std::all_of(name.begin(), name.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '-' || c == '.';
-    });
+    const bool nameOk =
+        std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '.'; });
     if (!nameOk)
         return false;
     if (colon == std::string::npos)
@@ -66,39 +53,103 @@ bool host(const std::string& v)
 // An identifier the game service issued: letters, digits, "_" and "-".
 bool googleId(const std::string& v)
 {
-    return !v.empty() && v.size() <= 100 && std::all_of(v.begin(), v.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '_' || c == '-';
-    });
+    return !v.empty() && v.size() <= 100 &&
+           std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
 }
 
 const std::vector<Field>& fields()
 {
-    static const std::vector<Field> all = [] {
-        std::vector<Field> list{
-            {"android_gcm_sender_id", [](GameSettings& s) -> auto& { return s.androidGcmSenderId; }, digits},
-            {"social_network_app_id", [](GameSettings& s) -> auto& { return s.socialNetworkAppId; }, digits},
-            {"app_store_id", [](GameSettings& s) -> auto& { return s.appStoreId; }, digits},
-            {"push_app_key", [](GameSettings& s) -> auto& { return s.pushAppKey; }, pushCredential},
-            {"push_app_secret", [](GameSettings& s) -> auto& { return s.pushAppSecret; }, pushCredential},
-            {"analytics_key_ios", [](GameSettings& s) -> auto& { return s.analyticsKeyIOS; }, analyticsKey},
-            {"analytics_key_android", [](GameSettings& s) -> auto& { return s.analyticsKeyAndroid; }, analyticsKey},
-            {"token_server_host", [](GameSettings& s) -> auto& { return s.tokenServerHost; }, host},
-            {"push_service_host", [](GameSettings& s) -> auto& { return s.pushServiceHost; }, host},
-            {"google_achievement_set_1", [](GameSettings& s) -> auto& { return s.googleSetAchievementIds[0]; }, googleId},
-            {"google_achievement_set_2", [](GameSettings& s) -> auto& { return s.googleSetAchievementIds[1]; }, googleId},
-            {"google_achievement_set_3", [](GameSettings& s) -> auto& { return s.googleSetAchievementIds[2]; }, googleId},
-            {"google_achievement_set_4", [](GameSettings& s) -> auto& { return s.googleSetAchievementIds[3]; }, googleId},
-            {"google_achievement_set_5", [](GameSettings& s) -> auto& { return s.googleSetAchievementIds[4]; }, googleId},
-            {"google_leaderboard_set_1", [](GameSettings& s) -> auto& { return s.googleSetLeaderboardIds[0]; }, googleId},
-            {"google_leaderboard_set_2", [](GameSettings& s) -> auto& { return s.googleSetLeaderboardIds[1]; }, googleId},
-            {"google_leaderboard_set_3", [](GameSettings& s) -> auto& { return s.googleSetLeaderboardIds[2]; }, googleId},
-            {"google_leaderboard_set_4", [](GameSettings& s) -> auto& { return s.googleSetLeaderboardIds[3]; }, googleId},
-            {"google_leaderboard_set_5", [](GameSettings& s) -> auto& { return s.googleSetLeaderboardIds[4]; }, googleId},
-            {"google_achievement_all_sets", [](GameSettings& s) -> auto& { return s.googleAllSetsAchievementId; }, googleId},
-        };
-        return list;
-    }();
-    return all;
+    static const std::vector<Field> all =
+                                        [] {
+                                            std::vector<Field> list{
+                                                {"android_gcm_sender_id",
+                                                 [](GameSettings & s) -> auto& {return s.androidGcmSenderId;
+                                        },
+                                    digits
+}
+, {"social_network_app_id", [](GameSettings& s) -> auto& {return s.socialNetworkAppId;
+}
+, digits
+}
+, {"app_store_id", [](GameSettings& s) -> auto& {return s.appStoreId;
+}
+, digits
+}
+, {"push_app_key", [](GameSettings& s) -> auto& {return s.pushAppKey;
+}
+, pushCredential
+}
+, {"push_app_secret", [](GameSettings& s) -> auto& {return s.pushAppSecret;
+}
+, pushCredential
+}
+, {"analytics_key_ios", [](GameSettings& s) -> auto& {return s.analyticsKeyIOS;
+}
+, analyticsKey
+}
+, {"analytics_key_android", [](GameSettings& s) -> auto& {return s.analyticsKeyAndroid;
+}
+, analyticsKey
+}
+, {"token_server_host", [](GameSettings& s) -> auto& {return s.tokenServerHost;
+}
+, host
+}
+, {"push_service_host", [](GameSettings& s) -> auto& {return s.pushServiceHost;
+}
+, host
+}
+, {"google_achievement_set_1", [](GameSettings& s) -> auto& {return s.googleSetAchievementIds[0];
+}
+, googleId
+}
+, {"google_achievement_set_2", [](GameSettings& s) -> auto& {return s.googleSetAchievementIds[1];
+}
+, googleId
+}
+, {"google_achievement_set_3", [](GameSettings& s) -> auto& {return s.googleSetAchievementIds[2];
+}
+, googleId
+}
+, {"google_achievement_set_4", [](GameSettings& s) -> auto& {return s.googleSetAchievementIds[3];
+}
+, googleId
+}
+, {"google_achievement_set_5", [](GameSettings& s) -> auto& {return s.googleSetAchievementIds[4];
+}
+, googleId
+}
+, {"google_leaderboard_set_1", [](GameSettings& s) -> auto& {return s.googleSetLeaderboardIds[0];
+}
+, googleId
+}
+, {"google_leaderboard_set_2", [](GameSettings& s) -> auto& {return s.googleSetLeaderboardIds[1];
+}
+, googleId
+}
+, {"google_leaderboard_set_3", [](GameSettings& s) -> auto& {return s.googleSetLeaderboardIds[2];
+}
+, googleId
+}
+, {"google_leaderboard_set_4", [](GameSettings& s) -> auto& {return s.googleSetLeaderboardIds[3];
+}
+, googleId
+}
+, {"google_leaderboard_set_5", [](GameSettings& s) -> auto& {return s.googleSetLeaderboardIds[4];
+}
+, googleId
+}
+, {"google_achievement_all_sets", [](GameSettings& s) -> auto& {return s.googleAllSetsAchievementId;
+}
+, googleId
+}
+,
+}
+;
+return list;
+}
+();
+return all;
 }
 
 std::string upper(std::string text)

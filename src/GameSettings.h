@@ -92,8 +92,8 @@ public:
     static GameSettings load(const std::function<std::optional<std::string>(const std::string&)>& environment);
 
     /// The settings file that `load` reads with this environment.
-    static std::optional<std::filesystem::path> settingsFile(
-        const std::function<std::optional<std::string>(const std::string&)>& environment);
+    static std::optional<std::filesystem::path>
+    settingsFile(const std::function<std::optional<std::string>(const std::string&)>& environment);
 
     /// The analytics key for the runtime's version text: its first three letters "IOS" choose
     /// the iOS key, "AND" the Android key; anything else (or a key not set) gives "".

@@ -11,10 +11,7 @@ using nlohmann::json;
 
 namespace {
 
-bool isBestTime(json& value)
-{
-    return PlayerRecord::storedNumber(value).has_value();
-}
+bool isBestTime(json& value) { return PlayerRecord::storedNumber(value).has_value(); }
 
 bool isTimeList(json& value)
 {
@@ -67,12 +64,8 @@ void repairTable(json& record, const char* field, bool (*valid)(json&), PlayerRe
 
 json PlayerRecord::defaultRecord()
 {
-    return json{{LEVEL_COMPLETED, json::object()},
-                {LEVEL_PROGRESS, json::object()},
-                {HIGH_SCORES, json::object()},
-                {LAST_LEVEL, FIRST_LEVEL},
-                {HINT_TUTORIAL_SEEN, false},
-                {HINTS, DEFAULT_HINTS}};
+    return json{{LEVEL_COMPLETED, json::object()}, {LEVEL_PROGRESS, json::object()}, {HIGH_SCORES, json::object()},
+                {LAST_LEVEL, FIRST_LEVEL},         {HINT_TUTORIAL_SEEN, false},      {HINTS, DEFAULT_HINTS}};
 }
 
 PlayerRecord::Repair PlayerRecord::repair(const json& stored)
@@ -125,7 +118,8 @@ std::optional<double> PlayerRecord::storedNumber(const json& value)
         return std::nullopt;
     // Whole numbers are compared as they are stored: a 64-bit count is not rounded into range.
     if (value.is_number_unsigned())
-        return value.get<std::uint64_t>() <= MAX_NUMBER ? std::optional<double>(value.get<std::uint64_t>()) : std::nullopt;
+        return value.get<std::uint64_t>() <= MAX_NUMBER ? std::optional<double>(value.get<std::uint64_t>())
+                                                        : std::nullopt;
     if (value.is_number_integer()) {
         const std::int64_t whole = value.get<std::int64_t>();
         return whole >= 0 && whole <= MAX_NUMBER ? std::optional<double>(static_cast<double>(whole)) : std::nullopt;

@@ -41,8 +41,9 @@ public:
     /// a `lastLevel` that is not a level key becomes the first level; `hintTutorialSeen` and
     /// `hints` of the wrong kind become false and a whole number (0 for a non-number), but are not
     /// added when missing. Every stored number goes through `storedNumber`: a best time or a high
-    /// score that fails it is dropped, a saved level time that fails it becomes 0, hints become 0. Everything else (the player's progress, hints, flags, fields of later
-    /// versions) is kept as stored. A stored value that is not an object gives the default record.
+    /// score that fails it is dropped, a saved level time that fails it becomes 0, hints become 0. Everything else (the
+    /// player's progress, hints, flags, fields of later versions) is kept as stored. A stored value that is not an
+    /// object gives the default record.
     static Repair repair(const nlohmann::json& stored);
 
     /// Reads a level key strictly: a known set id, "_", and an index 0..47 in plain decimal.
@@ -96,10 +97,7 @@ public:
         return page <= static_cast<int>(completed / LEVELS_PER_PAGE);
     }
     /// Whether completing a level that made the count `completed` has just opened a page.
-    static bool opensPage(unsigned completed)
-    {
-        return completed > 0 && completed % LEVELS_PER_PAGE == 0;
-    }
+    static bool opensPage(unsigned completed) { return completed > 0 && completed % LEVELS_PER_PAGE == 0; }
 
     /// Where a player stands with one level.
     enum class LevelState { Fresh, Started, Completed };

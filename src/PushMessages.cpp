@@ -22,9 +22,8 @@ bool PushMessages::isDeviceToken(const std::string& platform, const std::string&
                std::all_of(token.begin(), token.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
     if (platform == TalvoroGame::ANDROID)
         return !token.empty() && token.size() <= MAX_ANDROID_TOKEN_LENGTH &&
-               std::all_of(token.begin(), token.end(), [](unsigned char c) {
-                   return std::isalnum(c) || c == '-' || c == '_' || c == ':';
-               });
+               std::all_of(token.begin(), token.end(),
+                           [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_' || c == ':'; });
     return false;
 }
 
@@ -32,8 +31,8 @@ net::HttpRequest PushMessages::tokenServerRequest(const std::string& host, const
 {
     net::HttpRequest request;
     request.method = "PUT";
-    request.url = "http://" + host + GameSettings::TOKEN_SERVER_PATH + "?app=" + GameSettings::APP_NAME +
-                  "&token=" + token;
+    request.url =
+        "http://" + host + GameSettings::TOKEN_SERVER_PATH + "?app=" + GameSettings::APP_NAME + "&token=" + token;
     return request;
 }
 

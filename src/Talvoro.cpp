@@ -61,12 +61,12 @@ Talvoro::Talvoro(runtime::Application& app, std::span<const assets::EmbeddedFile
         GameAssembly::buildManagers(shared, restore);
     };
     context.firstScene = GameAssembly::mainMenu;
-    mHost = std::make_unique<display::DisplayHost>(
-        app, static_cast<float>(LOGICAL_WIDTH), static_cast<float>(mStageHeight), [this, context] {
-            auto root = std::make_shared<TalvoroGame>(context);
-            mRoot = root.get();
-            return root;
-        });
+    mHost = std::make_unique<display::DisplayHost>(app, static_cast<float>(LOGICAL_WIDTH),
+                                                   static_cast<float>(mStageHeight), [this, context] {
+                                                       auto root = std::make_shared<TalvoroGame>(context);
+                                                       mRoot = root.get();
+                                                       return root;
+                                                   });
 
     showNativeSplash();
     showRateBox();
@@ -76,9 +76,8 @@ Talvoro::Talvoro(runtime::Application& app, std::span<const assets::EmbeddedFile
     mListeners.push_back(app.onActivate([this] { mHost->start(); }));
     mListeners.push_back(app.onDeactivate([this] { mHost->stop(); }));
     if (!mIsIOS) {
-        mListeners.push_back(app.onFrame([this](double) {
-            mApp.setFrameRate(mGovernor.frame(mApp.millis(), mApp.frameRate()));
-        }));
+        mListeners.push_back(
+            app.onFrame([this](double) { mApp.setFrameRate(mGovernor.frame(mApp.millis(), mApp.frameRate())); }));
     } else {
         mListeners.push_back(app.onInvoke([this](const runtime::InvokeEvent& event) { onInvokeEvent(event); }));
     }
@@ -121,10 +120,7 @@ const assets::EmbeddedFile& Talvoro::embedded(const char* name) const
     throw std::runtime_error(std::string(MISSING_EMBEDDED_FILE) + name);
 }
 
-std::size_t Talvoro::nativeSplashChildren() const
-{
-    return mSplashChildren.size();
-}
+std::size_t Talvoro::nativeSplashChildren() const { return mSplashChildren.size(); }
 
 void Talvoro::showNativeSplash()
 {
@@ -275,13 +271,15 @@ void Talvoro::registerForPush()
         return;
     }
     if (!android && (!mSettings.pushAppKey || !mSettings.pushAppSecret || !mSettings.pushServiceHost)) {
-        runtime::Trace::line("Push registration skipped: no push_app_key, push_app_secret or push_service_host setting");
+        runtime::Trace::line(
+            "Push registration skipped: no push_app_key, push_app_secret or push_service_host setting");
         return;
     }
     mHttp = std::make_unique<net::HttpClient>();
     mListeners.push_back(mApp.onFrame([this](double) { mHttp->poll(); }));
     mPushListeners = {
-        push->tokenReceived.add([this](const services::PushToken& token) { permissionGivenWithTokenEventHandler(token); }),
+        push->tokenReceived.add(
+            [this](const services::PushToken& token) { permissionGivenWithTokenEventHandler(token); }),
         push->refused.add([this](const services::PushRefusal& refusal) { permissionRefusedEventHandler(refusal); }),
         push->openedFromNotification.add(
             [this](const std::optional<nlohmann::json>& payload) { comingFromNotificationEventHandler(payload); }),
@@ -326,10 +324,11 @@ void Talvoro::registerTokenWithGCMServer(const std::string& token)
 {
     if (!mHttp || !mSettings.tokenServerHost)
         return;
-    mHttp->send(PushMessages::tokenServerRequest(*mSettings.tokenServerHost, token), [](const net::HttpResponse& response) {
-        runtime::Trace::line("Token server: " +
-                             (response.answered() ? "status " + std::to_string(response.status) : response.error));
-    });
+    mHttp->send(
+        PushMessages::tokenServerRequest(*mSettings.tokenServerHost, token), [](const net::HttpResponse& response) {
+            runtime::Trace::line("Token server: " +
+                                 (response.answered() ? "status " + std::to_string(response.status) : response.error));
+        });
 }
 
 void Talvoro::registerTokenWithPushService(const std::string& token)

@@ -3,10 +3,10 @@
 #include "FrameRateGovernor.h"
 #include "GameEasings.h"
 #include "GameSettings.h"
-#include "platform/services/Services.h"
 #include "platform/assets/EmbeddedFile.h"
 #include "platform/runtime/InvokeEvent.h"
 #include "platform/runtime/ListenerList.h"
+#include "platform/services/Services.h"
 
 #include <nlohmann/json.hpp>
 

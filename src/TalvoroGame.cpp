@@ -75,55 +75,25 @@ void TalvoroGame::resetServices()
     resetGameServices();
 }
 
-services::Services* TalvoroGame::serviceClients()
-{
-    return services().clients;
-}
+services::Services* TalvoroGame::serviceClients() { return services().clients; }
 
-SceneManager* TalvoroGame::sceneManager()
-{
-    return services().sceneManager.get();
-}
+SceneManager* TalvoroGame::sceneManager() { return services().sceneManager.get(); }
 
-DialogManager* TalvoroGame::dialogManager()
-{
-    return services().dialogManager.get();
-}
+DialogManager* TalvoroGame::dialogManager() { return services().dialogManager.get(); }
 
-SoundManager* TalvoroGame::sfxManager()
-{
-    return services().sfxManager.get();
-}
+SoundManager* TalvoroGame::sfxManager() { return services().sfxManager.get(); }
 
-SoundManager* TalvoroGame::musicManager()
-{
-    return services().musicManager.get();
-}
+SoundManager* TalvoroGame::musicManager() { return services().musicManager.get(); }
 
-assets::AssetManager* TalvoroGame::assets()
-{
-    return services().assets.get();
-}
+assets::AssetManager* TalvoroGame::assets() { return services().assets.get(); }
 
-ContextSaver* TalvoroGame::contextSaver()
-{
-    return services().contextSaver.get();
-}
+ContextSaver* TalvoroGame::contextSaver() { return services().contextSaver.get(); }
 
-GameUI* TalvoroGame::ui()
-{
-    return services().ui.get();
-}
+GameUI* TalvoroGame::ui() { return services().ui.get(); }
 
-int TalvoroGame::stageWidth()
-{
-    return services().stageWidth;
-}
+int TalvoroGame::stageWidth() { return services().stageWidth; }
 
-int TalvoroGame::stageHeight()
-{
-    return services().stageHeight;
-}
+int TalvoroGame::stageHeight() { return services().stageHeight; }
 
 float TalvoroGame::contentScaleFactor()
 {
@@ -157,7 +127,8 @@ bool TalvoroGame::openURL(const std::string& url)
 namespace {
 
 constexpr const char* USER_DATA_KEY = PlayerRecord::USER_DATA_KEY;
-constexpr const char* OPTION_KEYS[] = {PlayerRecord::SOUND_OPTION, PlayerRecord::MUSIC_OPTION, PlayerRecord::SHAKE_OPTION};
+constexpr const char* OPTION_KEYS[] = {PlayerRecord::SOUND_OPTION, PlayerRecord::MUSIC_OPTION,
+                                       PlayerRecord::SHAKE_OPTION};
 
 } // namespace
 
@@ -173,10 +144,7 @@ nlohmann::json* TalvoroGame::userData()
     return record ? &*record : nullptr;
 }
 
-void TalvoroGame::setUserData(nlohmann::json record)
-{
-    state().userData = std::move(record);
-}
+void TalvoroGame::setUserData(nlohmann::json record) { state().userData = std::move(record); }
 
 bool TalvoroGame::saveUserData()
 {
@@ -222,10 +190,7 @@ bool TalvoroGame::flushPendingSave()
     return writeStorageNow() || !LocalStorage::isLoaded();
 }
 
-bool TalvoroGame::savePending()
-{
-    return state().savePending;
-}
+bool TalvoroGame::savePending() { return state().savePending; }
 
 int TalvoroGame::hints()
 {
@@ -292,10 +257,7 @@ void TalvoroGame::setPlatformAndDevice()
         state().lowMemory = true;
 }
 
-bool TalvoroGame::getLowMemDevice()
-{
-    return state().lowMemory;
-}
+bool TalvoroGame::getLowMemDevice() { return state().lowMemory; }
 
 void TalvoroGame::handleDevicePropertiesParsed(const runtime::DeviceProperties& properties)
 {
@@ -312,8 +274,8 @@ void TalvoroGame::handleDevicePropertiesParsed(const runtime::DeviceProperties& 
     DeviceCapabilities::setDeviceFlags(facts.isKindle, facts.isNookColor);
     if (facts.lowMemory)
         state().lowMemory = true;
-    runtime::Trace::line("Device properties: product " + properties.productName + ", model " +
-                         properties.productModel + ", density " + std::to_string(properties.lcdDensity));
+    runtime::Trace::line("Device properties: product " + properties.productName + ", model " + properties.productModel +
+                         ", density " + std::to_string(properties.lcdDensity));
 }
 
 // --- Analytics -------------------------------------------------------------------------------
@@ -425,15 +387,9 @@ TalvoroGame::~TalvoroGame()
         mContext.services->deviceProperties->parsed.remove(mDevicePropertiesListener);
 }
 
-void TalvoroGame::setStageWidth(int width)
-{
-    services().stageWidth = width;
-}
+void TalvoroGame::setStageWidth(int width) { services().stageWidth = width; }
 
-void TalvoroGame::setStageHeight(int height)
-{
-    services().stageHeight = height;
-}
+void TalvoroGame::setStageHeight(int height) { services().stageHeight = height; }
 
 void TalvoroGame::start(display::TexturePtr background, display::TexturePtr backgroundInset, display::TexturePtr splash,
                         std::shared_ptr<assets::AssetManager> assetManager)
@@ -464,8 +420,7 @@ void TalvoroGame::start(display::TexturePtr background, display::TexturePtr back
     mSplashLogo->setPosition(width * 0.5f - mSplashLogo->width() * 0.5f, mLoadingInset->y() + 40);
     addChild(mSplashLogo);
     mProgressBar = std::make_shared<ProgressBar>(175, 20);
-    mProgressBar->setPosition((width - mProgressBar->width()) * 0.5f,
-                              mSplashLogo->y() + mSplashLogo->height() + 60);
+    mProgressBar->setPosition((width - mProgressBar->width()) * 0.5f, mSplashLogo->y() + mSplashLogo->height() + 60);
     addChild(mProgressBar);
 
     std::weak_ptr<bool> alive = mAlive;
@@ -565,8 +520,8 @@ bool TalvoroGame::checkLoadedAssets()
             missing.push_back("sound " + name);
     if (manager->hasTexture("Quicksand_Bold")) {
         try {
-            mFont = std::make_shared<display::BitmapFont>(manager->getTexture("Quicksand_Bold"),
-                                                          mContext.fontDescriptor);
+            mFont =
+                std::make_shared<display::BitmapFont>(manager->getTexture("Quicksand_Bold"), mContext.fontDescriptor);
         } catch (const std::exception& error) {
             missing.push_back(std::string("font FontXml (") + error.what() + ")");
         }
@@ -714,25 +669,13 @@ void TalvoroGame::onKeyEvent(runtime::KeyEvent& event)
 
 // --- Background ------------------------------------------------------------------------------
 
-BackgroundControl* TalvoroGame::backgroundControl()
-{
-    return state().background;
-}
+BackgroundControl* TalvoroGame::backgroundControl() { return state().background; }
 
-void TalvoroGame::loadBackgroundSet(const std::string& setID)
-{
-    mBackground->loadBackgroundSet(setID);
-}
+void TalvoroGame::loadBackgroundSet(const std::string& setID) { mBackground->loadBackgroundSet(setID); }
 
-void TalvoroGame::setBackgroundColor(double percent)
-{
-    mBackground->setBackgroundColor(percent);
-}
+void TalvoroGame::setBackgroundColor(double percent) { mBackground->setBackgroundColor(percent); }
 
-void TalvoroGame::setToBackgroundColor(std::uint32_t newColor)
-{
-    mBackground->setToBackgroundColor(newColor);
-}
+void TalvoroGame::setToBackgroundColor(std::uint32_t newColor) { mBackground->setToBackgroundColor(newColor); }
 
 void TalvoroGame::animateToBackgroundColor(double percent, double time)
 {

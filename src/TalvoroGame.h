@@ -3,12 +3,12 @@
 #include "BackgroundControl.h"
 #include "GameSettings.h"
 #include "PlayerRecord.h"
-#include "platform/services/Services.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Texture.h"
 #include "platform/runtime/ListenerList.h"
+#include "platform/services/Services.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,8 +16,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace assets {

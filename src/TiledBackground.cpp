@@ -18,10 +18,7 @@ TiledBackground::TiledBackground(const std::string& descriptorXml, Environment e
         throw std::invalid_argument(BAD_DESCRIPTOR + "the root element is not TextureAtlas");
 }
 
-TiledBackground::~TiledBackground()
-{
-    stopColorChanges();
-}
+TiledBackground::~TiledBackground() { stopColorChanges(); }
 
 void TiledBackground::build()
 {

@@ -98,8 +98,8 @@ private:
     void bake();
     void unbake();
     void releaseTiles();
-    void placeTiles(const display::TexturePtr& region, bool layer1, float areaWidth, float areaHeight,
-                    float stepX, float stepY);
+    void placeTiles(const display::TexturePtr& region, bool layer1, float areaWidth, float areaHeight, float stepX,
+                    float stepY);
 
     Environment mEnvironment;
     std::shared_ptr<pugi::xml_document> mBackgroundXML;

@@ -26,7 +26,8 @@ std::string fontXml()
     for (int c = 32; c < 127; ++c) {
         const int index = c - 32;
         chars += "<char id=\"" + std::to_string(c) + "\" x=\"" + std::to_string((index % 16) * 16) + "\" y=\"" +
-                 std::to_string((index / 16) * 24) + "\" width=\"14\" height=\"22\" xoffset=\"1\" yoffset=\"1\" "
+                 std::to_string((index / 16) * 24) +
+                 "\" width=\"14\" height=\"22\" xoffset=\"1\" yoffset=\"1\" "
                  "xadvance=\"15\"/>";
     }
     return "<font><info face=\"BenchFont\" size=\"22\"/><common lineHeight=\"24\" base=\"19\"/><chars>" + chars +
@@ -56,8 +57,8 @@ struct Screen {
             layer->addChild(image);
         }
         for (int i = 0; i < 20; ++i) {
-            auto text = std::make_shared<TextField>(300, 40, "Level " + std::to_string(i + 1) + " 00:42", "BenchFont", 30,
-                                                    0xFFFFFF);
+            auto text = std::make_shared<TextField>(300, 40, "Level " + std::to_string(i + 1) + " 00:42", "BenchFont",
+                                                    30, 0xFFFFFF);
             text->setAutoScale(true);
             text->setPosition(20, static_cast<float>(i * 45));
             stage->addChild(text);

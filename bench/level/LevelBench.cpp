@@ -6,13 +6,13 @@
 // batches without rasterising. Beside it, a copy of that level's world (the same bodies, fixtures
 // and joints) is stepped raw with the level's step and iterations. `frame_vs_step` is their ratio.
 
-#include "Scenes/GameScene.h"
-#include "Scenes/SceneManager.h"
-#include "Scenes/Transitions/SceneSlideTransition.h"
 #include "EmbeddedAssets.h"
 #include "FakeServices.h"
 #include "GameSettings.h"
 #include "HeadlessApp.h"
+#include "Scenes/GameScene.h"
+#include "Scenes/SceneManager.h"
+#include "Scenes/Transitions/SceneSlideTransition.h"
 #include "Talvoro.h"
 #include "TalvoroGame.h"
 #include "UI/widgets/S_UIButton.h"

@@ -17,7 +17,11 @@ public:
     /// How many times it runs (1 by default; 0: until cancelled).
     int repeatCount() const { return mRepeatCount; }
     /// Sets how many times it runs.
-    DelayedCall& setRepeatCount(int count) { mRepeatCount = count; return *this; }
+    DelayedCall& setRepeatCount(int count)
+    {
+        mRepeatCount = count;
+        return *this;
+    }
     /// Starts it again with a new function and delay.
     void reset(std::function<void()> function, double delay);
     /// Seconds since it started (or since its last call).

@@ -62,9 +62,7 @@ double easeInBounce(double t) { return 1.0 - easeOutBounce(1.0 - t); }
 // The first half runs `first` over double speed, the second half `second`.
 EasingFunction combine(double (*first)(double), double (*second)(double))
 {
-    return [first, second](double t) {
-        return t < 0.5 ? 0.5 * first(t * 2.0) : 0.5 * second(t * 2.0 - 1.0) + 0.5;
-    };
+    return [first, second](double t) { return t < 0.5 ? 0.5 * first(t * 2.0) : 0.5 * second(t * 2.0 - 1.0) + 0.5; };
 }
 
 std::map<std::string, EasingFunction>& registry()

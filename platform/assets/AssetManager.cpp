@@ -128,7 +128,10 @@ AssetManager::~AssetManager()
 
 void AssetManager::enqueue(const EmbeddedFile& file) { mQueue.push_back(file); }
 
-void AssetManager::enqueue(std::span<const EmbeddedFile> files) { mQueue.insert(mQueue.end(), files.begin(), files.end()); }
+void AssetManager::enqueue(std::span<const EmbeddedFile> files)
+{
+    mQueue.insert(mQueue.end(), files.begin(), files.end());
+}
 
 void AssetManager::loadQueue(ProgressCallback onProgress, ErrorCallback onError, animation::Juggler* clock)
 {
@@ -169,7 +172,8 @@ void AssetManager::loadOne(const EmbeddedFile& file, std::vector<std::string>& e
             // what is drawn from either stays in one batch and the pixels are held once.
             for (const auto& [bytes, texture] : mLoadedPictures) {
                 if (bytes.size() == file.bytes.size() &&
-                    (bytes.data() == file.bytes.data() || std::memcmp(bytes.data(), file.bytes.data(), bytes.size()) == 0)) {
+                    (bytes.data() == file.bytes.data() ||
+                     std::memcmp(bytes.data(), file.bytes.data(), bytes.size()) == 0)) {
                     mTextures[name] = texture;
                     return;
                 }
@@ -259,10 +263,7 @@ display::TexturePtr AssetManager::getTexture(const std::string& name) const
     throw std::out_of_range(MISSING_ASSET + name);
 }
 
-bool AssetManager::hasTexture(const std::string& name) const
-{
-    return findTexture(name) != nullptr;
-}
+bool AssetManager::hasTexture(const std::string& name) const { return findTexture(name) != nullptr; }
 
 display::TextureAtlasPtr AssetManager::getTextureAtlas(const std::string& name) const
 {

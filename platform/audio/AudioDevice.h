@@ -20,7 +20,11 @@ public:
     /// Delivers the completion callbacks of channels that have ended. Called once a frame.
     virtual void poll() = 0;
     /// Hands a raw SDL event to the device; true when it was the device's own (a completion).
-    virtual bool handleEvent(const SDL_Event& event) { (void)event; return false; }
+    virtual bool handleEvent(const SDL_Event& event)
+    {
+        (void)event;
+        return false;
+    }
     /// Asks the system to mix this application's sound with other applications' sound.
     virtual void setAmbient() {}
     /// Channels that play at the moment.

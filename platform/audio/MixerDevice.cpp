@@ -128,8 +128,8 @@ SoundChannelPtr MixerDevice::start(const std::shared_ptr<MixChunkHolder>& source
 
     const std::uint32_t generation = gGenerations[free].load() + 1;
     gGenerations[free] = generation;
-    auto channel = std::make_shared<MixerChannel>(*this, free, generation, source, part, clampedStart, lengthMs,
-                                                  volume, pan);
+    auto channel =
+        std::make_shared<MixerChannel>(*this, free, generation, source, part, clampedStart, lengthMs, volume, pan);
     if (Mix_PlayChannel(free, part, std::max(0, loops)) < 0) {
         channel->detach();
         return nullptr;

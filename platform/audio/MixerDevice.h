@@ -17,8 +17,8 @@ struct MixChunkHolder;
 /// Sound through SDL_mixer: music and effects share one channel model of `CHANNELS` channels.
 /// Short sounds are decoded into chunks; OGG sounds of `STREAM_FROM_MS` or longer (the music) keep
 /// only their compressed bytes and each playback decodes them as it plays, so no minute of
-/// decoded samples sits in memory and loading decodes no music. When no sound device opens it falls back to SDL's dummy driver, so
-/// sound never stops the game. Needs SDL initialised; opens and closes SDL's audio itself.
+/// decoded samples sits in memory and loading decodes no music. When no sound device opens it falls back to SDL's dummy
+/// driver, so sound never stops the game. Needs SDL initialised; opens and closes SDL's audio itself.
 ///
 /// SDL_mixer reports a finished channel on its audio thread; the report travels as an SDL user
 /// event to the main thread, which hands it to `handleEvent` (or `poll` picks it up), and the

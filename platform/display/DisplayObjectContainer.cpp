@@ -42,7 +42,10 @@ void DisplayObjectContainer::removeChild(const DisplayObjectPtr& child, bool dis
         detachChildAt(index, dispose);
 }
 
-DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index, bool dispose) { return detachChildAt(index, dispose); }
+DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index, bool dispose)
+{
+    return detachChildAt(index, dispose);
+}
 
 void DisplayObjectContainer::removeChildren(int beginIndex, int endIndex, bool dispose)
 {
@@ -135,7 +138,8 @@ void DisplayObjectContainer::insertChild(const DisplayObjectPtr& child, int inde
         return;
     if (index < 0 || index > numChildren())
         throw std::out_of_range(INDEX_OUT_OF_RANGE);
-    if (auto* asContainer = dynamic_cast<DisplayObjectContainer*>(child.get()); asContainer && asContainer->contains(this))
+    if (auto* asContainer = dynamic_cast<DisplayObjectContainer*>(child.get());
+        asContainer && asContainer->contains(this))
         throw std::invalid_argument(CHILD_IS_ANCESTOR);
     if (child->parent() == this) {
         setChildIndex(child.get(), std::min(index, numChildren() - 1));

@@ -26,7 +26,8 @@ public:
     /// Thrown for an object that is not a child of this container.
     static inline const std::string NOT_A_CHILD = "The supplied DisplayObject must be a child of the caller.";
     /// Thrown when an object would become its own ancestor.
-    static inline const std::string CHILD_IS_ANCESTOR = "An object cannot be added as a child to itself or one of its children.";
+    static inline const std::string CHILD_IS_ANCESTOR =
+        "An object cannot be added as a child to itself or one of its children.";
 
     DisplayObjectContainer() = default;
     ~DisplayObjectContainer() override;

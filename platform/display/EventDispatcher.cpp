@@ -61,8 +61,8 @@ bool EventDispatcher::invokeListeners(Event& event)
     event.mCurrentTarget = this;
     for (const Entry& entry : snapshot) {
         // A listener removed by an earlier one in this dispatch is not called.
-        const bool stillThere = std::any_of(mListeners.begin(), mListeners.end(),
-                                            [&entry](const Entry& e) { return e.id == entry.id; });
+        const bool stillThere =
+            std::any_of(mListeners.begin(), mListeners.end(), [&entry](const Entry& e) { return e.id == entry.id; });
         if (!stillThere)
             continue;
         (*entry.listener)(event);

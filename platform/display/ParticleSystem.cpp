@@ -110,10 +110,9 @@ void ParticleSystem::render(Renderer& renderer, const Matrix& transform, float a
         const float half = size / 2;
         const std::uint32_t color = mixColor(mConfig.startColor, mConfig.endColor, t);
         const float a = mConfig.startAlpha + (mConfig.endAlpha - mConfig.startAlpha) * t;
-        const std::array<Vertex, 4> corners{Vertex{p.x - half, p.y - half, 0, 0, color, a},
-                                            Vertex{p.x + half, p.y - half, 1, 0, color, a},
-                                            Vertex{p.x - half, p.y + half, 0, 1, color, a},
-                                            Vertex{p.x + half, p.y + half, 1, 1, color, a}};
+        const std::array<Vertex, 4> corners{
+            Vertex{p.x - half, p.y - half, 0, 0, color, a}, Vertex{p.x + half, p.y - half, 1, 0, color, a},
+            Vertex{p.x - half, p.y + half, 0, 1, color, a}, Vertex{p.x + half, p.y + half, 1, 1, color, a}};
         renderer.addQuad(corners, transform, alpha, mTexture, TextureSmoothing::Bilinear);
     }
 }

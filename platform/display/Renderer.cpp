@@ -37,7 +37,8 @@ Vertex lerp(const Vertex& a, const Vertex& b, float t)
     const auto mix = [t](float from, float to) { return from + (to - from) * t; };
     std::uint32_t color = 0;
     for (int shift : {16, 8, 0}) {
-        const float value = mix(static_cast<float>((a.color >> shift) & 0xFF), static_cast<float>((b.color >> shift) & 0xFF));
+        const float value =
+            mix(static_cast<float>((a.color >> shift) & 0xFF), static_cast<float>((b.color >> shift) & 0xFF));
         color |= static_cast<std::uint32_t>(std::lround(value)) << shift;
     }
     return {mix(a.x, b.x), mix(a.y, b.y), mix(a.u, b.u), mix(a.v, b.v), color, mix(a.alpha, b.alpha)};
@@ -227,7 +228,8 @@ void Renderer::renderObject(DisplayObject& object, const Matrix& parentTransform
         beginCapture(quads, Matrix{});
         object.render(*this, transform, alpha);
         endCapture();
-        const float unit = std::sqrt(std::abs(parentTransform.a * parentTransform.d - parentTransform.b * parentTransform.c));
+        const float unit =
+            std::sqrt(std::abs(parentTransform.a * parentTransform.d - parentTransform.b * parentTransform.c));
         for (const CachedQuad& quad : quads)
             if (auto halo = haloOf(quad, *glow, glow->blur * unit))
                 submitClipped(std::move(*halo));
@@ -396,9 +398,7 @@ void Renderer::submit(CachedQuad quad)
         appendVertices(quad.vertices);
     } else {
         const auto& c = quad.vertices;
-        const auto at = [&c](float s, float t) {
-            return lerp(lerp(c[0], c[1], s), lerp(c[2], c[3], s), t);
-        };
+        const auto at = [&c](float s, float t) { return lerp(lerp(c[0], c[1], s), lerp(c[2], c[3], s), t); };
         const float step = 1.0f / static_cast<float>(pieces);
         for (int row = 0; row < pieces; ++row)
             for (int column = 0; column < pieces; ++column) {
@@ -436,8 +436,9 @@ int Renderer::softwarePieces(const CachedQuad& quad) const
     // reads outside the texture. Such quads are drawn as a grid of smaller ones, kept well under
     // that product; colour interpolation is bounded the same way for untextured quads.
     const auto& v = quad.vertices;
-    const float doubledArea = std::max(std::abs((v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[2].x - v[0].x) * (v[1].y - v[0].y)),
-                                       std::abs((v[1].x - v[3].x) * (v[2].y - v[3].y) - (v[2].x - v[3].x) * (v[1].y - v[3].y)));
+    const float doubledArea =
+        std::max(std::abs((v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[2].x - v[0].x) * (v[1].y - v[0].y)),
+                 std::abs((v[1].x - v[3].x) * (v[2].y - v[3].y) - (v[2].x - v[3].x) * (v[1].y - v[3].y)));
     const int texels = quad.texture ? std::max({quad.texture->nativeWidth(), quad.texture->nativeHeight(), 256}) : 256;
     constexpr float SAFE_PRODUCT = 1 << 28;
     const float ratio = doubledArea * static_cast<float>(texels) / SAFE_PRODUCT;
@@ -479,7 +480,8 @@ void Renderer::drawClosed()
         if (!mTarget || clippedAway)
             continue;
         if (batch.clip) {
-            const SDL_Rect rect{static_cast<int>(std::floor(batch.clip->x)), static_cast<int>(std::floor(batch.clip->y)),
+            const SDL_Rect rect{static_cast<int>(std::floor(batch.clip->x)),
+                                static_cast<int>(std::floor(batch.clip->y)),
                                 static_cast<int>(std::ceil(batch.clip->right()) - std::floor(batch.clip->x)),
                                 static_cast<int>(std::ceil(batch.clip->bottom()) - std::floor(batch.clip->y))};
             SDL_RenderSetClipRect(mTarget, &rect);

@@ -332,10 +332,9 @@ void TextField::render(Renderer& renderer, const Matrix& transform, float alpha)
             const float w = glyph.texture->width() * glyph.scale;
             const float h = glyph.texture->height() * glyph.scale;
             const float left = glyph.x + shift;
-            const std::array<Vertex, 4> corners{Vertex{left, glyph.y, 0, 0, mColor, 1},
-                                                Vertex{left + w, glyph.y, 1, 0, mColor, 1},
-                                                Vertex{left, glyph.y + h, 0, 1, mColor, 1},
-                                                Vertex{left + w, glyph.y + h, 1, 1, mColor, 1}};
+            const std::array<Vertex, 4> corners{
+                Vertex{left, glyph.y, 0, 0, mColor, 1}, Vertex{left + w, glyph.y, 1, 0, mColor, 1},
+                Vertex{left, glyph.y + h, 0, 1, mColor, 1}, Vertex{left + w, glyph.y + h, 1, 1, mColor, 1}};
             renderer.addQuad(corners, transform, alpha, glyph.texture, mSmoothing);
         }
     }

@@ -18,8 +18,8 @@ namespace display {
 class TextField : public DisplayObject {
 public:
     /// A text field of this box size.
-    TextField(float width, float height, std::string text = {}, std::string fontName = "Verdana",
-              float fontSize = 12, std::uint32_t color = 0x000000, bool bold = false);
+    TextField(float width, float height, std::string text = {}, std::string fontName = "Verdana", float fontSize = 12,
+              std::uint32_t color = 0x000000, bool bold = false);
 
     /// Registers a font for all text fields under `name` (its face name when empty).
     static void registerBitmapFont(BitmapFontPtr font, const std::string& name = {});

@@ -1,5 +1,5 @@
-#include "platform/display/ChangeMark.h"
 #include "platform/display/Texture.h"
+#include "platform/display/ChangeMark.h"
 #include "platform/display/PngBands.h"
 
 #include <SDL_image.h>
@@ -142,10 +142,7 @@ void Texture::dispose()
     mDisposed = true;
 }
 
-void Texture::decode()
-{
-    upload(decodePng(mEncoded, mName));
-}
+void Texture::decode() { upload(decodePng(mEncoded, mName)); }
 
 PixelImage Texture::rowsOf(int y0, int y1) const
 {
@@ -237,7 +234,12 @@ std::shared_ptr<Texture> Texture::halo(const SDL_Rect& area, int radius, float s
     radius = std::max(0, radius);
     resolution = std::clamp(std::isfinite(resolution) ? resolution : 1.0f, 0.05f, 1.0f);
     strength = std::isfinite(strength) ? std::max(0.0f, strength) : 1.0f;
-    const std::array<int, 7> key{x0, y0, x1 - x0, y1 - y0, radius, static_cast<int>(std::lround(strength * 100)),
+    const std::array<int, 7> key{x0,
+                                 y0,
+                                 x1 - x0,
+                                 y1 - y0,
+                                 radius,
+                                 static_cast<int>(std::lround(strength * 100)),
                                  static_cast<int>(std::lround(resolution * 100))};
     if (const auto found = mHalos.find(key); found != mHalos.end())
         return found->second;
@@ -273,7 +275,8 @@ std::shared_ptr<Texture> Texture::halo(const SDL_Rect& area, int radius, float s
     // where it meets the shape and fades from there.
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 0xFF);
     for (std::size_t i = 0; i < alpha.size(); ++i)
-        rgba[i * 4 + 3] = static_cast<std::uint8_t>(std::clamp(alpha[i] * 2.0f, 0.0f, 1.0f) * std::min(strength, 1.0f) * 255.0f + 0.5f);
+        rgba[i * 4 + 3] = static_cast<std::uint8_t>(
+            std::clamp(alpha[i] * 2.0f, 0.0f, 1.0f) * std::min(strength, 1.0f) * 255.0f + 0.5f);
     auto made = fromPixels(PixelImage(w, h, std::move(rgba)));
     mHalos.emplace(key, made);
     return made;

@@ -5,8 +5,8 @@
 
 #include <SDL.h>
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>

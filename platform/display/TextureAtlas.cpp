@@ -25,8 +25,7 @@ TextureAtlas::TextureAtlas(TexturePtr texture, std::string_view descriptorXml) :
 
 void TextureAtlas::parse(const pugi::xml_node& node)
 {
-    const pugi::xml_node root =
-        descriptorRoot(node);
+    const pugi::xml_node root = descriptorRoot(node);
     if (std::string(root.name()) != "TextureAtlas")
         throw std::invalid_argument(BAD_DESCRIPTOR + "the root element is <" + root.name() + ">, not <TextureAtlas>");
     mImagePath = root.attribute("imagePath").as_string();

@@ -44,7 +44,11 @@ public:
 
     // Written by the stage's touch handling.
     void setPhase(TouchPhase phase) { mPhase = phase; }
-    void setPosition(Point global) { mPreviousGlobal = mGlobal; mGlobal = global; }
+    void setPosition(Point global)
+    {
+        mPreviousGlobal = mGlobal;
+        mGlobal = global;
+    }
     void setTapCount(int count) { mTapCount = count; }
     void setTimestamp(double seconds) { mTimestamp = seconds; }
     void setTarget(std::shared_ptr<DisplayObject> target) { mTarget = std::move(target); }

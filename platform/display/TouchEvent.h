@@ -29,7 +29,8 @@ public:
     /// (any when absent); appended to `out`, which is not cleared, so callers can reuse it.
     void getTouches(const DisplayObject* target, std::optional<TouchPhase> phase, std::vector<const Touch*>& out) const;
     /// The touches on `target` in the given phase, as a new list.
-    std::vector<const Touch*> getTouches(const DisplayObject* target, std::optional<TouchPhase> phase = std::nullopt) const;
+    std::vector<const Touch*> getTouches(const DisplayObject* target,
+                                         std::optional<TouchPhase> phase = std::nullopt) const;
     /// The first touch on `target` in the phase (any when absent), with this id when given; null
     /// when there is none.
     const Touch* getTouch(const DisplayObject* target, std::optional<TouchPhase> phase = std::nullopt,

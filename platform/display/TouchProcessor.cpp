@@ -31,8 +31,8 @@ Touch* TouchProcessor::find(std::int64_t id)
 
 std::size_t TouchProcessor::activeTouches() const
 {
-    return static_cast<std::size_t>(std::count_if(mTouches.begin(), mTouches.end(),
-                                                  [](const Touch& t) { return t.phase() != TouchPhase::Hover; }));
+    return static_cast<std::size_t>(
+        std::count_if(mTouches.begin(), mTouches.end(), [](const Touch& t) { return t.phase() != TouchPhase::Hover; }));
 }
 
 void TouchProcessor::began(std::int64_t id, Point position)

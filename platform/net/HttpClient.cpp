@@ -38,8 +38,8 @@ bool splitUrl(const std::string& url, std::string& scheme, std::string& host)
     bool ok = parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
     char* s = nullptr;
     char* h = nullptr;
-    ok = ok && curl_url_get(parsed, CURLUPART_SCHEME, &s, 0) == CURLUE_OK
-         && curl_url_get(parsed, CURLUPART_HOST, &h, 0) == CURLUE_OK;
+    ok = ok && curl_url_get(parsed, CURLUPART_SCHEME, &s, 0) == CURLUE_OK &&
+         curl_url_get(parsed, CURLUPART_HOST, &h, 0) == CURLUE_OK;
     if (ok) {
         scheme = lower(s);
         host = lower(h);
@@ -51,7 +51,10 @@ bool splitUrl(const std::string& url, std::string& scheme, std::string& host)
     return ok;
 }
 
-bool isRedirect(long status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+bool isRedirect(long status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
 } // namespace
 
@@ -183,8 +186,8 @@ void HttpClient::start(std::unique_ptr<Transfer> transfer)
         curl_easy_setopt(easy, CURLOPT_PASSWORD, credentials->password.c_str());
     }
 
-    runtime::Trace::line("HTTP request " + std::to_string(transfer->id) + ": " + method + " " + origin(request.url)
-                         + (credentials ? " (with credentials)" : ""));
+    runtime::Trace::line("HTTP request " + std::to_string(transfer->id) + ": " + method + " " + origin(request.url) +
+                         (credentials ? " (with credentials)" : ""));
     curl_multi_add_handle(mMulti, easy);
     const RequestId id = transfer->id;
     mTransfers[id] = std::move(transfer);
@@ -231,9 +234,9 @@ void HttpClient::finish(Transfer& transfer, int curlCode)
         response.body = std::move(transfer.body);
     }
 
-    runtime::Trace::line("HTTP request " + std::to_string(id) + " "
-                         + (response.error.empty() ? "answered " + std::to_string(response.status)
-                                                   : "failed: " + response.error));
+    runtime::Trace::line(
+        "HTTP request " + std::to_string(id) + " " +
+        (response.error.empty() ? "answered " + std::to_string(response.status) : "failed: " + response.error));
     Completion done = std::move(transfer.done);
     transfer.release(mMulti);
     mTransfers.erase(id);

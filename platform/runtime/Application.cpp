@@ -24,10 +24,7 @@ constexpr double MAX_FRAME_RATE = 1000;
 // frames still get a frame this often.
 constexpr Uint32 IDLE_WAIT_MS = 250;
 
-[[noreturn]] void sdlFailure(const std::string& what)
-{
-    throw std::runtime_error(what + ": " + SDL_GetError());
-}
+[[noreturn]] void sdlFailure(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
 
 std::filesystem::path homeDirectory()
 {
@@ -60,8 +57,8 @@ Application::Application(const ApplicationOptions& options)
         SDL_Quit();
         throw;
     }
-    Trace::line("Runtime: " + std::to_string(mPixelWidth) + "x" + std::to_string(mPixelHeight) + " pixels, device "
-                + mProfile.name + ", " + std::to_string(mDpi) + " dpi" + (isHeadless() ? ", headless" : ""));
+    Trace::line("Runtime: " + std::to_string(mPixelWidth) + "x" + std::to_string(mPixelHeight) + " pixels, device " +
+                mProfile.name + ", " + std::to_string(mDpi) + " dpi" + (isHeadless() ? ", headless" : ""));
 }
 
 Application::~Application()
@@ -89,8 +86,8 @@ void Application::startSdl()
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_SENSOR) != 0
-        && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_SENSOR) != 0 &&
+        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         sdlFailure("Cannot start SDL");
     mStartTicks = SDL_GetTicks64();
 }
@@ -160,7 +157,8 @@ SDL_FPoint Application::screenToWindow(float x, float y) const
 
 SDL_FPoint Application::fingerToScreen(float normalisedX, float normalisedY) const
 {
-    return windowToScreen(normalisedX * static_cast<float>(mOutputWidth), normalisedY * static_cast<float>(mOutputHeight));
+    return windowToScreen(normalisedX * static_cast<float>(mOutputWidth),
+                          normalisedY * static_cast<float>(mOutputHeight));
 }
 
 void Application::chooseDirectories()
@@ -190,9 +188,9 @@ void Application::setFrameRate(double framesPerSecond)
 
 bool Application::removeListener(ListenerId id)
 {
-    return mActivate.remove(id) || mDeactivate.remove(id) || mSuspend.remove(id) || mClose.remove(id)
-           || mInvoke.remove(id) || mKey.remove(id) || mFrame.remove(id) || mFinger.remove(id)
-           || mRenderReset.remove(id) || mBeforeEvents.remove(id) || mNativeEvent.remove(id);
+    return mActivate.remove(id) || mDeactivate.remove(id) || mSuspend.remove(id) || mClose.remove(id) ||
+           mInvoke.remove(id) || mKey.remove(id) || mFrame.remove(id) || mFinger.remove(id) ||
+           mRenderReset.remove(id) || mBeforeEvents.remove(id) || mNativeEvent.remove(id);
 }
 
 void Application::requestScreenshot(const std::filesystem::path& file) { mScreenshots.push_back(file); }
@@ -340,8 +338,8 @@ bool Application::openURL(const std::string& url)
 {
     if (!UrlPolicy::isOpenable(url)) {
         const std::string scheme = UrlPolicy::scheme(url);
-        Trace::line("Runtime: refused to open a URL" + (scheme.empty() ? std::string(" without a scheme")
-                                                                        : " with the scheme \"" + scheme + "\""));
+        Trace::line("Runtime: refused to open a URL" +
+                    (scheme.empty() ? std::string(" without a scheme") : " with the scheme \"" + scheme + "\""));
         return false;
     }
     if (mUrlOpener)
@@ -398,8 +396,8 @@ void Application::handleEvent(const SDL_Event& event)
             close(0);
         else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             updatePlacement();
-            Trace::line("Runtime: the window is now " + std::to_string(mOutputWidth) + "x"
-                        + std::to_string(mOutputHeight) + " pixels");
+            Trace::line("Runtime: the window is now " + std::to_string(mOutputWidth) + "x" +
+                        std::to_string(mOutputHeight) + " pixels");
         }
         break;
     case SDL_FINGERDOWN:
@@ -449,8 +447,9 @@ void Application::handleMouse(FingerEvent::Phase phase, int windowX, int windowY
     int w = mOutputWidth;
     int h = mOutputHeight;
     SDL_GetWindowSize(mWindow, &w, &h);
-    const SDL_FPoint at = windowToScreen(static_cast<float>(windowX) * static_cast<float>(mOutputWidth) / static_cast<float>(std::max(1, w)),
-                                         static_cast<float>(windowY) * static_cast<float>(mOutputHeight) / static_cast<float>(std::max(1, h)));
+    const SDL_FPoint at = windowToScreen(
+        static_cast<float>(windowX) * static_cast<float>(mOutputWidth) / static_cast<float>(std::max(1, w)),
+        static_cast<float>(windowY) * static_cast<float>(mOutputHeight) / static_cast<float>(std::max(1, h)));
     if (phase == FingerEvent::Phase::Hover) {
         mFinger(FingerEvent{FingerEvent::Phase::Hover, FingerEvent::MOUSE_ID, at.x, at.y});
         return;
@@ -524,8 +523,9 @@ void Application::writeScreenshot(const std::filesystem::path& file)
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, mOutputWidth, mOutputHeight, 24, SDL_PIXELFORMAT_RGB24);
     if (!surface)
         sdlFailure("Cannot take a screenshot");
-    const bool ok = SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels, surface->pitch) == 0
-                    && IMG_SavePNG(surface, file.string().c_str()) == 0;
+    const bool ok =
+        SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels, surface->pitch) == 0 &&
+        IMG_SavePNG(surface, file.string().c_str()) == 0;
     SDL_FreeSurface(surface);
     if (!ok)
         sdlFailure("Cannot write the screenshot " + file.string());

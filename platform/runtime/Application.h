@@ -180,7 +180,10 @@ public:
     /// Once a frame before SDL's events are read (the test driver injects its actions here).
     ListenerId onBeforeEvents(std::function<void()> listener) { return mBeforeEvents.add(std::move(listener)); }
     /// Every raw SDL event, before the application handles it.
-    ListenerId onNativeEvent(std::function<void(const SDL_Event&)> listener) { return mNativeEvent.add(std::move(listener)); }
+    ListenerId onNativeEvent(std::function<void(const SDL_Event&)> listener)
+    {
+        return mNativeEvent.add(std::move(listener));
+    }
     /// Removes a listener of any notification; false when the id is unknown.
     bool removeListener(ListenerId id);
 

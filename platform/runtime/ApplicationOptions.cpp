@@ -24,14 +24,14 @@ void parseSize(const std::string& text, ApplicationOptions& options)
     const auto x = text.find('x');
     long long w = 0;
     long long h = 0;
-    if (x == std::string::npos || !parseInt(text.substr(0, x), w) || !parseInt(text.substr(x + 1), h)
-        || w < 1 || h < 1 || w > 16384 || h > 16384)
+    if (x == std::string::npos || !parseInt(text.substr(0, x), w) || !parseInt(text.substr(x + 1), h) || w < 1 ||
+        h < 1 || w > 16384 || h > 16384)
         throw std::invalid_argument("--size wants WIDTHxHEIGHT in pixels (e.g. 540x960), not \"" + text + "\"");
     if (!ScreenFit::fits(static_cast<int>(w), static_cast<int>(h))) {
         const ScreenFit::Size screen = ScreenFit::screenOf(static_cast<int>(w), static_cast<int>(h));
-        throw std::invalid_argument("--size " + text + " is too small to show the game: it leaves a screen of "
-                                    + std::to_string(screen.width) + "x" + std::to_string(screen.height)
-                                    + " pixels; the game needs " + ScreenFit::describe());
+        throw std::invalid_argument("--size " + text + " is too small to show the game: it leaves a screen of " +
+                                    std::to_string(screen.width) + "x" + std::to_string(screen.height) +
+                                    " pixels; the game needs " + ScreenFit::describe());
     }
     options.width = static_cast<int>(w);
     options.height = static_cast<int>(h);
@@ -69,7 +69,8 @@ ApplicationOptions ApplicationOptions::parse(const std::vector<std::string>& arg
         } else if (arg == "--services") {
             options.services = value();
             if (options.services != SERVICES_PLATFORM && options.services != SERVICES_FAKE)
-                throw std::invalid_argument("--services wants \"platform\" or \"fake\", not \"" + options.services + "\"");
+                throw std::invalid_argument("--services wants \"platform\" or \"fake\", not \"" + options.services +
+                                            "\"");
         } else if (arg == "--services-file") {
             options.servicesFile = value();
             if (options.servicesFile.empty())
@@ -94,7 +95,9 @@ std::string ApplicationOptions::usage()
     return "Usage: talvoro [options]\n"
            "  --size WxH         window size in pixels (default: the largest 2:3 window that fits).\n"
            "                     The game is laid out for portrait screens from 4:5 (e.g. 640x800)\n"
-           "                     to 9:16 (e.g. 540x960), at least " + std::to_string(ScreenFit::MIN_WIDTH) + " pixels wide; a window of\n"
+           "                     to 9:16 (e.g. 540x960), at least " +
+           std::to_string(ScreenFit::MIN_WIDTH) +
+           " pixels wide; a window of\n"
            "                     another shape shows the screen whole, with bars beside it\n"
            "  --device NAME      device to act as: desktop, android, ios, kindle, nook\n"
            "  --data-dir DIR     keep the game's data in DIR\n"

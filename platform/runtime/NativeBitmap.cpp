@@ -31,8 +31,8 @@ NativeBitmap::~NativeBitmap() { SDL_FreeSurface(mSurface); }
 std::shared_ptr<NativeBitmap> NativeBitmap::filled(int width, int height, std::uint32_t argb)
 {
     if (width < 1 || height < 1)
-        throw std::invalid_argument("A bitmap needs a positive size, not " + std::to_string(width) + "x"
-                                    + std::to_string(height));
+        throw std::invalid_argument("A bitmap needs a positive size, not " + std::to_string(width) + "x" +
+                                    std::to_string(height));
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     auto bitmap = std::make_shared<NativeBitmap>(surface);
     SDL_FillRect(bitmap->mSurface, nullptr, argb);

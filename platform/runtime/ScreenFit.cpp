@@ -34,8 +34,8 @@ ScreenFit::Placement ScreenFit::place(const Size& screen, int windowWidth, int w
 
 std::string ScreenFit::describe()
 {
-    return "a portrait screen from 4:5 (e.g. 640x800) to 9:16 (e.g. 540x960), at least " + std::to_string(MIN_WIDTH)
-           + " pixels wide";
+    return "a portrait screen from 4:5 (e.g. 640x800) to 9:16 (e.g. 540x960), at least " + std::to_string(MIN_WIDTH) +
+           " pixels wide";
 }
 
 } // namespace runtime

@@ -235,8 +235,10 @@ void TestDriver::pushMouse(Uint32 fingerType, float x, float y)
     int w = mApp.windowPixelWidth();
     int h = mApp.windowPixelHeight();
     SDL_GetWindowSize(mApp.window(), &w, &h);
-    const auto wx = static_cast<int>(std::lround(x * static_cast<float>(w) / static_cast<float>(mApp.windowPixelWidth())));
-    const auto wy = static_cast<int>(std::lround(y * static_cast<float>(h) / static_cast<float>(mApp.windowPixelHeight())));
+    const auto wx =
+        static_cast<int>(std::lround(x * static_cast<float>(w) / static_cast<float>(mApp.windowPixelWidth())));
+    const auto wy =
+        static_cast<int>(std::lround(y * static_cast<float>(h) / static_cast<float>(mApp.windowPixelHeight())));
     SDL_Event event{};
     if (fingerType == SDL_FINGERMOTION) {
         event.type = SDL_MOUSEMOTION;

@@ -55,8 +55,8 @@ CreditsDialog::CreditsDialog(std::function<void()> onCompleteCallback)
     if (!inset)
         throw std::out_of_range(Pictures::MISSING_PICTURE + std::string(EmbeddedAssets::BackgroundInset));
     const float contentScale = TalvoroGame::contentScaleFactor() > 0 ? TalvoroGame::contentScaleFactor() : 1;
-    mInsetTexture = display::Texture::fromEncoded(inset->bytes, std::string(EmbeddedAssets::BackgroundInset),
-                                                  contentScale);
+    mInsetTexture =
+        display::Texture::fromEncoded(inset->bytes, std::string(EmbeddedAssets::BackgroundInset), contentScale);
     mBackgroundInset = std::make_shared<display::Image>(mInsetTexture);
     mBackgroundInset->setSmoothing(display::TextureSmoothing::Bilinear);
     mBackgroundInset->setScale(contentScale);
@@ -70,7 +70,8 @@ CreditsDialog::CreditsDialog(std::function<void()> onCompleteCallback)
 
     mHeader = std::make_shared<display::Image>(DialogArt::picture("creditsHeader"));
     mHeader->setScale(bandScale(stageHeight, insetHeight, mHeader->height()));
-    mHeader->setPosition(stageWidth / 2 - mHeader->width() / 2, (stageHeight - insetHeight) / 4 - mHeader->height() / 2);
+    mHeader->setPosition(stageWidth / 2 - mHeader->width() / 2,
+                         (stageHeight - insetHeight) / 4 - mHeader->height() / 2);
     mHeader->setTouchable(false);
     addChild(mHeader);
 
@@ -162,8 +163,9 @@ void CreditsDialog::backButtonHandler()
 
 void CreditsDialog::destroy()
 {
-    for (display::DisplayObjectPtr part : {display::DisplayObjectPtr(mThanksBtn), display::DisplayObjectPtr(mFooter),
-                                          display::DisplayObjectPtr(mHeader), display::DisplayObjectPtr(mBackgroundInset)})
+    for (display::DisplayObjectPtr part :
+         {display::DisplayObjectPtr(mThanksBtn), display::DisplayObjectPtr(mFooter), display::DisplayObjectPtr(mHeader),
+          display::DisplayObjectPtr(mBackgroundInset)})
         if (part)
             part->removeFromParent(true);
     if (mInsetTexture) {

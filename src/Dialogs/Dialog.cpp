@@ -21,10 +21,7 @@ void Dialog::destroy()
     mTransition.reset();
 }
 
-void Dialog::setTransition(std::shared_ptr<DialogTransition> transition)
-{
-    mTransition = std::move(transition);
-}
+void Dialog::setTransition(std::shared_ptr<DialogTransition> transition) { mTransition = std::move(transition); }
 
 bool Dialog::closeOnce(const std::function<void()>& beforeRemoval)
 {
@@ -40,10 +37,7 @@ bool Dialog::closeOnce(const std::function<void()>& beforeRemoval)
     return true;
 }
 
-bool Dialog::backKeyAllowed() const
-{
-    return !(mDialogManager && mDialogManager->isTransitioning());
-}
+bool Dialog::backKeyAllowed() const { return !(mDialogManager && mDialogManager->isTransitioning()); }
 
 void Dialog::backButtonHandler() {}
 

@@ -6,10 +6,7 @@
 
 namespace DialogArt {
 
-display::TexturePtr picture(const std::string& name, const char* atlas)
-{
-    return Pictures::require(atlas, name);
-}
+display::TexturePtr picture(const std::string& name, const char* atlas) { return Pictures::require(atlas, name); }
 
 display::TextFieldPtr text(float x, float y, float width, float height, const std::string& value, float fontSize,
                            bool shrinkToFit, std::uint32_t color, display::HAlign hAlign)

@@ -209,8 +209,9 @@ void DialogManager::dialogTransitionCompleted(const DialogPtr& newDialog, const 
     // The record goes only once the dialog's last transition hook has returned.
     if (newDialog)
         newDialog->dialogTransitionEnding();
-    const auto it = std::find_if(mRunningTransitions.begin(), mRunningTransitions.end(),
-                                 [transition](const DialogTransitionPtr& running) { return running.get() == transition; });
+    const auto it =
+        std::find_if(mRunningTransitions.begin(), mRunningTransitions.end(),
+                     [transition](const DialogTransitionPtr& running) { return running.get() == transition; });
     if (it != mRunningTransitions.end())
         mRunningTransitions.erase(it);
 }

@@ -72,8 +72,8 @@ void MessageDialog::destroy()
         button->removeFromParent(true);
     mButtons.clear();
     mDeclineAnswer = nullptr;
-    for (display::DisplayObjectPtr part : {display::DisplayObjectPtr(mMessageText), display::DisplayObjectPtr(mPopUpInset),
-                                          display::DisplayObjectPtr(mPopUp)})
+    for (display::DisplayObjectPtr part : {display::DisplayObjectPtr(mMessageText),
+                                           display::DisplayObjectPtr(mPopUpInset), display::DisplayObjectPtr(mPopUp)})
         if (part)
             part->removeFromParent(true);
     if (mInsetTexture) {

@@ -1,7 +1,7 @@
 #include "Dialogs/OkayDialog.h"
 
-OkayDialog::OkayDialog(const Dialog* self, const std::string& message, std::string insetRestoreId,
-                       const Button& button, std::function<void()> onCompleteCallback)
+OkayDialog::OkayDialog(const Dialog* self, const std::string& message, std::string insetRestoreId, const Button& button,
+                       std::function<void()> onCompleteCallback)
     : MessageDialog(self, message, std::move(insetRestoreId), false), mCallback(std::move(onCompleteCallback))
 {
     const float frameWidth = mPopUp->width();

@@ -12,8 +12,8 @@ RewardToast::RewardToast(const Dialog* self, Look look) : Dialog(self), mLook(st
     mPicture = std::make_shared<display::Image>(DialogArt::picture(mLook.picture));
     mPicture->setPosition(stageWidth * 0.5f - mPicture->width() * 0.5f, 0);
     addChild(mPicture);
-    mText = DialogArt::text(mPicture->x() + mLook.textX, mPicture->y() + mLook.textY, mLook.textWidth,
-                            mLook.textHeight, mLook.text, TEXT_FONT_SIZE, true, TEXT_COLOR);
+    mText = DialogArt::text(mPicture->x() + mLook.textX, mPicture->y() + mLook.textY, mLook.textWidth, mLook.textHeight,
+                            mLook.text, TEXT_FONT_SIZE, true, TEXT_COLOR);
     addChild(mText);
 
     setTouchable(false);
@@ -52,10 +52,7 @@ void RewardToast::startWaiting()
     display::DisplayHost::sharedJuggler().add(mScope.add(mDelayedCall));
 }
 
-void RewardToast::slideOut()
-{
-    slideTo(mOffScreenY, mLook.slideOut, &RewardToast::removeSelf);
-}
+void RewardToast::slideOut() { slideTo(mOffScreenY, mLook.slideOut, &RewardToast::removeSelf); }
 
 void RewardToast::removeSelf()
 {

@@ -52,10 +52,7 @@ struct Figures {
 };
 
 /// A picture of the "Game_Layer" atlas; the summary is never built half-drawn.
-display::TexturePtr gamePicture(const std::string& name)
-{
-    return Pictures::require(Pictures::GAME_ATLAS, name);
-}
+display::TexturePtr gamePicture(const std::string& name) { return Pictures::require(Pictures::GAME_ATLAS, name); }
 
 services::SocialSharingClient* sharing()
 {
@@ -125,14 +122,14 @@ void gameCenterChallenge(const Figures& figures)
 {
     if (figures.setCompletionPercent >= 1 && figures.timeImproved) {
         TalvoroGame::gameCenterReportScore(figures.setTotalTime, figures.leaderboard(), true,
-                                               "My total time for set " + figures.setID + " is " +
-                                                   formatSeconds(figures.setTotalTime) + "! Can you do better?!?");
+                                           "My total time for set " + figures.setID + " is " +
+                                               formatSeconds(figures.setTotalTime) + "! Can you do better?!?");
         return;
     }
     const int percent = static_cast<int>(std::floor(figures.setCompletionPercent * 100 + 1e-9));
     TalvoroGame::gameCenterReportAchievement(figures.setAchievement(), figures.setCompletionPercent, false, true,
-                                                 "I am " + std::to_string(percent) + "% through set " +
-                                                     figures.setID + "! Can you get further?!?");
+                                             "I am " + std::to_string(percent) + "% through set " + figures.setID +
+                                                 "! Can you get further?!?");
 }
 
 /// Shows the feed dialog with the post; the cover stays up until it ends.
@@ -146,20 +143,17 @@ void showFeedDialog(services::SocialSharingClient& client, const services::FeedP
 
 Figures figuresOf(const SummaryDialog& summary)
 {
-    return {summary.setID(),          summary.timeImproved(),   summary.setCompletionPercent(),
-            summary.totalSetsCompleted(), summary.totalSetsCount(), summary.setTotalTime()};
+    return {
+        summary.setID(),          summary.timeImproved(), summary.setCompletionPercent(), summary.totalSetsCompleted(),
+        summary.totalSetsCount(), summary.setTotalTime()};
 }
 
 } // namespace
 
 SummaryDialog::SummaryDialog(const nlohmann::json*, double roundTime, std::string setID, int levelIndex, int,
                              bool timeImproved, Callback onCompleteCallback)
-    : Dialog(this),
-      mRoundTime(roundTime),
-      mSetID(std::move(setID)),
-      mLevelIndex(levelIndex),
-      mTimeImproved(timeImproved),
-      mCallback(std::move(onCompleteCallback))
+    : Dialog(this), mRoundTime(roundTime), mSetID(std::move(setID)), mLevelIndex(levelIndex),
+      mTimeImproved(timeImproved), mCallback(std::move(onCompleteCallback))
 {
     readFigures();
     buildLayout();
@@ -242,8 +236,8 @@ void SummaryDialog::buildLayout()
     addChild(mOkBtn);
 
     // The player's very first summary shows Continue glowing, once.
-    if (nlohmann::json* record = TalvoroGame::userData(); record && record->is_object() &&
-                                                          !record->contains(CONTINUE_HIGHLIGHTED_KEY)) {
+    if (nlohmann::json* record = TalvoroGame::userData();
+        record && record->is_object() && !record->contains(CONTINUE_HIGHLIGHTED_KEY)) {
         mOkBtn->setFilter(display::GlowFilter{GLOW_COLOR, 1, 5, 0.5f});
         (*record)[CONTINUE_HIGHLIGHTED_KEY] = true;
         TalvoroGame::saveUserData();
@@ -284,10 +278,7 @@ void SummaryDialog::reportAtConstruction()
         submitGoogleGamesScores(figures);
 }
 
-float SummaryDialog::actualHeight() const
-{
-    return mPopUp->height() + 4;
-}
+float SummaryDialog::actualHeight() const { return mPopUp->height() + 4; }
 
 // --- Texts ------------------------------------------------------------------------------------
 
@@ -313,8 +304,8 @@ std::string SummaryDialog::webShareURL() const
 {
     const std::string text = "I beat level " + mSetID + " - " + std::to_string(mLevelIndex + 1) + " in " +
                              formatSeconds(mRoundTime) + "! #Talvoro " + GameSettings::SHARE_LINK;
-    return std::string(GameSettings::WEB_SHARE_URL) + "?source=webclient&related=" +
-           formEncode(GameSettings::WEB_SHARE_RELATED) + "&text=" + formEncode(text);
+    return std::string(GameSettings::WEB_SHARE_URL) +
+           "?source=webclient&related=" + formEncode(GameSettings::WEB_SHARE_RELATED) + "&text=" + formEncode(text);
 }
 
 // --- Buttons ----------------------------------------------------------------------------------
@@ -344,8 +335,9 @@ void SummaryDialog::facebookShare()
     if (!client)
         return;
     DialogArt::playMenuSound();
-    const services::FeedPost post{"I'm playing Talvoro!", "The challenging new word game", "Try it out!",
-                                  feedMessage(),          GameSettings::SHARE_LINK,        GameSettings::SHARE_PICTURE_URL};
+    const services::FeedPost post{
+        "I'm playing Talvoro!", "The challenging new word game", "Try it out!",
+        feedMessage(),          GameSettings::SHARE_LINK,        GameSettings::SHARE_PICTURE_URL};
     if (client->isSignedInToSocialNetwork()) {
         showFeedDialog(*client, post);
         return;
@@ -434,8 +426,8 @@ void SummaryDialog::emailShare()
 
 void SummaryDialog::destroy()
 {
-    for (const display::ImagePtr& panel : {mFacebookSharePanel, mTwitterSharePanel, mGameCenterPanel,
-                                           mGameServicesPanel, mEmailSharePanel})
+    for (const display::ImagePtr& panel :
+         {mFacebookSharePanel, mTwitterSharePanel, mGameCenterPanel, mGameServicesPanel, mEmailSharePanel})
         if (panel)
             panel->removeEventListeners(display::TouchEvent::TOUCH);
     // The carousel's disposal takes its panels with it.

@@ -4,7 +4,6 @@
 #include "Pictures.h"
 #include "TalvoroGame.h"
 
-
 TutorialDialog::TutorialDialog(const Dialog* self) : Dialog(self) {}
 
 void TutorialDialog::build(Layout layout)

@@ -220,7 +220,8 @@ void GameScene::loadCompleted()
 
     const nlohmann::json* saved = savedProgress();
     mTimeStartValue = saved && saved->contains(PlayerRecord::TIME)
-        ? PlayerRecord::storedNumber((*saved)[PlayerRecord::TIME]).value_or(0) : 0;
+                          ? PlayerRecord::storedNumber((*saved)[PlayerRecord::TIME]).value_or(0)
+                          : 0;
 
     std::weak_ptr<GameScene> self = std::static_pointer_cast<GameScene>(shared_from_this());
     mBodiesCall = display::DisplayHost::sharedJuggler().delayCall(
@@ -264,7 +265,8 @@ void GameScene::buildBoard()
     const float boardHeight = mBoardBackground->height();
     mBoardBackground->setX(width / 2 - boardWidth / 2);
     if (mBoardSpawnY != 0)
-        mBoardBackground->setY(static_cast<float>(mHeaderHeight + mBoardSpawnY / mPlacementHeightPercent * mAvailableHeight));
+        mBoardBackground->setY(
+            static_cast<float>(mHeaderHeight + mBoardSpawnY / mPlacementHeightPercent * mAvailableHeight));
     else
         mBoardBackground->setY(height / 2 - boardHeight / 2);
     mBackground->addChild(mBoardBackground);
@@ -379,8 +381,8 @@ void GameScene::buildTiles()
 {
     const auto s = static_cast<float>(mGameContentScale);
     std::map<std::string, std::string> placed;
-    if (const nlohmann::json* saved = savedProgress(); saved && saved->contains(PlayerRecord::PLACED_TILES) &&
-                                                        (*saved)[PlayerRecord::PLACED_TILES].is_object())
+    if (const nlohmann::json* saved = savedProgress();
+        saved && saved->contains(PlayerRecord::PLACED_TILES) && (*saved)[PlayerRecord::PLACED_TILES].is_object())
         for (const auto& [letterID, slotID] : (*saved)[PlayerRecord::PLACED_TILES].items())
             if (slotID.is_string())
                 placed[letterID] = slotID.get<std::string>();
@@ -494,19 +496,19 @@ void GameScene::attemptLetterPlacement(const LetterPtr& letter, float x, float y
     slot->setPlacingTile(true);
     std::weak_ptr<Letter> weakLetter = letter;
     std::weak_ptr<TileSlot> weakSlot = slot;
-    letter->guideToLocation(
-        {slot->globalX() + slot->width() / 2, slot->globalY() + slot->height() / 2}, [this, weakLetter, weakSlot] {
-            LetterPtr tile = weakLetter.lock();
-            TileSlotPtr target = weakSlot.lock();
-            if (!tile || !target)
-                return;
-            target->setPlacingTile(false);
-            tile->placeTile();
-            const display::Point centre = slotCentre(*target);
-            tile->setPosition(centre.x, centre.y);
-            mPhysicsLayer->addChildAt(tile, 0);
-            checkForWin(target, tile);
-        });
+    letter->guideToLocation({slot->globalX() + slot->width() / 2, slot->globalY() + slot->height() / 2},
+                            [this, weakLetter, weakSlot] {
+                                LetterPtr tile = weakLetter.lock();
+                                TileSlotPtr target = weakSlot.lock();
+                                if (!tile || !target)
+                                    return;
+                                target->setPlacingTile(false);
+                                tile->placeTile();
+                                const display::Point centre = slotCentre(*target);
+                                tile->setPosition(centre.x, centre.y);
+                                mPhysicsLayer->addChildAt(tile, 0);
+                                checkForWin(target, tile);
+                            });
     if (!letter->isGuiding()) {
         // The tile could not fly (no body or no world): give the slot back.
         slot->setPlacedLetterID(std::nullopt);
@@ -627,10 +629,12 @@ void GameScene::deleteMarked()
 {
     b2World& world = *mPhysicsWorld;
     // Destroying a body may shrink the joint queue (JointForgetter), never the body queue.
-    drain(mMarkedBodyForDeletion, [&world] { return world.GetBodyList(); },
-          [&world](b2Body* body) { world.DestroyBody(body); });
-    drain(mMarkedJointForDeletion, [&world] { return world.GetJointList(); },
-          [&world](b2Joint* joint) { world.DestroyJoint(joint); });
+    drain(
+        mMarkedBodyForDeletion, [&world] { return world.GetBodyList(); },
+        [&world](b2Body* body) { world.DestroyBody(body); });
+    drain(
+        mMarkedJointForDeletion, [&world] { return world.GetJointList(); },
+        [&world](b2Joint* joint) { world.DestroyJoint(joint); });
 }
 
 void GameScene::applyGravitationalForces(double dt)

@@ -26,10 +26,7 @@ constexpr double SHAKE_VOLUME = 0.75;
 
 } // namespace
 
-BackgroundControl* GameScene::backgroundRoot()
-{
-    return TalvoroGame::backgroundControl();
-}
+BackgroundControl* GameScene::backgroundRoot() { return TalvoroGame::backgroundControl(); }
 
 // --- Wrong board -----------------------------------------------------------------------------------
 
@@ -62,7 +59,8 @@ void GameScene::incorrectBoardEffect(std::function<void(GameScene&)> completionC
         display::DisplayTween::animate(*mBoardErrorTween, *mBoardBackground, "scaleX", scaleX * PULSE_SCALE);
         display::DisplayTween::animate(*mBoardErrorTween, *mBoardBackground, "scaleY", scaleY * PULSE_SCALE);
         display::DisplayTween::animate(*mBoardErrorTween, *mBoardBackground, "x", mBoardBackground->x() - width * 0.1f);
-        display::DisplayTween::animate(*mBoardErrorTween, *mBoardBackground, "y", mBoardBackground->y() - height * 0.1f);
+        display::DisplayTween::animate(*mBoardErrorTween, *mBoardBackground, "y",
+                                       mBoardBackground->y() - height * 0.1f);
         mBoardErrorTween->setRepeatCount(BLINK_PASSES).setReverse(true);
         std::weak_ptr<display::Image> board = mBoardBackground;
         mBoardErrorTween->onComplete([this, board, scaleX, scaleY] {
@@ -137,9 +135,10 @@ void GameScene::setHintMode(bool value)
         if (mBoardBackground) {
             mBoardBackground->setTouchable(true);
             if (!mBoardTouchListener)
-                mBoardTouchListener = mBoardBackground->addEventListener(
-                    display::TouchEvent::TOUCH,
-                    [this](display::Event& event) { hintTouchHandler(static_cast<display::TouchEvent&>(event)); });
+                mBoardTouchListener =
+                    mBoardBackground->addEventListener(display::TouchEvent::TOUCH, [this](display::Event& event) {
+                        hintTouchHandler(static_cast<display::TouchEvent&>(event));
+                    });
         }
         showHintHalos();
         if (BackgroundControl* root = backgroundRoot())

@@ -108,14 +108,15 @@ void GameScene::loadMusicAndSounds(const ScenePtr& prevScene)
 void GameScene::startShakeListening()
 {
     // Absent (or no storage loaded) counts as off.
-    const nlohmann::json option = LocalStorage::isLoaded() ? LocalStorage::getItem(PlayerRecord::SHAKE_OPTION, false) : nlohmann::json(false);
+    const nlohmann::json option =
+        LocalStorage::isLoaded() ? LocalStorage::getItem(PlayerRecord::SHAKE_OPTION, false) : nlohmann::json(false);
     runtime::Accelerometer* accelerometer = hooks().accelerometer;
     if (!option.is_boolean() || !option.get<bool>() || !accelerometer || !accelerometer->isSupported())
         return;
     mAccelerometer = accelerometer;
     mAccelerometer->setRequestedUpdateInterval(ACCELEROMETER_INTERVAL_MS);
-    mAccelerometerListener =
-        mAccelerometer->onReading([this](const runtime::AccelerometerReading& reading) { onAccelerometerUpdateEvent(reading); });
+    mAccelerometerListener = mAccelerometer->onReading(
+        [this](const runtime::AccelerometerReading& reading) { onAccelerometerUpdateEvent(reading); });
 }
 
 void GameScene::stopShakeListening()

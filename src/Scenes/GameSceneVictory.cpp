@@ -73,7 +73,8 @@ void GameScene::checkForWin(const TileSlotPtr& targetTile, const LetterPtr& lett
 
 bool GameScene::checkGameCompleted() const
 {
-    return std::any_of(mSolutions.begin(), mSolutions.end(), [this](const LevelGrid& grid) { return gridMatches(grid); });
+    return std::any_of(mSolutions.begin(), mSolutions.end(),
+                       [this](const LevelGrid& grid) { return gridMatches(grid); });
 }
 
 bool GameScene::gridMatches(const LevelGrid& grid) const
@@ -256,8 +257,8 @@ void GameScene::showStatsPlate(const SummaryRequest& result)
         left->setHAlign(display::HAlign::Left);
         left->setVAlign(display::VAlign::Bottom);
         left->setPosition(14, 0);
-        auto right = std::make_shared<display::TextField>(width * 0.42f, height - 14, Time::formatTimeString(result.time),
-                                                          "Quicksand", PLATE_TEXT_SIZE, 0x000000);
+        auto right = std::make_shared<display::TextField>(
+            width * 0.42f, height - 14, Time::formatTimeString(result.time), "Quicksand", PLATE_TEXT_SIZE, 0x000000);
         right->setHAlign(display::HAlign::Right);
         right->setVAlign(display::VAlign::Bottom);
         right->setPosition(width - right->width() - 16, 0);
@@ -280,9 +281,9 @@ void GameScene::showStatsPlate(const SummaryRequest& result)
         DialogManager* dialogs = TalvoroGame::dialogManager();
         if (summary.dialog && dialogs) {
             summary.dialog->setDarken(false);
-            dialogs->displayDialog(summary.dialog, DialogManager::DIALOG_LAYER,
-                                   std::make_shared<DialogSlideTransition>("y", SUMMARY_SLIDE_TIME, false, 0,
-                                                                           "easeInElastic"));
+            dialogs->displayDialog(
+                summary.dialog, DialogManager::DIALOG_LAYER,
+                std::make_shared<DialogSlideTransition>("y", SUMMARY_SLIDE_TIME, false, 0, "easeInElastic"));
             summaryHeight = summary.actualHeight;
         }
     }
@@ -350,8 +351,8 @@ void GameScene::summaryCallback(bool returnToMenu)
     GameUI* ui = TalvoroGame::ui();
     const unsigned levels = setLevelCount(mSetID);
     const unsigned next = mLevelIndex + 1;
-    if (!returnToMenu && next < levels && PlayerRecord::isPageOpen(completed, PlayerRecord::pageOf(static_cast<int>(next))) &&
-        scenes) {
+    if (!returnToMenu && next < levels &&
+        PlayerRecord::isPageOpen(completed, PlayerRecord::pageOf(static_cast<int>(next))) && scenes) {
         LevelAssets::playEffect("slide_right", 0.25);
         if (ui)
             ui->slideToLevel(forLevel(mSetID, next), mSetID, next, {true, false});

@@ -1,10 +1,10 @@
 #include "Scenes/Letter.h"
 
+#include "GameEasings.h"
 #include "Scenes/GameScene.h"
 #include "Scenes/LevelAssets.h"
 #include "Scenes/LevelRandom.h"
 #include "TalvoroGame.h"
-#include "GameEasings.h"
 #include "Utils/DeviceCapabilities.h"
 
 #include "platform/display/DisplayHost.h"
@@ -379,9 +379,9 @@ void Letter::kick()
         return;
     const double angle = LevelRandom::unit() * 2 * std::numbers::pi;
     const double magnitude = KICK_PER_MASS * mTotalMass / PPM;
-    mBody->ApplyLinearImpulse(b2Vec2(static_cast<float>(magnitude * std::cos(angle)),
-                                     static_cast<float>(magnitude * std::sin(angle))),
-                              mBody->GetWorldCenter(), true);
+    mBody->ApplyLinearImpulse(
+        b2Vec2(static_cast<float>(magnitude * std::cos(angle)), static_cast<float>(magnitude * std::sin(angle))),
+        mBody->GetWorldCenter(), true);
 }
 
 void Letter::shakenImpulse() { kick(); }
@@ -562,7 +562,8 @@ void Letter::tileTouchEndedHandler(const display::Touch& touch)
         setRestScale();
         createBody();
         if (mBody) {
-            const b2Vec2 v((point.x - mLastPoint.x) * RELEASE_SPEED / PPM, (point.y - mLastPoint.y) * RELEASE_SPEED / PPM);
+            const b2Vec2 v((point.x - mLastPoint.x) * RELEASE_SPEED / PPM,
+                           (point.y - mLastPoint.y) * RELEASE_SPEED / PPM);
             mBody->SetLinearVelocity(v);
             for (b2Body* corner : mBodyVector)
                 corner->SetLinearVelocity(static_cast<float>(0.84 + 0.32 * LevelRandom::unit()) * v);

@@ -14,6 +14,7 @@ void LevelListing::showHighlight()
         return;
     mHighlight = std::make_shared<display::Image>(DialogArt::picture("levelHighlight", "Game_Layer"));
     mHighlight->setTouchable(false);
-    mHighlight->setPosition((mBase->width() - mHighlight->width()) * 0.5f, (mBase->height() - mHighlight->height()) * 0.5f);
+    mHighlight->setPosition((mBase->width() - mHighlight->width()) * 0.5f,
+                            (mBase->height() - mHighlight->height()) * 0.5f);
     addChild(mHighlight);
 }

@@ -86,10 +86,7 @@ constexpr double DOTS_ABOVE_PAGER_BOTTOM = 60;
 constexpr unsigned DOT_WIDTH = 23;
 constexpr unsigned DOT_GAP = 20;
 
-BackgroundControl* rootObject()
-{
-    return TalvoroGame::backgroundControl();
-}
+BackgroundControl* rootObject() { return TalvoroGame::backgroundControl(); }
 
 display::ImagePtr gameImage(const std::string& name)
 {
@@ -106,7 +103,6 @@ display::TextFieldPtr menuText(float x, float y, float width, float height, cons
     field->setVAlign(display::VAlign::Top);
     return field;
 }
-
 
 } // namespace
 
@@ -255,7 +251,8 @@ void MenuScene::buildSetsPanel()
     if (W * mSetsScale > stageWidth - stageWidth * SET_WIDTH_SPACING_PERCENT)
         mSetsScale = (stageWidth - stageWidth * SET_WIDTH_SPACING_PERCENT) / W;
 
-    mSetsTitle = menuText(SETS_TITLE_X, SETS_TITLE_Y, static_cast<float>(W), SETS_TITLE_HEIGHT, "SETS", SETS_TITLE_SIZE);
+    mSetsTitle =
+        menuText(SETS_TITLE_X, SETS_TITLE_Y, static_cast<float>(W), SETS_TITLE_HEIGHT, "SETS", SETS_TITLE_SIZE);
     mSetsPanel->addChild(mSetsTitle);
     if (mSetsScale != 1)
         mSetsPanel->setScale(static_cast<float>(mSetsScale));
@@ -340,8 +337,9 @@ SetListingPtr MenuScene::createSetListing(const std::string& setID, const SetRec
     row->setTitleText(menuText(titleX, titleY, TITLE_WIDTH, TITLE_HEIGHT, set.title, TITLE_SIZE));
     row->setDescriptionText(
         menuText(titleX, titleY + TITLE_HEIGHT, TITLE_WIDTH, TITLE_HEIGHT, set.description, TITLE_SIZE));
-    row->setProgressText(menuText(rowWidth - PROGRESS_WIDTH - PROGRESS_RIGHT, rowHeight - PROGRESS_HEIGHT - PROGRESS_BOTTOM,
-                                  PROGRESS_WIDTH, PROGRESS_HEIGHT, "", PROGRESS_SIZE, display::HAlign::Right));
+    row->setProgressText(menuText(rowWidth - PROGRESS_WIDTH - PROGRESS_RIGHT,
+                                  rowHeight - PROGRESS_HEIGHT - PROGRESS_BOTTOM, PROGRESS_WIDTH, PROGRESS_HEIGHT, "",
+                                  PROGRESS_SIZE, display::HAlign::Right));
 
     const unsigned completed = progress >= 0 ? static_cast<unsigned>(progress) : completedInSet(record, setID);
     row->setProgress(completed, static_cast<unsigned>(set.levels.size()));
@@ -350,7 +348,8 @@ SetListingPtr MenuScene::createSetListing(const std::string& setID, const SetRec
     const std::vector<std::string>& pattern = set.pattern;
     if (!pattern.empty() && !pattern.front().empty()) {
         const std::size_t columns = pattern.front().size();
-        const float cell = pattern.size() >= BOARD_SMALL_FROM || columns >= BOARD_SMALL_FROM ? BOARD_CELL_SMALL : BOARD_CELL;
+        const float cell =
+            pattern.size() >= BOARD_SMALL_FROM || columns >= BOARD_SMALL_FROM ? BOARD_CELL_SMALL : BOARD_CELL;
         const float boardWidth = static_cast<float>(columns) * cell + static_cast<float>(columns - 1) * BOARD_GAP;
         const float boardHeight =
             static_cast<float>(pattern.size()) * cell + static_cast<float>(pattern.size() - 1) * BOARD_GAP;
@@ -531,7 +530,8 @@ void MenuScene::cancelSideMoves()
 
 void MenuScene::placePanelsForSets(bool setsVisible)
 {
-    mSetsPanel->setPosition(static_cast<float>(mLayout.rightSetOnscreenX), static_cast<float>(mLayout.rightSetOnscreenY));
+    mSetsPanel->setPosition(static_cast<float>(mLayout.rightSetOnscreenX),
+                            static_cast<float>(mLayout.rightSetOnscreenY));
     mSetsPanel->setVisible(setsVisible);
     mLevelsPanel->setPosition(static_cast<float>(mLayout.rightLevelsOffscreenX),
                               static_cast<float>(mLayout.rightLevelsOffscreenY));
@@ -540,7 +540,8 @@ void MenuScene::placePanelsForSets(bool setsVisible)
 
 void MenuScene::placePanelsForLevelPages()
 {
-    mSetsPanel->setPosition(static_cast<float>(mLayout.leftSetOffscreenX), static_cast<float>(mLayout.leftSetOffscreenY));
+    mSetsPanel->setPosition(static_cast<float>(mLayout.leftSetOffscreenX),
+                            static_cast<float>(mLayout.leftSetOffscreenY));
     mSetsPanel->setVisible(false);
     mLevelsPanel->setPosition(static_cast<float>(mLayout.rightLevelsOnscreenX),
                               static_cast<float>(mLayout.rightLevelsOnscreenY));
@@ -729,9 +730,9 @@ void MenuScene::loadLevels(const std::string& setID)
 
         auto button = std::make_shared<LevelListing>(DialogArt::picture(state, GAME_ATLAS), state);
         if (pageOpen) {
-            button->addChild(DialogArt::text(1, 0, button->buttonWidth() - 1, button->buttonHeight() - LEVEL_NUMBER_BOTTOM,
-                                             std::to_string(i + 1), LEVEL_NUMBER_SIZE, true,
-                                             state == LEVEL_COMPLETED ? BLACK : WHITE));
+            button->addChild(DialogArt::text(1, 0, button->buttonWidth() - 1,
+                                             button->buttonHeight() - LEVEL_NUMBER_BOTTOM, std::to_string(i + 1),
+                                             LEVEL_NUMBER_SIZE, true, state == LEVEL_COMPLETED ? BLACK : WHITE));
         }
         if (state != LEVEL_LOCKED) {
             const std::weak_ptr<LevelListing> weakButton = button;
@@ -745,8 +746,9 @@ void MenuScene::loadLevels(const std::string& setID)
         if (mShowTutorialFlow && i == 0)
             button->showHighlight();
         button->setLevelIndex(i);
-        button->setPosition(page->internalXOffset() + LEVELS_X + static_cast<float>(column) * (button->buttonWidth() + LEVEL_GAP),
-                            page->internalYOffset() + LEVELS_Y + static_cast<float>(row) * (button->buttonHeight() + LEVEL_GAP));
+        button->setPosition(
+            page->internalXOffset() + LEVELS_X + static_cast<float>(column) * (button->buttonWidth() + LEVEL_GAP),
+            page->internalYOffset() + LEVELS_Y + static_cast<float>(row) * (button->buttonHeight() + LEVEL_GAP));
         button->flatten();
         mLevelListings.push_back(button);
         page->addChild(button);
@@ -778,7 +780,8 @@ void MenuScene::levelScrollerSlideComplete()
         static_cast<float>((TARGET_LEVEL_SCROLLER_HEIGHT - DOTS_ABOVE_PAGER_BOTTOM) * mLevelScrollerScale));
     for (unsigned i = 0; i < mLevelPageCount; ++i) {
         const bool current = static_cast<int>(i) == mLevelScroller->horizontalPageIndex();
-        auto dot = std::make_shared<display::Image>(DialogArt::picture(current ? "paginationLight" : "paginationDark", UI_ATLAS));
+        auto dot = std::make_shared<display::Image>(
+            DialogArt::picture(current ? "paginationLight" : "paginationDark", UI_ATLAS));
         dot->setTouchable(false);
         dot->setPosition(static_cast<float>(mPaginationXValues[i]), dot->height() * 0.5f);
         mLevelPaginationDots->addChild(dot);

@@ -55,7 +55,8 @@ public:
     /// on Android and elsewhere.
     static inline const std::string PUBLISHER_URL_ANDROID = "https://play.google.com/store/search?q=pub:Talvoro+Games";
     static inline const std::string PUBLISHER_URL_APPLE = "https://apps.apple.com/developer/talvoro-games/id1000000000";
-    static inline const std::string VANTLE_URL_ANDROID = "https://play.google.com/store/apps/details?id=app.talvoro.vantle";
+    static inline const std::string VANTLE_URL_ANDROID =
+        "https://play.google.com/store/apps/details?id=app.talvoro.vantle";
     static inline const std::string VANTLE_URL_APPLE = "https://apps.apple.com/app/vantle/id1000000001";
     static inline const std::string OMBRELL_URL_ANDROID =
         "https://play.google.com/store/apps/details?id=app.talvoro.ombrell";

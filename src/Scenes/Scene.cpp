@@ -25,20 +25,11 @@ void Scene::internalLoad(SceneManager* organizer, DialogManager* dialogManager, 
     load(prevScene, willAnimate);
 }
 
-void Scene::internalPreUnload(const ScenePtr& newScene)
-{
-    preUnload(newScene);
-}
+void Scene::internalPreUnload(const ScenePtr& newScene) { preUnload(newScene); }
 
-void Scene::internalUnload(const ScenePtr& newScene)
-{
-    unload(newScene);
-}
+void Scene::internalUnload(const ScenePtr& newScene) { unload(newScene); }
 
-void Scene::load(const ScenePtr&, bool)
-{
-    throw std::logic_error(LOAD_NOT_OVERRIDDEN_ERROR);
-}
+void Scene::load(const ScenePtr&, bool) { throw std::logic_error(LOAD_NOT_OVERRIDDEN_ERROR); }
 
 void Scene::preUnload(const ScenePtr&) {}
 

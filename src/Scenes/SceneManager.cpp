@@ -76,10 +76,7 @@ void SceneManager::sceneTransitionCompleted(const ScenePtr& newScene, bool destr
     mActiveTransition.reset();
 }
 
-ScenePtr SceneManager::currentScene() const
-{
-    return mSceneStack.empty() ? nullptr : mSceneStack.back();
-}
+ScenePtr SceneManager::currentScene() const { return mSceneStack.empty() ? nullptr : mSceneStack.back(); }
 
 void SceneManager::destroy()
 {

@@ -11,25 +11,13 @@ ScreenContext::Sources& ScreenContext::sources()
     return instance;
 }
 
-void ScreenContext::install(Sources given)
-{
-    sources() = std::move(given);
-}
+void ScreenContext::install(Sources given) { sources() = std::move(given); }
 
-void ScreenContext::reset()
-{
-    sources() = Sources{};
-}
+void ScreenContext::reset() { sources() = Sources{}; }
 
-int ScreenContext::stageWidth()
-{
-    return sources().stageWidth ? sources().stageWidth() : 0;
-}
+int ScreenContext::stageWidth() { return sources().stageWidth ? sources().stageWidth() : 0; }
 
-int ScreenContext::stageHeight()
-{
-    return sources().stageHeight ? sources().stageHeight() : 0;
-}
+int ScreenContext::stageHeight() { return sources().stageHeight ? sources().stageHeight() : 0; }
 
 float ScreenContext::contentScaleFactor()
 {
@@ -54,7 +42,8 @@ int ScreenContext::dpi()
     return reported > 0 ? reported : runtime::Application::DEFAULT_DPI;
 }
 
-void ScreenContext::keepForRestore(const display::TexturePtr& texture, const std::string& id, display::PixelImage pixels)
+void ScreenContext::keepForRestore(const display::TexturePtr& texture, const std::string& id,
+                                   display::PixelImage pixels)
 {
     if (sources().keepForRestore)
         sources().keepForRestore(texture, id, std::move(pixels));

@@ -13,8 +13,8 @@
 /// restores textures drawn at run time. The game hands its answers over once (`install`); the
 /// framework never reaches the game any other way.
 ///
-/// Without an answer: a stage of 0 x 0, the display host's scale (1 without one), a steady clock from the first call, the
-/// runtime's default density and no restoration.
+/// Without an answer: a stage of 0 x 0, the display host's scale (1 without one), a steady clock from the first call,
+/// the runtime's default density and no restoration.
 class ScreenContext {
 public:
     ScreenContext() = delete;

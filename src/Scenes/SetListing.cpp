@@ -13,7 +13,8 @@ constexpr float GREYED_ALPHA = 0.5f;
 
 } // namespace
 
-SetListing::SetListing(display::TexturePtr baseTexture) : mBase(std::make_shared<display::Image>(std::move(baseTexture)))
+SetListing::SetListing(display::TexturePtr baseTexture)
+    : mBase(std::make_shared<display::Image>(std::move(baseTexture)))
 {
     addChild(mBase);
 }
@@ -50,8 +51,8 @@ void SetListing::setProgress(unsigned current, unsigned max)
     mStarsFilled = {current > 0 && share >= FIRST_STAR_SHARE, current > 0 && share >= SECOND_STAR_SHARE,
                     current > 0 && current >= max};
     for (std::size_t i = 0; i < mStars.size(); ++i) {
-        auto star =
-            std::make_shared<display::Image>(DialogArt::picture(mStarsFilled[i] ? "starComplete" : "starIncomplete", ATLAS));
+        auto star = std::make_shared<display::Image>(
+            DialogArt::picture(mStarsFilled[i] ? "starComplete" : "starIncomplete", ATLAS));
         star->setTouchable(false);
         // Counted from the third star, which stands nearest the right edge.
         const float stepsLeft = static_cast<float>(mStars.size() - 1 - i);

@@ -5,10 +5,7 @@
 
 #include "platform/display/DisplayHost.h"
 
-TileSlot::TileSlot()
-{
-    setTouchable(false);
-}
+TileSlot::TileSlot() { setTouchable(false); }
 
 display::ImagePtr TileSlot::createHalo(float gameScale)
 {
@@ -22,8 +19,8 @@ display::ImagePtr TileSlot::createHalo(float gameScale)
 
     auto tween = std::make_shared<animation::Tween>(halo, 1.0 + LevelRandom::unit());
     display::Image* target = halo.get();
-    tween->animate([target] { return target->alpha(); }, [target](double v) { target->setAlpha(static_cast<float>(v)); },
-                   0.8);
+    tween->animate([target] { return target->alpha(); },
+                   [target](double v) { target->setAlpha(static_cast<float>(v)); }, 0.8);
     tween->animate([target] { return target->scaleX(); },
                    [target](double v) { target->setScaleX(static_cast<float>(v)); }, 0.9 * gameScale);
     tween->animate([target] { return target->scaleY(); },

@@ -313,7 +313,8 @@ void GameUI::slideOut(Slide& slide)
     slide.pendingStart = mScope.add(display::DisplayHost::sharedJuggler().delayCall(
         [this, target] {
             target->pendingStart.reset();
-            target->tween = mScope.add(display::DisplayHost::sharedJuggler().tween(target->header, mOffsetDuration, "easeOut"));
+            target->tween =
+                mScope.add(display::DisplayHost::sharedJuggler().tween(target->header, mOffsetDuration, "easeOut"));
             display::DisplayTween::animate(*target->tween, *target->header, "y", target->offscreen.y);
             target->tween->onComplete([this, target] {
                 target->tween.reset();
@@ -397,7 +398,8 @@ void GameUI::refreshTimerText()
     if (!mTimerText)
         return;
     const double whole = std::floor(mTimerValue);
-    const std::string wanted = whole <= TIMER_MAX_SHOWN ? std::to_string(static_cast<long long>(whole)) : TIMER_OVERFLOW_TEXT;
+    const std::string wanted =
+        whole <= TIMER_MAX_SHOWN ? std::to_string(static_cast<long long>(whole)) : TIMER_OVERFLOW_TEXT;
     if (mTimerText->text() != wanted)
         mTimerText->setText(wanted);
 }
@@ -446,10 +448,7 @@ void GameUI::saveLevelProgress()
 
 // The registry's accessor of the display as the root uses it: defined here, where the display's
 // class is complete, so the root's own file needs only the interface.
-HeadsUpDisplay* TalvoroGame::hud()
-{
-    return ui();
-}
+HeadsUpDisplay* TalvoroGame::hud() { return ui(); }
 
 GameUI::LevelScreen* GameUI::currentLevel() const
 {

@@ -139,7 +139,8 @@ public:
 
     /// Sets the slide duration to max(halfDuration - 0.1, 0) for this and every later slide,
     /// then slides out the menu header and/or the game header. `finishedStyle` changes nothing.
-    void hideMenu(double halfDuration, int finishedStyle = GAME_MODE, bool hideHeader = true, bool hideGameHeader = true);
+    void hideMenu(double halfDuration, int finishedStyle = GAME_MODE, bool hideHeader = true,
+                  bool hideGameHeader = true);
     /// Back to the main menu, opening on a set's level page when one is given. Saves a level's
     /// progress first. Callers refuse it while a scene transition runs.
     void slideLeftToMainMenu(const std::optional<std::string>& toSet = std::nullopt, int toPage = -1);

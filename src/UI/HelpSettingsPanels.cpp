@@ -199,7 +199,8 @@ std::shared_ptr<S_UIButton> HelpSettingsPanels::addSwitch(const std::string& opt
     auto toggle = std::make_shared<S_UIButton>(uiPicture("OnOffBtnOn"), states);
     toggle->setPosition(x, y);
     // Selection first, then the toggle, then the listener: building runs no handler.
-    toggle->setIsSelected(PlayerRecord::optionIsOn(LocalStorage::isLoaded() ? LocalStorage::getItem(option, true) : nlohmann::json(true)));
+    toggle->setIsSelected(PlayerRecord::optionIsOn(LocalStorage::isLoaded() ? LocalStorage::getItem(option, true)
+                                                                            : nlohmann::json(true)));
     toggle->setIsToggle(true);
     toggle->addEventListener(display::Event::CHANGE, [this, handler](display::Event&) { (this->*handler)(); });
     mSettingsPanel->addChild(toggle);

@@ -99,8 +99,10 @@ private:
     void buildHelpPanel();
     void fitHelpPanel(float backgroundHeight);
     void buildSettingsPanel();
-    std::shared_ptr<S_UIButton> addSwitch(const std::string& option, float x, float y, void (HelpSettingsPanels::*handler)());
-    std::shared_ptr<S_UIButton> addButton(const std::string& picture, float x, float y, void (HelpSettingsPanels::*handler)());
+    std::shared_ptr<S_UIButton> addSwitch(const std::string& option, float x, float y,
+                                          void (HelpSettingsPanels::*handler)());
+    std::shared_ptr<S_UIButton> addButton(const std::string& picture, float x, float y,
+                                          void (HelpSettingsPanels::*handler)());
     void buildHelpScroller();
     void destroyHelpScroller();
     void helpScrollerSlideComplete();

@@ -4,8 +4,9 @@
 #include <memory>
 #include <string>
 
-/// What the settings panel asks of the platform: which game service the device has, the calls, and opening a web page in the browser. The game's own wrappers of
-/// the game services can take this place; `ClientPanelServices` calls the platform clients.
+/// What the settings panel asks of the platform: which game service the device has, the calls, and opening a web page
+/// in the browser. The game's own wrappers of the game services can take this place; `ClientPanelServices` calls the
+/// platform clients.
 class PanelServices {
 public:
     virtual ~PanelServices() = default;

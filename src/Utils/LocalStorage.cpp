@@ -65,10 +65,7 @@ StorageFileSystem& LocalStorage::fileSystem()
     return *mFileSystem;
 }
 
-void LocalStorage::setFileSystem(std::shared_ptr<StorageFileSystem> fileSystem)
-{
-    mFileSystem = std::move(fileSystem);
-}
+void LocalStorage::setFileSystem(std::shared_ptr<StorageFileSystem> fileSystem) { mFileSystem = std::move(fileSystem); }
 
 void LocalStorage::reset()
 {
@@ -113,7 +110,8 @@ bool LocalStorage::prepareLocation(bool& fileExists)
         }
         if (ready)
             return true;
-        const bool canFallBack = mEnvironment.platform == ANDROID && mDirPath != mEnvironment.applicationStorageDirectory;
+        const bool canFallBack =
+            mEnvironment.platform == ANDROID && mDirPath != mEnvironment.applicationStorageDirectory;
         if (!canFallBack)
             return false;
         setLocation(Location::ApplicationStorage);

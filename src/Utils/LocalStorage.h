@@ -75,11 +75,14 @@ public:
     /// The error of `getItem`, `setItem` and `removeItem` before `loadData`.
     static constexpr const char* NOT_LOADED = "LocalStorage storageObject not loaded before attempting to be used!";
     /// Traced when the storage directory has to be created.
-    static constexpr const char* TRACE_NO_DIRECTORY = "WARNING: localstorage directory doesn't exist. Creating for the first time.";
+    static constexpr const char* TRACE_NO_DIRECTORY =
+        "WARNING: localstorage directory doesn't exist. Creating for the first time.";
     /// Traced when there is no storage file to load.
-    static constexpr const char* TRACE_NO_FILE = "WARNING: localstorage file doesn't exist. Creating for the first time.";
+    static constexpr const char* TRACE_NO_FILE =
+        "WARNING: localstorage file doesn't exist. Creating for the first time.";
     /// Traced when the storage file holds null or cannot be read back.
-    static constexpr const char* TRACE_NULL_OBJECT = "WE HAVE A NULL STORAGE OBJECT! DID YOU SAVE IT AS NULL, OR FAIL WRITING IN THE PAST?";
+    static constexpr const char* TRACE_NULL_OBJECT =
+        "WE HAVE A NULL STORAGE OBJECT! DID YOU SAVE IT AS NULL, OR FAIL WRITING IN THE PAST?";
     /// Start of the stderr line of a save that failed; the reason follows.
     static constexpr const char* SAVE_FAILED = "talvoro: your progress could not be saved";
     /// Start of the name a damaged storage file is moved aside to; the time follows.

@@ -69,7 +69,7 @@ public:
 
     /// Every model identifier in the order they are tried.
     static constexpr std::array<const char*, 15> IOS_DEVICES = {
-        IPHONE_1G, IPHONE_3G, IPHONE_3GS, IPHONE_4, IPHONE_4S, IPHONE_5PLUS, IPAD_1, IPAD_2,
-        IPAD_3, IPAD_4PLUS, TOUCH_1G, TOUCH_2G, TOUCH_3G, TOUCH_4G, TOUCH_5PLUS,
+        IPHONE_1G, IPHONE_3G,  IPHONE_3GS, IPHONE_4, IPHONE_4S, IPHONE_5PLUS, IPAD_1,      IPAD_2,
+        IPAD_3,    IPAD_4PLUS, TOUCH_1G,   TOUCH_2G, TOUCH_3G,  TOUCH_4G,     TOUCH_5PLUS,
     };
 };

@@ -221,7 +221,8 @@ void SoundManager::crossFade(const std::string& fadeOutId, const std::string& fa
         playSound(fadeInId, 0, fadeInRepetitions);
     tweenVolume(fadeOutId, 0, duration);
     tweenVolume(fadeInId, fadeInVolume, duration);
-    mClock.add(mAnimations.add(std::make_shared<animation::DelayedCall>([this, fadeOutId] { stopSound(fadeOutId); }, duration)));
+    mClock.add(mAnimations.add(
+        std::make_shared<animation::DelayedCall>([this, fadeOutId] { stopSound(fadeOutId); }, duration)));
 }
 
 void SoundManager::setGlobalVolume(double volume)

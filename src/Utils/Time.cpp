@@ -52,8 +52,8 @@ void Time::frame()
     // listeners: walk a snapshot, and skip each registration that is gone by its turn.
     const std::vector<Registration> snapshot = mTimers;
     for (const Registration& registration : snapshot) {
-        const bool registered = std::any_of(mTimers.begin(), mTimers.end(),
-                                            [&](const Registration& r) { return r.id == registration.id; });
+        const bool registered =
+            std::any_of(mTimers.begin(), mTimers.end(), [&](const Registration& r) { return r.id == registration.id; });
         if (registered && registration.timer->counting())
             registration.timer->advance(mDeltaTime);
     }
@@ -76,7 +76,8 @@ void Time::addTimer(Timer* timer) { mTimers.push_back({mNextRegistration++, time
 
 bool Time::removeTimer(Timer* timer)
 {
-    const auto found = std::find_if(mTimers.begin(), mTimers.end(), [&](const Registration& r) { return r.timer == timer; });
+    const auto found =
+        std::find_if(mTimers.begin(), mTimers.end(), [&](const Registration& r) { return r.timer == timer; });
     if (found == mTimers.end())
         return false;
     mTimers.erase(found);

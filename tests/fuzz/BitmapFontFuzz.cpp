@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const display::TexturePtr picture = display::Texture::fromPixels(display::PixelImage(512, 512), 2);
     std::shared_ptr<display::BitmapFont> font;
     try {
-        font = std::make_shared<display::BitmapFont>(picture,
-                                                     std::string_view(reinterpret_cast<const char*>(data), size));
+        font =
+            std::make_shared<display::BitmapFont>(picture, std::string_view(reinterpret_cast<const char*>(data), size));
     } catch (const std::invalid_argument&) {
         return 0;
     }

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const StorageReader::Result read = StorageReader::read(std::string_view(reinterpret_cast<const char*>(data), size));
     const auto stored = read.record.find("userData");
-    const PlayerRecord::Repair repaired = PlayerRecord::repair(stored != read.record.end() ? *stored : nlohmann::json());
+    const PlayerRecord::Repair repaired =
+        PlayerRecord::repair(stored != read.record.end() ? *stored : nlohmann::json());
     const nlohmann::json& record = repaired.record;
     requireUsable(record.at(PlayerRecord::LEVEL_COMPLETED), false);
     requireUsable(record.at(PlayerRecord::HIGH_SCORES), true);

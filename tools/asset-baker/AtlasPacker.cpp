@@ -16,12 +16,14 @@ public:
     explicit Skyline(int width) : mWidth(width), mRuns{{0, 0, width}} {}
 
     /// Finds the lowest place for a w x h box (lowest top, then leftmost) and takes it.
-    bool place(int w, int h, int& outX, int& outY) {
+    bool place(int w, int h, int& outX, int& outY)
+    {
         int bestTop = std::numeric_limits<int>::max();
         int bestX = 0, bestY = 0;
         for (size_t i = 0; i < mRuns.size(); ++i) {
             int x = mRuns[i].x;
-            if (x + w > mWidth) break;
+            if (x + w > mWidth)
+                break;
             int y = 0;
             int covered = 0;
             for (size_t j = i; j < mRuns.size() && covered < w; ++j) {
@@ -48,7 +50,8 @@ private:
         int x, y, width;
     };
 
-    void raise(int x, int w, int top) {
+    void raise(int x, int w, int top)
+    {
         std::vector<Run> next;
         for (const Run& r : mRuns) {
             int end = r.x + r.width;
@@ -56,8 +59,10 @@ private:
                 next.push_back(r);
                 continue;
             }
-            if (r.x < x) next.push_back({r.x, r.y, x - r.x});
-            if (end > x + w) next.push_back({x + w, r.y, end - x - w});
+            if (r.x < x)
+                next.push_back({r.x, r.y, x - r.x});
+            if (end > x + w)
+                next.push_back({x + w, r.y, end - x - w});
         }
         next.push_back({x, top, w});
         std::sort(next.begin(), next.end(), [](const Run& a, const Run& b) { return a.x < b.x; });
@@ -75,7 +80,8 @@ private:
     std::vector<Run> mRuns;
 };
 
-void copyWithBleed(const Picture& from, Picture& to, int left, int top, int bleed) {
+void copyWithBleed(const Picture& from, Picture& to, int left, int top, int bleed)
+{
     from.flush();
     to.flush();
     const unsigned char* src = cairo_image_surface_get_data(from.surface());
@@ -94,32 +100,44 @@ void copyWithBleed(const Picture& from, Picture& to, int left, int top, int blee
     cairo_surface_mark_dirty(to.surface());
 }
 
-std::string escape(const std::string& text) {
+std::string escape(const std::string& text)
+{
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
 }
 
-}  // namespace
+} // namespace
 
-PackedAtlas packAtlas(const std::string& atlasName, const std::vector<AtlasEntry>& entries,
-                      int maxSize, int bleed) {
+PackedAtlas packAtlas(const std::string& atlasName, const std::vector<AtlasEntry>& entries, int maxSize, int bleed)
+{
     const int gap = 1;
     std::vector<size_t> order(entries.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         const Picture& pa = *entries[a].picture;
         const Picture& pb = *entries[b].picture;
-        if (pa.height() != pb.height()) return pa.height() > pb.height();
-        if (pa.width() != pb.width()) return pa.width() > pb.width();
+        if (pa.height() != pb.height())
+            return pa.height() > pb.height();
+        if (pa.width() != pb.width())
+            return pa.width() > pb.width();
         return entries[a].name < entries[b].name;
     });
     Skyline skyline(maxSize);
@@ -131,9 +149,9 @@ PackedAtlas packAtlas(const std::string& atlasName, const std::vector<AtlasEntry
         int boxH = picture.height() + 2 * bleed + gap;
         int x = 0, y = 0;
         if (!skyline.place(boxW, boxH, x, y) || y + boxH > maxSize) {
-            throw std::runtime_error("the pictures of " + atlasName + " do not fit in " +
-                                     std::to_string(maxSize) + " x " + std::to_string(maxSize) +
-                                     " (first left out: " + entries[index].name + ")");
+            throw std::runtime_error("the pictures of " + atlasName + " do not fit in " + std::to_string(maxSize) +
+                                     " x " + std::to_string(maxSize) + " (first left out: " + entries[index].name +
+                                     ")");
         }
         placements[index] = {entries[index].name, x + bleed, y + bleed, picture.width(), picture.height()};
         used = std::max(used, y + boxH);
@@ -147,16 +165,16 @@ PackedAtlas packAtlas(const std::string& atlasName, const std::vector<AtlasEntry
     return atlas;
 }
 
-std::string atlasDescriptor(const std::string& imagePath, const std::vector<Placement>& placements) {
+std::string atlasDescriptor(const std::string& imagePath, const std::vector<Placement>& placements)
+{
     std::ostringstream xml;
-    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas imagePath=\"" << escape(imagePath)
-        << "\">\n";
+    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas imagePath=\"" << escape(imagePath) << "\">\n";
     for (const auto& p : placements) {
-        xml << "  <SubTexture name=\"" << escape(p.name) << "\" x=\"" << p.x << "\" y=\"" << p.y
-            << "\" width=\"" << p.width << "\" height=\"" << p.height << "\"/>\n";
+        xml << "  <SubTexture name=\"" << escape(p.name) << "\" x=\"" << p.x << "\" y=\"" << p.y << "\" width=\""
+            << p.width << "\" height=\"" << p.height << "\"/>\n";
     }
     xml << "</TextureAtlas>\n";
     return xml.str();
 }
 
-}  // namespace baker
+} // namespace baker

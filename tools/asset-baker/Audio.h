@@ -31,4 +31,4 @@ std::vector<unsigned char> encodeOggVorbis(const Clip& clip, float quality, uint
 /// Scales the clip so that its largest sample is `peak`.
 void normalise(Clip& clip, float peak);
 
-}  // namespace baker
+} // namespace baker

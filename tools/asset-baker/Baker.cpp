@@ -25,14 +25,14 @@ const std::set<std::string> SHARED_NAMES = {"MenuHintIcon", "MenuBackArrow"};
 constexpr int ATLAS_SIZE = 2048;
 constexpr int BLEED = 2;
 
-std::vector<unsigned char> bytesOf(const std::string& text) {
-    return {text.begin(), text.end()};
-}
+std::vector<unsigned char> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
-void checkNames(const std::vector<PictureEntry>& entries) {
+void checkNames(const std::vector<PictureEntry>& entries)
+{
     std::map<std::string, int> count;
     for (const auto& entry : entries) {
-        if (entry.destination != Destination::Background) ++count[entry.name];
+        if (entry.destination != Destination::Background)
+            ++count[entry.name];
         // Single pictures are looked up before the atlases, so even a shared name may not be one.
         if (SHARED_NAMES.count(entry.name) && entry.destination != Destination::UiAtlas &&
             entry.destination != Destination::GameAtlas) {
@@ -47,42 +47,52 @@ void checkNames(const std::vector<PictureEntry>& entries) {
     }
 }
 
-bool samePixels(const Picture& a, const Picture& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return false;
+bool samePixels(const Picture& a, const Picture& b)
+{
+    if (a.width() != b.width() || a.height() != b.height())
+        return false;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y)) return false;
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return false;
     return true;
 }
 
-std::string backgroundDescriptor(int tile) {
+std::string backgroundDescriptor(int tile)
+{
     std::string t = std::to_string(tile);
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas>\n"
-           "  <SubTexture name=\"Background_Layer1\" x=\"0\" y=\"0\" width=\"" + t + "\" height=\"" + t + "\"/>\n"
-           "  <SubTexture name=\"Background_Layer2\" x=\"" + t + "\" y=\"0\" width=\"" + t + "\" height=\"" + t + "\"/>\n"
+           "  <SubTexture name=\"Background_Layer1\" x=\"0\" y=\"0\" width=\"" +
+           t + "\" height=\"" + t +
+           "\"/>\n"
+           "  <SubTexture name=\"Background_Layer2\" x=\"" +
+           t + "\" y=\"0\" width=\"" + t + "\" height=\"" + t +
+           "\"/>\n"
            "</TextureAtlas>\n";
 }
 
 // A small burst of sparks that fade from white to warm yellow.
-const char* COLLISION_EFFECT =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<particleEffect texture=\"collisionTexture\" maxParticles=\"24\" emissionRate=\"80\">\n"
-    "  <lifespan value=\"0.35\" variance=\"0.1\"/>\n"
-    "  <speed value=\"140\" variance=\"60\"/>\n"
-    "  <angle value=\"0\" variance=\"180\"/>\n"
-    "  <scale start=\"0.6\" end=\"0.1\"/>\n"
-    "  <color start=\"FFFFFF\" startAlpha=\"1\" end=\"FFE870\" endAlpha=\"0\"/>\n"
-    "</particleEffect>\n";
+const char* COLLISION_EFFECT = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<particleEffect texture=\"collisionTexture\" maxParticles=\"24\" emissionRate=\"80\">\n"
+                               "  <lifespan value=\"0.35\" variance=\"0.1\"/>\n"
+                               "  <speed value=\"140\" variance=\"60\"/>\n"
+                               "  <angle value=\"0\" variance=\"180\"/>\n"
+                               "  <scale start=\"0.6\" end=\"0.1\"/>\n"
+                               "  <color start=\"FFFFFF\" startAlpha=\"1\" end=\"FFE870\" endAlpha=\"0\"/>\n"
+                               "</particleEffect>\n";
 
-uint32_t serialOf(const std::string& name) {
-    uint32_t h = 2166136261u;  // FNV-1a: a stable stream serial per track
-    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+uint32_t serialOf(const std::string& name)
+{
+    uint32_t h = 2166136261u; // FNV-1a: a stable stream serial per track
+    for (unsigned char c : name)
+        h = (h ^ c) * 16777619u;
     return h;
 }
 
-}  // namespace
+} // namespace
 
-void bake(const BakeSettings& settings) {
+void bake(const BakeSettings& settings)
+{
     std::vector<PictureEntry> entries = readPictureTable(settings.pictureTable);
     checkNames(entries);
     Typeface::open(settings.fontPath);
@@ -94,7 +104,8 @@ void bake(const BakeSettings& settings) {
     std::vector<std::optional<Picture>> pictures(entries.size());
     std::optional<BakedFont> font;
     std::vector<std::string> soundNames = musicNames();
-    for (const auto& n : effectNames()) soundNames.push_back(n);
+    for (const auto& n : effectNames())
+        soundNames.push_back(n);
     std::vector<std::vector<unsigned char>> sounds(soundNames.size());
     std::vector<std::function<void()>> tasks;
     for (size_t i = 0; i < soundNames.size(); ++i) {
@@ -122,7 +133,8 @@ void bake(const BakeSettings& settings) {
     // The back arrow must look the same whichever atlas the level pages take it from.
     const Picture* arrowCopy = nullptr;
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].name != "MenuBackArrow" || !pictures[i]) continue;
+        if (entries[i].name != "MenuBackArrow" || !pictures[i])
+            continue;
         if (arrowCopy && !samePixels(*arrowCopy, *pictures[i])) {
             throw std::runtime_error("the two MenuBackArrow pictures differ");
         }
@@ -135,8 +147,10 @@ void bake(const BakeSettings& settings) {
     };
     std::vector<AtlasEntry> ui, game;
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].destination == Destination::UiAtlas) ui.push_back({entries[i].name, pictureOf(i)});
-        if (entries[i].destination == Destination::GameAtlas) game.push_back({entries[i].name, pictureOf(i)});
+        if (entries[i].destination == Destination::UiAtlas)
+            ui.push_back({entries[i].name, pictureOf(i)});
+        if (entries[i].destination == Destination::GameAtlas)
+            game.push_back({entries[i].name, pictureOf(i)});
     }
     // Both atlases share one page: the header, the dialogs and the listings draw from the two
     // together, and one texture lets the renderer keep them in one batch. Each atlas keeps its own
@@ -169,7 +183,7 @@ void bake(const BakeSettings& settings) {
         for (size_t i = 0; i < entries.size(); ++i) {
             std::string where = entries[i].destination == Destination::UiAtlas     ? " (UI)"
                                 : entries[i].destination == Destination::GameAtlas ? " (Game)"
-                                                                                 : "";
+                                                                                   : "";
             items.push_back({entries[i].name + where, pictureOf(i)});
         }
         sheetPng = drawContactSheet(items, 10, 240).png();
@@ -201,7 +215,8 @@ void bake(const BakeSettings& settings) {
     writer.add("Background2_AtlasXML", "Background2_AtlasXML.xml", bytesOf(backgroundDescriptor(tile)));
     writer.add("CollisionEffectConfig", "CollisionEffectConfig.xml", bytesOf(COLLISION_EFFECT));
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (!singlePngs[i].empty()) writer.add(entries[i].name, entries[i].name + ".png", singlePngs[i]);
+        if (!singlePngs[i].empty())
+            writer.add(entries[i].name, entries[i].name + ".png", singlePngs[i]);
     }
     for (size_t i = 0; i < soundNames.size(); ++i) {
         writer.add(soundNames[i], soundNames[i] + ".ogg", sounds[i]);
@@ -210,4 +225,4 @@ void bake(const BakeSettings& settings) {
     writer.finish("embedded_assets.S");
 }
 
-}  // namespace baker
+} // namespace baker

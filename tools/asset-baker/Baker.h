@@ -6,9 +6,9 @@ namespace baker {
 
 /// What a bake reads and where it writes.
 struct BakeSettings {
-    std::string pictureTable;  ///< content/art/pictures.txt
-    std::string fontPath;      ///< Quicksand Bold TrueType file
-    std::string outFolder;     ///< the baked/ folder
+    std::string pictureTable; ///< content/art/pictures.txt
+    std::string fontPath;     ///< Quicksand Bold TrueType file
+    std::string outFolder;    ///< the baked/ folder
     int jobs = 8;
 };
 
@@ -18,4 +18,4 @@ struct BakeSettings {
 /// copies of the back arrow differing).
 void bake(const BakeSettings& settings);
 
-}  // namespace baker
+} // namespace baker

@@ -6,7 +6,8 @@
 
 namespace baker {
 
-Picture drawContactSheet(const std::vector<SheetItem>& items, int columns, int cell) {
+Picture drawContactSheet(const std::vector<SheetItem>& items, int columns, int cell)
+{
     const int captionHeight = 34;
     int rows = static_cast<int>((items.size() + columns - 1) / columns);
     Picture sheet(columns * cell, rows * (cell + captionHeight));
@@ -33,12 +34,12 @@ Picture drawContactSheet(const std::vector<SheetItem>& items, int columns, int c
         cairo_set_source_surface(cr, p.surface(), 0, 0);
         cairo_paint(cr);
         cairo_restore(cr);
-        textLine(cr, items[i].caption, x + cell / 2.0, y + cell + captionHeight / 2.0 - 2, 17,
-                 Rgba{1, 1, 1, 1}, cell - 6);
+        textLine(cr, items[i].caption, x + cell / 2.0, y + cell + captionHeight / 2.0 - 2, 17, Rgba{1, 1, 1, 1},
+                 cell - 6);
     }
     cairo_destroy(cr);
     sheet.flush();
     return sheet;
 }
 
-}  // namespace baker
+} // namespace baker

@@ -9,7 +9,7 @@ namespace baker {
 
 /// One picture on the contact sheet.
 struct SheetItem {
-    std::string caption;  ///< its name (and where it lives)
+    std::string caption; ///< its name (and where it lives)
     const Picture* picture = nullptr;
 };
 
@@ -17,4 +17,4 @@ struct SheetItem {
 /// each scaled down to fit its cell. For people to look at; not part of the game.
 Picture drawContactSheet(const std::vector<SheetItem>& items, int columns, int cell);
 
-}  // namespace baker
+} // namespace baker

@@ -18,26 +18,29 @@ namespace {
 
 struct Glyph {
     int code = 0;
-    int width = 0, height = 0;  // bitmap size without padding
-    int left = 0, top = 0;      // bearing of the bitmap from the pen position and baseline
+    int width = 0, height = 0; // bitmap size without padding
+    int left = 0, top = 0;     // bearing of the bitmap from the pen position and baseline
     int advance = 0;
     std::vector<unsigned char> coverage;
-    int x = 0, y = 0;  // place of the padded box in the sheet
+    int x = 0, y = 0; // place of the padded box in the sheet
 };
 
 struct FreeType {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
-    ~FreeType() {
-        if (face) FT_Done_Face(face);
-        if (library) FT_Done_FreeType(library);
+    ~FreeType()
+    {
+        if (face)
+            FT_Done_Face(face);
+        if (library)
+            FT_Done_FreeType(library);
     }
 };
 
-std::vector<Glyph> rasterise(const FontSettings& settings) {
+std::vector<Glyph> rasterise(const FontSettings& settings)
+{
     FreeType ft;
-    if (FT_Init_FreeType(&ft.library) != 0 ||
-        FT_New_Face(ft.library, settings.fontPath.c_str(), 0, &ft.face) != 0) {
+    if (FT_Init_FreeType(&ft.library) != 0 || FT_New_Face(ft.library, settings.fontPath.c_str(), 0, &ft.face) != 0) {
         throw std::runtime_error("cannot open the font " + settings.fontPath);
     }
     FT_Set_Pixel_Sizes(ft.face, 0, static_cast<FT_UInt>(settings.pixelSize));
@@ -71,7 +74,8 @@ struct Kerning {
 
 // GPOS pair kerning, as the shaper applies it: the advance of the first glyph in a shaped pair
 // minus its advance alone.
-std::vector<Kerning> readKerning(const FontSettings& settings) {
+std::vector<Kerning> readKerning(const FontSettings& settings)
+{
     hb_blob_t* blob = hb_blob_create_from_file_or_fail(settings.fontPath.c_str());
     if (!blob) {
         throw std::runtime_error("cannot read the font " + settings.fontPath);
@@ -84,7 +88,8 @@ std::vector<Kerning> readKerning(const FontSettings& settings) {
     // Kerning only: ligatures and contextual alternates would replace the pair's glyphs.
     hb_feature_t features[4];
     const char* names[4] = {"-liga", "-clig", "-calt", "-dlig"};
-    for (int i = 0; i < 4; ++i) hb_feature_from_string(names[i], -1, &features[i]);
+    for (int i = 0; i < 4; ++i)
+        hb_feature_from_string(names[i], -1, &features[i]);
     std::vector<int> single(128, 0);
     auto advanceOf = [&](const std::string& text) {
         hb_buffer_t* buffer = hb_buffer_create();
@@ -121,11 +126,12 @@ std::vector<Kerning> readKerning(const FontSettings& settings) {
 }
 
 // Shelf packing, tallest first; ties by character code so the layout never changes by itself.
-void pack(std::vector<Glyph>& glyphs, int padding, int sheetWidth, int sheetHeight) {
+void pack(std::vector<Glyph>& glyphs, int padding, int sheetWidth, int sheetHeight)
+{
     std::vector<Glyph*> order;
-    for (auto& g : glyphs) order.push_back(&g);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Glyph* a, const Glyph* b) { return a->height > b->height; });
+    for (auto& g : glyphs)
+        order.push_back(&g);
+    std::stable_sort(order.begin(), order.end(), [](const Glyph* a, const Glyph* b) { return a->height > b->height; });
     const int gap = 1;
     int x = 0, y = 0, shelf = 0;
     for (Glyph* g : order) {
@@ -141,18 +147,17 @@ void pack(std::vector<Glyph>& glyphs, int padding, int sheetWidth, int sheetHeig
         shelf = std::max(shelf, h);
     }
     if (y + shelf > sheetHeight) {
-        throw std::runtime_error("the glyphs need a sheet " + std::to_string(y + shelf) +
-                                 " high; the table gives " + std::to_string(sheetHeight));
+        throw std::runtime_error("the glyphs need a sheet " + std::to_string(y + shelf) + " high; the table gives " +
+                                 std::to_string(sheetHeight));
     }
 }
 
-bool isLetterOrDigit(int c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
+bool isLetterOrDigit(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
-}  // namespace
+} // namespace
 
-BakedFont bakeFont(const FontSettings& settings, int sheetWidth, int sheetHeight) {
+BakedFont bakeFont(const FontSettings& settings, int sheetWidth, int sheetHeight)
+{
     std::vector<Glyph> glyphs = rasterise(settings);
     std::vector<Kerning> kerning = readKerning(settings);
     pack(glyphs, settings.padding, sheetWidth, sheetHeight);
@@ -168,8 +173,7 @@ BakedFont bakeFont(const FontSettings& settings, int sheetWidth, int sheetHeight
     }
     if (ascent + descent > settings.lineHeight) {
         throw std::runtime_error("letters are " + std::to_string(ascent + descent) +
-                                 " px tall, more than the line height " +
-                                 std::to_string(settings.lineHeight));
+                                 " px tall, more than the line height " + std::to_string(settings.lineHeight));
     }
     int base = ascent + (settings.lineHeight - ascent - descent) / 2;
 
@@ -193,28 +197,27 @@ BakedFont bakeFont(const FontSettings& settings, int sheetWidth, int sheetHeight
     int p = settings.padding;
     xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<font>\n";
     xml << "  <info face=\"" << settings.face << "\" size=\"" << settings.declaredSize
-        << "\" bold=\"1\" italic=\"0\" smooth=\"1\" aa=\"1\" padding=\"" << p << "," << p << "," << p
-        << "," << p << "\" spacing=\"1,1\"/>\n";
-    xml << "  <common lineHeight=\"" << settings.lineHeight << "\" base=\"" << base << "\" scaleW=\""
-        << sheetWidth << "\" scaleH=\"" << sheetHeight << "\" pages=\"1\" packed=\"0\"/>\n";
+        << "\" bold=\"1\" italic=\"0\" smooth=\"1\" aa=\"1\" padding=\"" << p << "," << p << "," << p << "," << p
+        << "\" spacing=\"1,1\"/>\n";
+    xml << "  <common lineHeight=\"" << settings.lineHeight << "\" base=\"" << base << "\" scaleW=\"" << sheetWidth
+        << "\" scaleH=\"" << sheetHeight << "\" pages=\"1\" packed=\"0\"/>\n";
     xml << "  <pages>\n    <page id=\"0\" file=\"" << settings.region << "\"/>\n  </pages>\n";
     xml << "  <chars count=\"" << glyphs.size() << "\">\n";
     for (const auto& g : glyphs) {
         bool empty = g.width == 0 || g.height == 0;
         xml << "    <char id=\"" << g.code << "\" x=\"" << g.x << "\" y=\"" << g.y << "\" width=\""
-            << (empty ? 0 : g.width + 2 * p) << "\" height=\"" << (empty ? 0 : g.height + 2 * p)
-            << "\" xoffset=\"" << (empty ? 0 : g.left - p) << "\" yoffset=\""
-            << (empty ? 0 : base - g.top - p) << "\" xadvance=\"" << g.advance
-            << "\" page=\"0\" chnl=\"15\"/>\n";
+            << (empty ? 0 : g.width + 2 * p) << "\" height=\"" << (empty ? 0 : g.height + 2 * p) << "\" xoffset=\""
+            << (empty ? 0 : g.left - p) << "\" yoffset=\"" << (empty ? 0 : base - g.top - p) << "\" xadvance=\""
+            << g.advance << "\" page=\"0\" chnl=\"15\"/>\n";
     }
     xml << "  </chars>\n  <kernings count=\"" << kerning.size() << "\">\n";
     for (const auto& k : kerning) {
-        xml << "    <kerning first=\"" << k.first << "\" second=\"" << k.second << "\" amount=\""
-            << k.amount << "\"/>\n";
+        xml << "    <kerning first=\"" << k.first << "\" second=\"" << k.second << "\" amount=\"" << k.amount
+            << "\"/>\n";
     }
     xml << "  </kernings>\n</font>\n";
     result.descriptor = xml.str();
     return result;
 }
 
-}  // namespace baker
+} // namespace baker

@@ -8,13 +8,13 @@ namespace baker {
 
 /// How the bitmap font is made.
 struct FontSettings {
-    std::string fontPath;             ///< TrueType file to rasterise
-    std::string face = "Quicksand";   ///< face name written into the descriptor
-    std::string region = "Quicksand_Bold";  ///< atlas region that holds the glyph sheet
-    int declaredSize = 128;  ///< the size the descriptor declares; text sizes scale against it
-    int pixelSize = 106;     ///< the size glyphs are rasterised at (narrower than declared)
-    int lineHeight = 110;    ///< at most 0.86 of the declared size, so a line fits tight boxes
-    int padding = 2;         ///< transparent border around every glyph
+    std::string fontPath;                  ///< TrueType file to rasterise
+    std::string face = "Quicksand";        ///< face name written into the descriptor
+    std::string region = "Quicksand_Bold"; ///< atlas region that holds the glyph sheet
+    int declaredSize = 128;                ///< the size the descriptor declares; text sizes scale against it
+    int pixelSize = 106;                   ///< the size glyphs are rasterised at (narrower than declared)
+    int lineHeight = 110;                  ///< at most 0.86 of the declared size, so a line fits tight boxes
+    int padding = 2;                       ///< transparent border around every glyph
     int firstChar = 0x20;
     int lastChar = 0x7E;
 };
@@ -22,7 +22,7 @@ struct FontSettings {
 /// A glyph sheet and its BMFont descriptor.
 struct BakedFont {
     Picture sheet;
-    std::string descriptor;  ///< AngelCode BMFont XML, coordinates relative to the sheet
+    std::string descriptor; ///< AngelCode BMFont XML, coordinates relative to the sheet
 };
 
 /// Rasterises the characters with FreeType into a sheet of the given size (white glyphs with
@@ -30,4 +30,4 @@ struct BakedFont {
 /// font cannot be read or the glyphs do not fit the sheet.
 BakedFont bakeFont(const FontSettings& settings, int sheetWidth, int sheetHeight);
 
-}  // namespace baker
+} // namespace baker

@@ -23,22 +23,23 @@ struct Song {
     double bpm;
     int bars;
     int key;                              // MIDI note of the tonic
-    std::vector<std::vector<int>> chords;  // per bar, offsets from the tonic (root first)
+    std::vector<std::vector<int>> chords; // per bar, offsets from the tonic (root first)
     Voice lead;
     Voice comp;
     uint32_t seed;
-    double swing;  // 0 straight, up to 0.2 for a lilt
+    double swing; // 0 straight, up to 0.2 for a lilt
 };
 
 class Composer {
 public:
     Composer(const Song& song)
-        : mSong(song),
-          mBeat(60.0 / song.bpm),
-          mBuffer(static_cast<size_t>(song.bars * 4 * (60.0 / song.bpm) * RATE), true),
-          mNoise(song.seed) {}
+        : mSong(song), mBeat(60.0 / song.bpm),
+          mBuffer(static_cast<size_t>(song.bars * 4 * (60.0 / song.bpm) * RATE), true), mNoise(song.seed)
+    {
+    }
 
-    Clip compose() {
+    Clip compose()
+    {
         for (int bar = 0; bar < mSong.bars; ++bar) {
             const auto& chord = mSong.chords[bar % mSong.chords.size()];
             double t = bar * 4 * mBeat;
@@ -59,7 +60,8 @@ public:
 private:
     long at(double seconds) const { return static_cast<long>(seconds * RATE); }
 
-    void tone(Voice voice, double start, double length, double midi, double gain) {
+    void tone(Voice voice, double start, double length, double midi, double gain)
+    {
         double hz = noteHz(midi);
         long first = at(start);
         long count = at(length + 1.2);
@@ -87,15 +89,16 @@ private:
                 double vib = 0.004 * std::sin(TWO_PI * 5.2 * t) * std::min(1.0, t / 0.3);
                 double ph = TWO_PI * hz * t * (1 + vib);
                 double breath = 0.03 * mNoise.next() * env;
-                mBuffer.add(first + i, gain * (env * (std::sin(ph) + 0.22 * std::sin(2 * ph) +
-                                                       0.08 * std::sin(3 * ph)) + breath));
+                mBuffer.add(first + i,
+                            gain * (env * (std::sin(ph) + 0.22 * std::sin(2 * ph) + 0.08 * std::sin(3 * ph)) + breath));
             }
             break;
         case Voice::Pluck: {
             // Karplus-Strong: a burst of noise in a short delay line, averaged as it circulates.
             size_t period = static_cast<size_t>(RATE / hz);
             std::vector<double> line(std::max<size_t>(period, 2));
-            for (double& v : line) v = mNoise.next();
+            for (double& v : line)
+                v = mNoise.next();
             size_t pos = 0;
             double last = 0;
             for (long i = 0; i < count; ++i) {
@@ -104,7 +107,7 @@ private:
                 double next = line[(pos + 1) % line.size()];
                 line[pos] = 0.496 * (v + next);
                 pos = (pos + 1) % line.size();
-                last = 0.5 * last + 0.5 * v;  // soften the attack
+                last = 0.5 * last + 0.5 * v; // soften the attack
                 mBuffer.add(first + i, gain * last * release(t, length, 0.3));
             }
             break;
@@ -112,11 +115,13 @@ private:
         }
     }
 
-    static double release(double t, double length, double time) {
+    static double release(double t, double length, double time)
+    {
         return t < length ? 1.0 : std::exp(-(t - length) / time);
     }
 
-    void pad(double start, double length, const std::vector<int>& chord) {
+    void pad(double start, double length, const std::vector<int>& chord)
+    {
         long first = at(start);
         long count = at(length);
         for (int offset : chord) {
@@ -134,7 +139,8 @@ private:
         }
     }
 
-    void bass(double start, int root) {
+    void bass(double start, int root)
+    {
         double midi = mSong.key + root - 24;
         for (int beat : {0, 2}) {
             double s = start + beat * mBeat;
@@ -148,7 +154,8 @@ private:
         }
     }
 
-    void comp(double start, const std::vector<int>& chord) {
+    void comp(double start, const std::vector<int>& chord)
+    {
         // Off-beat chord stabs, gentle.
         for (int beat = 0; beat < 4; ++beat) {
             double s = start + (beat + 0.5 + mSong.swing * 0.5) * mBeat;
@@ -158,7 +165,8 @@ private:
         }
     }
 
-    void percussion(double start, int bar) {
+    void percussion(double start, int bar)
+    {
         // A soft shaker on every eighth note and a felt kick on beats one and three.
         Biquad high(Biquad::Kind::HighPass, RATE);
         high.set(6500, 0.7);
@@ -172,7 +180,8 @@ private:
             }
         }
         for (int beat : {0, 2}) {
-            if (bar % 4 == 3 && beat == 2) continue;
+            if (bar % 4 == 3 && beat == 2)
+                continue;
             long first = at(start + beat * mBeat);
             double phase = 0;
             for (long i = 0; i < at(0.25); ++i) {
@@ -185,7 +194,8 @@ private:
 
     // A pentatonic line that favours chord tones on strong beats, in four-bar phrases where the
     // third phrase varies the first.
-    void melody() {
+    void melody()
+    {
         static const int major[] = {0, 2, 4, 7, 9, 12, 14, 16};
         static const int minor[] = {0, 3, 5, 7, 10, 12, 15, 17};
         const int* pentatonic = mSong.chords[0][1] == 3 ? minor : major;
@@ -210,10 +220,11 @@ private:
             phrases.push_back(notes);
         }
         for (int p = 0; p < phraseCount; ++p) {
-            bool rest = p % 4 == 3 && choice.unit() < 0.5;  // breathing room now and then
+            bool rest = p % 4 == 3 && choice.unit() < 0.5; // breathing room now and then
             for (const auto& [beat, offset] : phrases[static_cast<size_t>(p)]) {
                 double bar = p * 4 + beat / 4;
-                if (bar >= mSong.bars || (rest && beat >= 8)) continue;
+                if (bar >= mSong.bars || (rest && beat >= 8))
+                    continue;
                 double swing = std::fmod(beat, 1.0) > 0.4 ? mSong.swing * mBeat : 0;
                 double start = (p * 16 + beat) * mBeat + swing;
                 tone(mSong.lead, start, mBeat * 0.8, mSong.key + 12 + offset, 0.16);
@@ -222,7 +233,8 @@ private:
     }
 
     // A feedback echo run round the loop three times, so that it wraps as the notes do.
-    void echo(double delay, double feedback) {
+    void echo(double delay, double feedback)
+    {
         auto& s = mBuffer.samples();
         size_t n = s.size();
         size_t d = static_cast<size_t>(delay * RATE);
@@ -234,7 +246,8 @@ private:
                 wet[i] = static_cast<float>(feedback * (dry[j] + wet[j]));
             }
         }
-        for (size_t i = 0; i < n; ++i) s[i] = dry[i] + 0.6f * wet[i];
+        for (size_t i = 0; i < n; ++i)
+            s[i] = dry[i] + 0.6f * wet[i];
     }
 
     Song mSong;
@@ -243,31 +256,42 @@ private:
     Noise mNoise;
 };
 
-const std::map<std::string, Song>& songs() {
+const std::map<std::string, Song>& songs()
+{
     // Chords as offsets from the tonic: I vi IV V and friends.
     static const std::map<std::string, Song> table = {
-        {"Music_Set1", {104, 28, 60, {{0, 4, 7}, {9, 12, 16}, {5, 9, 12}, {7, 11, 14}},
-                        Voice::ElectricPiano, Voice::Pluck, 101, 0.08}},
-        {"Music_Set2", {88, 24, 57, {{0, 3, 7}, {5, 8, 12}, {-2, 2, 5}, {3, 7, 10}},
-                        Voice::Marimba, Voice::ElectricPiano, 202, 0.0}},
-        {"Menu_Music", {96, 16, 67, {{0, 4, 7}, {5, 9, 12}, {2, 5, 9}, {7, 11, 14}},
-                        Voice::Flute, Voice::Marimba, 303, 0.12}},
+        {"Music_Set1",
+         {104,
+          28,
+          60,
+          {{0, 4, 7}, {9, 12, 16}, {5, 9, 12}, {7, 11, 14}},
+          Voice::ElectricPiano,
+          Voice::Pluck,
+          101,
+          0.08}},
+        {"Music_Set2",
+         {88, 24, 57, {{0, 3, 7}, {5, 8, 12}, {-2, 2, 5}, {3, 7, 10}}, Voice::Marimba, Voice::ElectricPiano, 202, 0.0}},
+        {"Menu_Music",
+         {96, 16, 67, {{0, 4, 7}, {5, 9, 12}, {2, 5, 9}, {7, 11, 14}}, Voice::Flute, Voice::Marimba, 303, 0.12}},
     };
     return table;
 }
 
-}  // namespace
+} // namespace
 
-const std::vector<std::string>& musicNames() {
+const std::vector<std::string>& musicNames()
+{
     static const std::vector<std::string> names = [] {
         std::vector<std::string> list;
-        for (const auto& [name, song] : songs()) list.push_back(name);
+        for (const auto& [name, song] : songs())
+            list.push_back(name);
         return list;
     }();
     return names;
 }
 
-Clip composeMusic(const std::string& name) {
+Clip composeMusic(const std::string& name)
+{
     auto it = songs().find(name);
     if (it == songs().end()) {
         throw std::runtime_error("no music recipe for " + name);
@@ -275,4 +299,4 @@ Clip composeMusic(const std::string& name) {
     return Composer(it->second).compose();
 }
 
-}  // namespace baker
+} // namespace baker

@@ -8,14 +8,16 @@ namespace baker {
 
 namespace {
 
-void appendPage(std::vector<unsigned char>& out, const ogg_page& page) {
+void appendPage(std::vector<unsigned char>& out, const ogg_page& page)
+{
     out.insert(out.end(), page.header, page.header + page.header_len);
     out.insert(out.end(), page.body, page.body + page.body_len);
 }
 
-}  // namespace
+} // namespace
 
-std::vector<unsigned char> encodeOggVorbis(const Clip& clip, float quality, uint32_t serial) {
+std::vector<unsigned char> encodeOggVorbis(const Clip& clip, float quality, uint32_t serial)
+{
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, 1, clip.sampleRate, quality) != 0) {
@@ -54,7 +56,7 @@ std::vector<unsigned char> encodeOggVorbis(const Clip& clip, float quality, uint
             vorbis_analysis_wrote(&dsp, static_cast<int>(count));
             done += count;
         } else {
-            vorbis_analysis_wrote(&dsp, 0);  // end of stream
+            vorbis_analysis_wrote(&dsp, 0); // end of stream
         }
         while (vorbis_analysis_blockout(&dsp, &block) == 1) {
             vorbis_analysis(&block, nullptr);
@@ -64,7 +66,8 @@ std::vector<unsigned char> encodeOggVorbis(const Clip& clip, float quality, uint
                 ogg_stream_packetin(&stream, &packet);
                 while (ogg_stream_pageout(&stream, &page) != 0) {
                     appendPage(out, page);
-                    if (ogg_page_eos(&page)) ended = true;
+                    if (ogg_page_eos(&page))
+                        ended = true;
                 }
             }
         }
@@ -77,4 +80,4 @@ std::vector<unsigned char> encodeOggVorbis(const Clip& clip, float quality, uint
     return out;
 }
 
-}  // namespace baker
+} // namespace baker

@@ -13,8 +13,7 @@ public:
 
     /// Writes `bytes` as folder/fileName and embeds it under `assetName`. A file that already
     /// holds the same bytes is left untouched, so that an unchanged bake rebuilds nothing.
-    void add(const std::string& assetName, const std::string& fileName,
-             const std::vector<unsigned char>& bytes);
+    void add(const std::string& assetName, const std::string& fileName, const std::vector<unsigned char>& bytes);
     /// Writes a file that is not embedded (the contact sheet).
     void writeLoose(const std::string& fileName, const std::vector<unsigned char>& bytes);
     /// Writes the assembler file that embeds every added file with `.incbin`, and a table of
@@ -26,7 +25,7 @@ private:
     struct Item {
         std::string assetName;
         std::string fileName;
-        size_t data;  ///< the item whose file holds the bytes: itself, or an earlier one with the same bytes
+        size_t data; ///< the item whose file holds the bytes: itself, or an earlier one with the same bytes
         std::vector<unsigned char> bytes;
     };
     void writeIfChanged(const std::string& fileName, const std::vector<unsigned char>& bytes);
@@ -35,4 +34,4 @@ private:
     std::vector<Item> mItems;
 };
 
-}  // namespace baker
+} // namespace baker

@@ -12,25 +12,27 @@
 
 namespace baker {
 
-Rgba Rgba::hex(uint32_t rgb, double alpha) {
+Rgba Rgba::hex(uint32_t rgb, double alpha)
+{
     return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha};
 }
 
-Rgba Rgba::grey(int level, double alpha) {
+Rgba Rgba::grey(int level, double alpha)
+{
     double v = level / 255.0;
     return {v, v, v, alpha};
 }
 
-Rgba Rgba::shade(double factor) const {
+Rgba Rgba::shade(double factor) const
+{
     auto mix = [factor](double c) { return factor >= 0 ? c + (1 - c) * factor : c * (1 + factor); };
     return {mix(r), mix(g), mix(b), a};
 }
 
-void setColour(cairo_t* cr, Rgba colour) {
-    cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, colour.a);
-}
+void setColour(cairo_t* cr, Rgba colour) { cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, colour.a); }
 
-void setVerticalGradient(cairo_t* cr, double y0, Rgba top, double y1, Rgba bottom) {
+void setVerticalGradient(cairo_t* cr, double y0, Rgba top, double y1, Rgba bottom)
+{
     cairo_pattern_t* pattern = cairo_pattern_create_linear(0, y0, 0, y1);
     cairo_pattern_add_color_stop_rgba(pattern, 0, top.r, top.g, top.b, top.a);
     cairo_pattern_add_color_stop_rgba(pattern, 1, bottom.r, bottom.g, bottom.b, bottom.a);
@@ -38,7 +40,8 @@ void setVerticalGradient(cairo_t* cr, double y0, Rgba top, double y1, Rgba botto
     cairo_pattern_destroy(pattern);
 }
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius) {
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius)
+{
     double r = std::max(0.0, std::min({radius, w / 2, h / 2}));
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
@@ -48,25 +51,29 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double rad
     cairo_close_path(cr);
 }
 
-void circle(cairo_t* cr, double cx, double cy, double radius) {
+void circle(cairo_t* cr, double cx, double cy, double radius)
+{
     cairo_new_sub_path(cr);
     cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
     cairo_close_path(cr);
 }
 
-void fillRoundedRect(cairo_t* cr, double x, double y, double w, double h, double radius, Rgba colour) {
+void fillRoundedRect(cairo_t* cr, double x, double y, double w, double h, double radius, Rgba colour)
+{
     roundedRect(cr, x, y, w, h, radius);
     setColour(cr, colour);
     cairo_fill(cr);
 }
 
-void fillCircle(cairo_t* cr, double cx, double cy, double radius, Rgba colour) {
+void fillCircle(cairo_t* cr, double cx, double cy, double radius, Rgba colour)
+{
     circle(cr, cx, cy, radius);
     setColour(cr, colour);
     cairo_fill(cr);
 }
 
-void star(cairo_t* cr, double cx, double cy, double outer, double inner) {
+void star(cairo_t* cr, double cx, double cy, double outer, double inner)
+{
     cairo_new_sub_path(cr);
     for (int i = 0; i < 10; ++i) {
         double angle = -M_PI / 2 + i * M_PI / 5;
@@ -85,7 +92,8 @@ void star(cairo_t* cr, double cx, double cy, double outer, double inner) {
 namespace {
 
 // One horizontal and one vertical box-blur pass over an A8 surface.
-void boxBlur(cairo_surface_t* mask, int radius) {
+void boxBlur(cairo_surface_t* mask, int radius)
+{
     if (radius <= 0) {
         return;
     }
@@ -98,9 +106,11 @@ void boxBlur(cairo_surface_t* mask, int radius) {
     int window = 2 * radius + 1;
     for (int y = 0; y < h; ++y) {
         unsigned char* row = data + static_cast<size_t>(y) * stride;
-        for (int x = 0; x < w; ++x) line[x] = row[x];
+        for (int x = 0; x < w; ++x)
+            line[x] = row[x];
         int sum = 0;
-        for (int x = -radius; x <= radius; ++x) sum += (x >= 0 && x < w) ? line[x] : 0;
+        for (int x = -radius; x <= radius; ++x)
+            sum += (x >= 0 && x < w) ? line[x] : 0;
         for (int x = 0; x < w; ++x) {
             row[x] = static_cast<unsigned char>(sum / window);
             int out = x - radius;
@@ -109,9 +119,11 @@ void boxBlur(cairo_surface_t* mask, int radius) {
         }
     }
     for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) line[y] = data[static_cast<size_t>(y) * stride + x];
+        for (int y = 0; y < h; ++y)
+            line[y] = data[static_cast<size_t>(y) * stride + x];
         int sum = 0;
-        for (int y = -radius; y <= radius; ++y) sum += (y >= 0 && y < h) ? line[y] : 0;
+        for (int y = -radius; y <= radius; ++y)
+            sum += (y >= 0 && y < h) ? line[y] : 0;
         for (int y = 0; y < h; ++y) {
             data[static_cast<size_t>(y) * stride + x] = static_cast<unsigned char>(sum / window);
             int out = y - radius;
@@ -122,8 +134,9 @@ void boxBlur(cairo_surface_t* mask, int radius) {
     cairo_surface_mark_dirty(mask);
 }
 
-void paintBlurredMask(cairo_t* cr, int width, int height, const std::function<void(cairo_t*)>& draw,
-                      double blur, double dx, double dy, Rgba colour) {
+void paintBlurredMask(cairo_t* cr, int width, int height, const std::function<void(cairo_t*)>& draw, double blur,
+                      double dx, double dy, Rgba colour)
+{
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
     cairo_t* m = cairo_create(mask);
     draw(m);
@@ -140,25 +153,33 @@ void paintBlurredMask(cairo_t* cr, int width, int height, const std::function<vo
     cairo_surface_destroy(mask);
 }
 
-}  // namespace
+} // namespace
 
-void softShadow(cairo_t* cr, int width, int height, const std::function<void(cairo_t*)>& path,
-                double blur, double dx, double dy, Rgba colour) {
-    paintBlurredMask(cr, width, height, [&](cairo_t* m) {
-        path(m);
-        cairo_set_source_rgba(m, 0, 0, 0, 1);
-        cairo_fill(m);
-    }, blur, dx, dy, colour);
+void softShadow(cairo_t* cr, int width, int height, const std::function<void(cairo_t*)>& path, double blur, double dx,
+                double dy, Rgba colour)
+{
+    paintBlurredMask(
+        cr, width, height,
+        [&](cairo_t* m) {
+            path(m);
+            cairo_set_source_rgba(m, 0, 0, 0, 1);
+            cairo_fill(m);
+        },
+        blur, dx, dy, colour);
 }
 
-void softGlow(cairo_t* cr, int width, int height, const std::function<void(cairo_t*)>& path,
-              double lineWidth, double blur, Rgba colour) {
-    paintBlurredMask(cr, width, height, [&](cairo_t* m) {
-        path(m);
-        cairo_set_line_width(m, lineWidth);
-        cairo_set_source_rgba(m, 0, 0, 0, 1);
-        cairo_stroke(m);
-    }, blur, 0, 0, colour);
+void softGlow(cairo_t* cr, int width, int height, const std::function<void(cairo_t*)>& path, double lineWidth,
+              double blur, Rgba colour)
+{
+    paintBlurredMask(
+        cr, width, height,
+        [&](cairo_t* m) {
+            path(m);
+            cairo_set_line_width(m, lineWidth);
+            cairo_set_source_rgba(m, 0, 0, 0, 1);
+            cairo_stroke(m);
+        },
+        blur, 0, 0, colour);
 }
 
 namespace {
@@ -167,7 +188,8 @@ FT_Library gLibrary = nullptr;
 FT_Face gFace = nullptr;
 cairo_font_face_t* gCairoFace = nullptr;
 
-void useFont(cairo_t* cr, double size) {
+void useFont(cairo_t* cr, double size)
+{
     cairo_set_font_face(cr, Typeface::face());
     cairo_set_font_size(cr, size);
     cairo_font_options_t* options = cairo_font_options_create();
@@ -182,9 +204,10 @@ void useFont(cairo_t* cr, double size) {
 // optical middle of a plate.
 constexpr double CAP_HEIGHT = 0.70;
 
-}  // namespace
+} // namespace
 
-void Typeface::open(const std::string& path) {
+void Typeface::open(const std::string& path)
+{
     if (FT_Init_FreeType(&gLibrary) != 0) {
         throw std::runtime_error("cannot start FreeType");
     }
@@ -194,7 +217,8 @@ void Typeface::open(const std::string& path) {
     gCairoFace = cairo_ft_font_face_create_for_ft_face(gFace, 0);
 }
 
-void Typeface::close() {
+void Typeface::close()
+{
     if (gCairoFace) {
         cairo_font_face_destroy(gCairoFace);
         gCairoFace = nullptr;
@@ -211,14 +235,16 @@ void Typeface::close() {
     }
 }
 
-cairo_font_face_t* Typeface::face() {
+cairo_font_face_t* Typeface::face()
+{
     if (!gCairoFace) {
         throw std::logic_error("Typeface::open was not called");
     }
     return gCairoFace;
 }
 
-double textWidth(cairo_t* cr, std::string_view text, double size) {
+double textWidth(cairo_t* cr, std::string_view text, double size)
+{
     cairo_save(cr);
     useFont(cr, size);
     cairo_text_extents_t extents;
@@ -228,8 +254,9 @@ double textWidth(cairo_t* cr, std::string_view text, double size) {
     return extents.x_advance;
 }
 
-double textLine(cairo_t* cr, std::string_view text, double x, double cy, double size, Rgba colour,
-                double maxWidth, Align align) {
+double textLine(cairo_t* cr, std::string_view text, double x, double cy, double size, Rgba colour, double maxWidth,
+                Align align)
+{
     double width = textWidth(cr, text, size);
     if (width > maxWidth && width > 0) {
         size *= maxWidth / width;
@@ -248,7 +275,8 @@ double textLine(cairo_t* cr, std::string_view text, double x, double cy, double 
 
 namespace {
 
-std::vector<std::string> wrapLines(cairo_t* cr, std::string_view text, double size, double width) {
+std::vector<std::string> wrapLines(cairo_t* cr, std::string_view text, double size, double width)
+{
     std::vector<std::string> lines;
     std::istringstream paragraphs{std::string(text)};
     std::string paragraph;
@@ -270,16 +298,18 @@ std::vector<std::string> wrapLines(cairo_t* cr, std::string_view text, double si
     return lines;
 }
 
-}  // namespace
+} // namespace
 
-void textBlock(cairo_t* cr, std::string_view text, double x, double y, double w, double h,
-               double size, Rgba colour, Align align) {
+void textBlock(cairo_t* cr, std::string_view text, double x, double y, double w, double h, double size, Rgba colour,
+               Align align)
+{
     constexpr double LINE_SPACING = 1.18;
     std::vector<std::string> lines;
     for (;; size *= 0.95) {
         lines = wrapLines(cr, text, size, w);
         double widest = 0;
-        for (const auto& line : lines) widest = std::max(widest, textWidth(cr, line, size));
+        for (const auto& line : lines)
+            widest = std::max(widest, textWidth(cr, line, size));
         if ((lines.size() * size * LINE_SPACING <= h && widest <= w) || size < 8) {
             break;
         }
@@ -292,4 +322,4 @@ void textBlock(cairo_t* cr, std::string_view text, double x, double y, double w,
     }
 }
 
-}  // namespace baker
+} // namespace baker

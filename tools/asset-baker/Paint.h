@@ -41,25 +41,25 @@ void star(cairo_t* cr, double cx, double cy, double outer, double inner);
 
 /// Draws a soft (blurred) shadow of the shape that `path` adds, offset by (dx, dy), into a
 /// surface of the given size. The blur is a three-pass box blur of the given radius.
-void softShadow(cairo_t* cr, int width, int height, const std::function<void(cairo_t*)>& path,
-                double blur, double dx, double dy, Rgba colour);
+void softShadow(cairo_t* cr, int width, int height, const std::function<void(cairo_t*)>& path, double blur, double dx,
+                double dy, Rgba colour);
 /// Draws a soft glow along the outline of the shape that `path` adds (a blurred stroke).
-void softGlow(cairo_t* cr, int width, int height, const std::function<void(cairo_t*)>& path,
-              double lineWidth, double blur, Rgba colour);
+void softGlow(cairo_t* cr, int width, int height, const std::function<void(cairo_t*)>& path, double lineWidth,
+              double blur, Rgba colour);
 
 /// Horizontal alignment of a text line.
 enum class Align { Left, Centre, Right };
 
 /// Draws one line of Quicksand Bold with its cap height centred on cy. It shrinks to maxWidth
 /// when it would be wider. Returns the width drawn.
-double textLine(cairo_t* cr, std::string_view text, double x, double cy, double size, Rgba colour,
-                double maxWidth, Align align = Align::Centre);
+double textLine(cairo_t* cr, std::string_view text, double x, double cy, double size, Rgba colour, double maxWidth,
+                Align align = Align::Centre);
 /// Width of a line of Quicksand Bold at the given size.
 double textWidth(cairo_t* cr, std::string_view text, double size);
 /// Draws text wrapped into the box (explicit "\n" breaks too), lines centred horizontally and the
 /// block centred vertically; shrinks the size until the block fits.
-void textBlock(cairo_t* cr, std::string_view text, double x, double y, double w, double h,
-               double size, Rgba colour, Align align = Align::Centre);
+void textBlock(cairo_t* cr, std::string_view text, double x, double y, double w, double h, double size, Rgba colour,
+               Align align = Align::Centre);
 
 /// The one Quicksand Bold face that every drawing thread shares (cairo locks it).
 class Typeface {
@@ -72,4 +72,4 @@ public:
     static cairo_font_face_t* face();
 };
 
-}  // namespace baker
+} // namespace baker

@@ -9,4 +9,4 @@ namespace baker {
 /// of the first one in list order is rethrown, so failures read the same on every run.
 void runParallel(const std::vector<std::function<void()>>& tasks, int jobs);
 
-}  // namespace baker
+} // namespace baker

@@ -35,4 +35,4 @@ private:
     int mHeight = 0;
 };
 
-}  // namespace baker
+} // namespace baker

@@ -7,12 +7,14 @@
 
 namespace baker {
 
-std::string PictureEntry::option(std::string_view key, std::string_view fallback) const {
+std::string PictureEntry::option(std::string_view key, std::string_view fallback) const
+{
     auto it = options.find(std::string(key));
     return it == options.end() ? std::string(fallback) : it->second;
 }
 
-double PictureEntry::number(std::string_view key, double fallback) const {
+double PictureEntry::number(std::string_view key, double fallback) const
+{
     auto it = options.find(std::string(key));
     if (it == options.end()) {
         return fallback;
@@ -20,31 +22,37 @@ double PictureEntry::number(std::string_view key, double fallback) const {
     try {
         return std::stod(it->second);
     } catch (const std::exception&) {
-        throw std::runtime_error("picture table line " + std::to_string(line) + ": option " +
-                                 std::string(key) + " of " + name + " is not a number: " + it->second);
+        throw std::runtime_error("picture table line " + std::to_string(line) + ": option " + std::string(key) +
+                                 " of " + name + " is not a number: " + it->second);
     }
 }
 
-bool PictureEntry::flag(std::string_view key) const {
+bool PictureEntry::flag(std::string_view key) const
+{
     auto it = options.find(std::string(key));
     return it != options.end() && it->second != "0";
 }
 
-std::string_view destinationName(Destination destination) {
+std::string_view destinationName(Destination destination)
+{
     switch (destination) {
-    case Destination::UiAtlas: return "UI_Layer";
-    case Destination::GameAtlas: return "Game_Layer";
-    case Destination::Single: return "single";
-    case Destination::Background: return "background";
+    case Destination::UiAtlas:
+        return "UI_Layer";
+    case Destination::GameAtlas:
+        return "Game_Layer";
+    case Destination::Single:
+        return "single";
+    case Destination::Background:
+        return "background";
     }
     return "?";
 }
 
 namespace {
 
-Destination parseDestination(const std::string& word, const std::string& where) {
-    for (Destination d : {Destination::UiAtlas, Destination::GameAtlas, Destination::Single,
-                          Destination::Background}) {
+Destination parseDestination(const std::string& word, const std::string& where)
+{
+    for (Destination d : {Destination::UiAtlas, Destination::GameAtlas, Destination::Single, Destination::Background}) {
         if (word == destinationName(d)) {
             return d;
         }
@@ -55,7 +63,8 @@ Destination parseDestination(const std::string& word, const std::string& where) 
 
 // Splits a line into words; a double-quoted stretch is one word without its quotes, and "\n"
 // inside quotes becomes a line break (multi-line captions).
-std::vector<std::string> splitWords(const std::string& text, const std::string& where) {
+std::vector<std::string> splitWords(const std::string& text, const std::string& where)
+{
     std::vector<std::string> words;
     std::string current;
     bool inWord = false;
@@ -94,7 +103,8 @@ std::vector<std::string> splitWords(const std::string& text, const std::string& 
     return words;
 }
 
-int parseSize(const std::string& word, const std::string& where) {
+int parseSize(const std::string& word, const std::string& where)
+{
     size_t used = 0;
     int value = 0;
     try {
@@ -108,9 +118,10 @@ int parseSize(const std::string& word, const std::string& where) {
     return value;
 }
 
-}  // namespace
+} // namespace
 
-std::vector<PictureEntry> readPictureTable(const std::string& path) {
+std::vector<PictureEntry> readPictureTable(const std::string& path)
+{
     std::ifstream in(path);
     if (!in) {
         throw std::runtime_error("cannot open picture table " + path);
@@ -157,4 +168,4 @@ std::vector<PictureEntry> readPictureTable(const std::string& path) {
     return entries;
 }
 
-}  // namespace baker
+} // namespace baker

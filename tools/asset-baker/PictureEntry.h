@@ -9,10 +9,10 @@ namespace baker {
 
 /// Where a baked picture ends up.
 enum class Destination {
-    UiAtlas,     ///< a region of the "UI_Layer" atlas
-    GameAtlas,   ///< a region of the "Game_Layer" atlas
-    Single,      ///< a PNG of its own
-    Background,  ///< a PNG of its own holding the two background tile regions
+    UiAtlas,    ///< a region of the "UI_Layer" atlas
+    GameAtlas,  ///< a region of the "Game_Layer" atlas
+    Single,     ///< a PNG of its own
+    Background, ///< a PNG of its own holding the two background tile regions
 };
 
 /// One line of the picture table: a name, its size and the recipe that draws it.
@@ -23,7 +23,7 @@ struct PictureEntry {
     int height = 0;
     std::string recipe;
     std::map<std::string, std::string> options;
-    int line = 0;  ///< line in the table, for messages
+    int line = 0; ///< line in the table, for messages
 
     /// The option's value, or fallback when the line does not set it.
     std::string option(std::string_view key, std::string_view fallback = {}) const;
@@ -42,4 +42,4 @@ std::vector<PictureEntry> readPictureTable(const std::string& path);
 /// The destination's name as the table writes it.
 std::string_view destinationName(Destination destination);
 
-}  // namespace baker
+} // namespace baker

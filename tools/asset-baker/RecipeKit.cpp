@@ -6,12 +6,13 @@
 
 namespace baker {
 
-Rgba paletteColour(const std::string& name) {
+Rgba paletteColour(const std::string& name)
+{
     static const std::map<std::string, uint32_t> palette = {
-        {"blue", 0x2F8DE4},  {"green", 0x33B36B}, {"red", 0xE0504A},   {"orange", 0xF2972E},
-        {"purple", 0x8A5AD6}, {"teal", 0x16A6A0},  {"slate", 0x3C4558},  {"gold", 0xF3BD2F},
-        {"pink", 0xE6509A},  {"cream", 0xF6F1E4}, {"navy", 0x283041},   {"grey", 0x6C7384},
-        {"panel", 0x2B313D}, {"white", 0xFFFFFF}, {"magenta", 0xC43DB8}, {"sky", 0x39B4EA},
+        {"blue", 0x2F8DE4},   {"green", 0x33B36B}, {"red", 0xE0504A},     {"orange", 0xF2972E},
+        {"purple", 0x8A5AD6}, {"teal", 0x16A6A0},  {"slate", 0x3C4558},   {"gold", 0xF3BD2F},
+        {"pink", 0xE6509A},   {"cream", 0xF6F1E4}, {"navy", 0x283041},    {"grey", 0x6C7384},
+        {"panel", 0x2B313D},  {"white", 0xFFFFFF}, {"magenta", 0xC43DB8}, {"sky", 0x39B4EA},
     };
     if (!name.empty() && name[0] == '#' && name.size() == 7) {
         return Rgba::hex(static_cast<uint32_t>(std::stoul(name.substr(1), nullptr, 16)));
@@ -23,16 +24,18 @@ Rgba paletteColour(const std::string& name) {
     return Rgba::hex(it->second);
 }
 
-Rgba entryColour(const PictureEntry& entry, const std::string& fallback) {
+Rgba entryColour(const PictureEntry& entry, const std::string& fallback)
+{
     return paletteColour(entry.option("color", fallback));
 }
 
-Face raisedPlate(cairo_t* cr, int w, int h, Rgba colour, const PlateStyle& style) {
+Face raisedPlate(cairo_t* cr, int w, int h, Rgba colour, const PlateStyle& style)
+{
     double m = style.margin;
     double x = m;
     double bodyW = w - 2 * m;
     double top = m;
-    double bottom = h - style.bottom;  // bottom edge of the lip
+    double bottom = h - style.bottom; // bottom edge of the lip
     double sink = style.pressed ? style.lip * 0.75 : 0;
     double faceTop = top + sink;
     double faceBottom = bottom - style.lip;
@@ -57,19 +60,20 @@ Face raisedPlate(cairo_t* cr, int w, int h, Rgba colour, const PlateStyle& style
     return Face{x, faceTop, bodyW, faceH};
 }
 
-Face flatPanel(cairo_t* cr, int w, int h, Rgba colour, double radius, double margin, double rim,
-               bool shadow) {
+Face flatPanel(cairo_t* cr, int w, int h, Rgba colour, double radius, double margin, double rim, bool shadow)
+{
     double x = margin, y = margin, pw = w - 2 * margin, ph = h - 2 * margin;
     if (shadow) {
-        softShadow(cr, w, h, [&](cairo_t* c) { roundedRect(c, x, y + 2, pw, ph - 2, radius); }, 8, 0,
-                   2, Rgba{0, 0, 0, 0.35});
+        softShadow(
+            cr, w, h, [&](cairo_t* c) { roundedRect(c, x, y + 2, pw, ph - 2, radius); }, 8, 0, 2, Rgba{0, 0, 0, 0.35});
     }
     fillRoundedRect(cr, x, y, pw, ph, radius, colour.shade(0.16));
     fillRoundedRect(cr, x + rim, y + rim, pw - 2 * rim, ph - 2 * rim, radius - rim, colour);
     return Face{x + rim, y + rim, pw - 2 * rim, ph - 2 * rim};
 }
 
-void label(cairo_t* cr, const std::string& text, const Face& face, double size, Rgba colour) {
+void label(cairo_t* cr, const std::string& text, const Face& face, double size, Rgba colour)
+{
     double maxWidth = face.w - 24;
     // The shadow is darker when the label is light, so white text reads on any plate.
     Rgba shadow = colour.r + colour.g + colour.b > 1.5 ? Rgba{0, 0, 0, 0.28} : Rgba{1, 1, 1, 0.3};
@@ -77,12 +81,12 @@ void label(cairo_t* cr, const std::string& text, const Face& face, double size, 
     textLine(cr, text, face.cx(), face.cy(), size, colour, maxWidth);
 }
 
-Icon iconByName(const std::string& name) {
+Icon iconByName(const std::string& name)
+{
     static const std::map<std::string, Icon> icons = {
-        {"bulb", Icon::Bulb},       {"trophy", Icon::Trophy}, {"gamepad", Icon::Gamepad},
-        {"envelope", Icon::Envelope}, {"bubble", Icon::Bubble}, {"chat", Icon::Chat},
-        {"podium", Icon::Podium},   {"clock", Icon::Clock},   {"padlock", Icon::Padlock},
-        {"star", Icon::Star},       {"check", Icon::Check},   {"arrow", Icon::ArrowLeft},
+        {"bulb", Icon::Bulb},       {"trophy", Icon::Trophy}, {"gamepad", Icon::Gamepad}, {"envelope", Icon::Envelope},
+        {"bubble", Icon::Bubble},   {"chat", Icon::Chat},     {"podium", Icon::Podium},   {"clock", Icon::Clock},
+        {"padlock", Icon::Padlock}, {"star", Icon::Star},     {"check", Icon::Check},     {"arrow", Icon::ArrowLeft},
         {"person", Icon::Person},   {"door", Icon::Door},
     };
     auto it = icons.find(name);
@@ -94,12 +98,14 @@ Icon iconByName(const std::string& name) {
 
 namespace {
 
-void fillWith(cairo_t* cr, Rgba colour) {
+void fillWith(cairo_t* cr, Rgba colour)
+{
     setColour(cr, colour);
     cairo_fill(cr);
 }
 
-void bulb(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail) {
+void bulb(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail)
+{
     double r = s * 0.30;
     double gy = cy - s * 0.10;
     // Glow behind the glass.
@@ -122,7 +128,8 @@ void bulb(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail)
     cairo_stroke(cr);
 }
 
-void trophy(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail) {
+void trophy(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail)
+{
     double u = s / 10;
     cairo_set_line_width(cr, u * 0.9);
     setColour(cr, colour);
@@ -143,7 +150,8 @@ void trophy(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detai
     fillWith(cr, detail);
 }
 
-void gamepad(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail) {
+void gamepad(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail)
+{
     double u = s / 10;
     fillRoundedRect(cr, cx - u * 4.6, cy - u * 2.4, u * 9.2, u * 4.8, u * 2.3, colour);
     // Cross pad.
@@ -153,7 +161,8 @@ void gamepad(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba deta
     fillCircle(cr, cx + u * 3.2, cy + u * 0.5, u * 0.62, detail);
 }
 
-void envelope(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail) {
+void envelope(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail)
+{
     double u = s / 10;
     fillRoundedRect(cr, cx - u * 4.4, cy - u * 3, u * 8.8, u * 6, u * 0.9, colour);
     cairo_set_line_width(cr, u * 0.75);
@@ -165,7 +174,8 @@ void envelope(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba det
     cairo_stroke(cr);
 }
 
-void bubble(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail, bool two) {
+void bubble(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail, bool two)
+{
     double u = s / 10;
     if (two) {
         fillRoundedRect(cr, cx - u * 1.2, cy - u * 3.8, u * 5.6, u * 4.2, u * 1.6, colour.withAlpha(0.6));
@@ -185,7 +195,8 @@ void bubble(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detai
     }
 }
 
-void podium(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail) {
+void podium(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail)
+{
     double u = s / 10;
     fillRoundedRect(cr, cx - u * 1.5, cy - u * 2.2, u * 3, u * 6.2, u * 0.5, colour);
     fillRoundedRect(cr, cx - u * 4.6, cy - u * 0.4, u * 2.9, u * 4.4, u * 0.5, colour.shade(-0.12));
@@ -195,7 +206,8 @@ void podium(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detai
     fillCircle(cr, cx, cy - u * 0.6, u * 0.5, detail);
 }
 
-void clock(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail) {
+void clock(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail)
+{
     double r = s * 0.44;
     fillCircle(cr, cx, cy, r, colour);
     fillCircle(cr, cx, cy, r * 0.78, detail);
@@ -210,7 +222,8 @@ void clock(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail
     fillCircle(cr, cx, cy, r * 0.12, colour);
 }
 
-void padlock(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail) {
+void padlock(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail)
+{
     double u = s / 10;
     cairo_set_line_width(cr, u * 1.3);
     cairo_arc(cr, cx, cy - u * 1.2, u * 2.2, M_PI, 2 * M_PI);
@@ -224,7 +237,8 @@ void padlock(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba deta
     fillRoundedRect(cr, cx - u * 0.35, cy + u * 1.6, u * 0.7, u * 1.6, u * 0.3, detail);
 }
 
-void check(cairo_t* cr, double cx, double cy, double s, Rgba colour) {
+void check(cairo_t* cr, double cx, double cy, double s, Rgba colour)
+{
     double u = s / 10;
     cairo_set_line_width(cr, u * 1.6);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -236,7 +250,8 @@ void check(cairo_t* cr, double cx, double cy, double s, Rgba colour) {
     cairo_stroke(cr);
 }
 
-void arrowLeft(cairo_t* cr, double cx, double cy, double s, Rgba colour) {
+void arrowLeft(cairo_t* cr, double cx, double cy, double s, Rgba colour)
+{
     double u = s / 10;
     cairo_set_line_width(cr, u * 1.7);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -250,7 +265,8 @@ void arrowLeft(cairo_t* cr, double cx, double cy, double s, Rgba colour) {
     cairo_stroke(cr);
 }
 
-void person(cairo_t* cr, double cx, double cy, double s, Rgba colour) {
+void person(cairo_t* cr, double cx, double cy, double s, Rgba colour)
+{
     double u = s / 10;
     fillCircle(cr, cx, cy - u * 2.0, u * 1.9, colour);
     cairo_move_to(cr, cx - u * 3.6, cy + u * 4);
@@ -259,7 +275,8 @@ void person(cairo_t* cr, double cx, double cy, double s, Rgba colour) {
     fillWith(cr, colour);
 }
 
-void door(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail) {
+void door(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail)
+{
     double u = s / 10;
     fillRoundedRect(cr, cx - u * 3.6, cy - u * 4, u * 4.6, u * 8, u * 0.6, colour);
     fillRoundedRect(cr, cx - u * 2.6, cy - u * 3, u * 2.6, u * 6, u * 0.4, detail);
@@ -275,30 +292,57 @@ void door(cairo_t* cr, double cx, double cy, double s, Rgba colour, Rgba detail)
     cairo_stroke(cr);
 }
 
-}  // namespace
+} // namespace
 
-void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double size, Rgba colour, Rgba detail) {
+void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double size, Rgba colour, Rgba detail)
+{
     cairo_save(cr);
     switch (icon) {
-    case Icon::Bulb: bulb(cr, cx, cy, size, colour, detail); break;
-    case Icon::Trophy: trophy(cr, cx, cy, size, colour, detail); break;
-    case Icon::Gamepad: gamepad(cr, cx, cy, size, colour, detail); break;
-    case Icon::Envelope: envelope(cr, cx, cy, size, colour, detail); break;
-    case Icon::Bubble: bubble(cr, cx, cy, size, colour, detail, false); break;
-    case Icon::Chat: bubble(cr, cx, cy, size, colour, detail, true); break;
-    case Icon::Podium: podium(cr, cx, cy, size, colour, detail); break;
-    case Icon::Clock: clock(cr, cx, cy, size, colour, detail); break;
-    case Icon::Padlock: padlock(cr, cx, cy, size, colour, detail); break;
+    case Icon::Bulb:
+        bulb(cr, cx, cy, size, colour, detail);
+        break;
+    case Icon::Trophy:
+        trophy(cr, cx, cy, size, colour, detail);
+        break;
+    case Icon::Gamepad:
+        gamepad(cr, cx, cy, size, colour, detail);
+        break;
+    case Icon::Envelope:
+        envelope(cr, cx, cy, size, colour, detail);
+        break;
+    case Icon::Bubble:
+        bubble(cr, cx, cy, size, colour, detail, false);
+        break;
+    case Icon::Chat:
+        bubble(cr, cx, cy, size, colour, detail, true);
+        break;
+    case Icon::Podium:
+        podium(cr, cx, cy, size, colour, detail);
+        break;
+    case Icon::Clock:
+        clock(cr, cx, cy, size, colour, detail);
+        break;
+    case Icon::Padlock:
+        padlock(cr, cx, cy, size, colour, detail);
+        break;
     case Icon::Star:
         star(cr, cx, cy + size * 0.04, size * 0.48, size * 0.22);
         fillWith(cr, colour);
         break;
-    case Icon::Check: check(cr, cx, cy, size, colour); break;
-    case Icon::ArrowLeft: arrowLeft(cr, cx, cy, size, colour); break;
-    case Icon::Person: person(cr, cx, cy, size, colour); break;
-    case Icon::Door: door(cr, cx, cy, size, colour, detail); break;
+    case Icon::Check:
+        check(cr, cx, cy, size, colour);
+        break;
+    case Icon::ArrowLeft:
+        arrowLeft(cr, cx, cy, size, colour);
+        break;
+    case Icon::Person:
+        person(cr, cx, cy, size, colour);
+        break;
+    case Icon::Door:
+        door(cr, cx, cy, size, colour, detail);
+        break;
     }
     cairo_restore(cr);
 }
 
-}  // namespace baker
+} // namespace baker

@@ -26,26 +26,39 @@ Rgba entryColour(const PictureEntry& entry, const std::string& fallback);
 
 /// Geometry of a raised plate: a rounded face over a darker lip, with a soft shadow below.
 struct PlateStyle {
-    double margin = 4;     ///< transparent border left, right and top
-    double lip = 8;        ///< height of the darker band under the face
-    double bottom = 6;     ///< room under the lip for the shadow
+    double margin = 4; ///< transparent border left, right and top
+    double lip = 8;    ///< height of the darker band under the face
+    double bottom = 6; ///< room under the lip for the shadow
     double radius = 22;
-    bool pressed = false;  ///< pressed: the face sinks onto the lip and darkens
+    bool pressed = false; ///< pressed: the face sinks onto the lip and darkens
 };
 
 /// Draws a raised plate filling a w x h picture and returns its face.
 Face raisedPlate(cairo_t* cr, int w, int h, Rgba colour, const PlateStyle& style);
 /// Draws a flat rounded panel with a thin lighter rim (no lip) inset by margin.
-Face flatPanel(cairo_t* cr, int w, int h, Rgba colour, double radius, double margin, double rim,
-               bool shadow);
+Face flatPanel(cairo_t* cr, int w, int h, Rgba colour, double radius, double margin, double rim, bool shadow);
 
 /// White label with a soft dark drop shadow, centred in the face, shrunk to fit.
 void label(cairo_t* cr, const std::string& text, const Face& face, double size, Rgba colour);
 
 /// Icons drawn in a box of the given size centred on (cx, cy), in one colour with details cut in
 /// the `detail` colour.
-enum class Icon { Bulb, Trophy, Gamepad, Envelope, Bubble, Chat, Podium, Clock, Padlock, Star,
-                  Check, ArrowLeft, Person, Door };
+enum class Icon {
+    Bulb,
+    Trophy,
+    Gamepad,
+    Envelope,
+    Bubble,
+    Chat,
+    Podium,
+    Clock,
+    Padlock,
+    Star,
+    Check,
+    ArrowLeft,
+    Person,
+    Door
+};
 void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double size, Rgba colour, Rgba detail);
 /// The icon named by the table's icon= option; throws for an unknown name.
 Icon iconByName(const std::string& name);
@@ -92,4 +105,4 @@ void recipeBoardScene(cairo_t* cr, const PictureEntry& entry);
 void recipeHand(cairo_t* cr, const PictureEntry& entry);
 void recipeBackground(cairo_t* cr, const PictureEntry& entry);
 
-}  // namespace baker
+} // namespace baker

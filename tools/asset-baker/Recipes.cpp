@@ -12,38 +12,59 @@ namespace {
 
 using RecipeFn = void (*)(cairo_t*, const PictureEntry&);
 
-const std::map<std::string, RecipeFn>& recipes() {
+const std::map<std::string, RecipeFn>& recipes()
+{
     static const std::map<std::string, RecipeFn> table = {
-        {"button", recipeButton},         {"menubutton", recipeMenuButton},
-        {"header", recipeHeader},         {"hinticon", recipeHintIcon},
-        {"pointer", recipePointer},       {"dot", recipeDot},
-        {"toggle", recipeToggle},         {"dialogframe", recipeDialogFrame},
-        {"ribbon", recipeRibbon},         {"makerlogo", recipeMakerLogo},
-        {"toast", recipeToast},           {"share", recipeShare},
-        {"backarrow", recipeBackArrow},   {"panel", recipePanel},
-        {"slot", recipeSlot},             {"tilebase", recipeTileBase},
-        {"tileoverlay", recipeTileOverlay}, {"halo", recipeHalo},
-        {"victorybanner", recipeVictoryBanner}, {"statsplate", recipeStatsPlate},
-        {"spark", recipeSpark},           {"timer", recipeTimer},
-        {"setrow", recipeSetRow},         {"seticon", recipeSetIcon},
-        {"star", recipeStar},             {"frameglow", recipeFrameGlow},
-        {"white", recipeWhite},           {"moregames", recipeMoreGames},
-        {"gameicon", recipeGameIcon},     {"levelbutton", recipeLevelButton},
-        {"biglock", recipeBigLock},       {"logo", recipeLogo},
-        {"inset", recipeInset},           {"heading", recipeHeading},
-        {"caption", recipeCaption},       {"boardscene", recipeBoardScene},
-        {"hand", recipeHand},             {"background", recipeBackground},
+        {"button", recipeButton},
+        {"menubutton", recipeMenuButton},
+        {"header", recipeHeader},
+        {"hinticon", recipeHintIcon},
+        {"pointer", recipePointer},
+        {"dot", recipeDot},
+        {"toggle", recipeToggle},
+        {"dialogframe", recipeDialogFrame},
+        {"ribbon", recipeRibbon},
+        {"makerlogo", recipeMakerLogo},
+        {"toast", recipeToast},
+        {"share", recipeShare},
+        {"backarrow", recipeBackArrow},
+        {"panel", recipePanel},
+        {"slot", recipeSlot},
+        {"tilebase", recipeTileBase},
+        {"tileoverlay", recipeTileOverlay},
+        {"halo", recipeHalo},
+        {"victorybanner", recipeVictoryBanner},
+        {"statsplate", recipeStatsPlate},
+        {"spark", recipeSpark},
+        {"timer", recipeTimer},
+        {"setrow", recipeSetRow},
+        {"seticon", recipeSetIcon},
+        {"star", recipeStar},
+        {"frameglow", recipeFrameGlow},
+        {"white", recipeWhite},
+        {"moregames", recipeMoreGames},
+        {"gameicon", recipeGameIcon},
+        {"levelbutton", recipeLevelButton},
+        {"biglock", recipeBigLock},
+        {"logo", recipeLogo},
+        {"inset", recipeInset},
+        {"heading", recipeHeading},
+        {"caption", recipeCaption},
+        {"boardscene", recipeBoardScene},
+        {"hand", recipeHand},
+        {"background", recipeBackground},
     };
     return table;
 }
 
-}  // namespace
+} // namespace
 
-Picture drawPicture(const PictureEntry& entry) {
+Picture drawPicture(const PictureEntry& entry)
+{
     auto it = recipes().find(entry.recipe);
     if (it == recipes().end()) {
-        throw std::runtime_error("picture table line " + std::to_string(entry.line) + ": " +
-                                 entry.name + " uses the unknown recipe '" + entry.recipe + "'");
+        throw std::runtime_error("picture table line " + std::to_string(entry.line) + ": " + entry.name +
+                                 " uses the unknown recipe '" + entry.recipe + "'");
     }
     Picture picture(entry.width, entry.height);
     cairo_t* cr = cairo_create(picture.surface());
@@ -51,8 +72,8 @@ Picture drawPicture(const PictureEntry& entry) {
         it->second(cr, entry);
     } catch (const std::exception& e) {
         cairo_destroy(cr);
-        throw std::runtime_error("picture table line " + std::to_string(entry.line) + ": " +
-                                 entry.name + ": " + e.what());
+        throw std::runtime_error("picture table line " + std::to_string(entry.line) + ": " + entry.name + ": " +
+                                 e.what());
     }
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
@@ -63,4 +84,4 @@ Picture drawPicture(const PictureEntry& entry) {
     return picture;
 }
 
-}  // namespace baker
+} // namespace baker

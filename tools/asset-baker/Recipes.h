@@ -9,4 +9,4 @@ namespace baker {
 /// picture and its table line for an unknown recipe or a bad option.
 Picture drawPicture(const PictureEntry& entry);
 
-}  // namespace baker
+} // namespace baker

@@ -16,7 +16,8 @@ namespace {
 class Random {
 public:
     explicit Random(uint32_t seed) : mState(seed * 2654435761u + 1) {}
-    double next() {
+    double next()
+    {
         mState ^= mState << 13;
         mState ^= mState >> 17;
         mState ^= mState << 5;
@@ -31,7 +32,8 @@ private:
 using Shape = std::function<void(cairo_t*, double x, double y)>;
 
 // Draws the shape at (x, y) and at its eight wrapped copies inside the tile at (ox, 0).
-void wrapped(cairo_t* cr, double ox, double tile, double x, double y, Rgba colour, const Shape& shape) {
+void wrapped(cairo_t* cr, double ox, double tile, double x, double y, Rgba colour, const Shape& shape)
+{
     cairo_save(cr);
     cairo_rectangle(cr, ox, 0, tile, tile);
     cairo_clip(cr);
@@ -46,7 +48,8 @@ void wrapped(cairo_t* cr, double ox, double tile, double x, double y, Rgba colou
     cairo_restore(cr);
 }
 
-Shape shapeFor(const std::string& motif, double size, double angle) {
+Shape shapeFor(const std::string& motif, double size, double angle)
+{
     if (motif == "bubbles") {
         return [size](cairo_t* cr, double x, double y) { circle(cr, x, y, size); };
     }
@@ -81,10 +84,11 @@ Shape shapeFor(const std::string& motif, double size, double angle) {
     };
 }
 
-}  // namespace
+} // namespace
 
-void recipeBackground(cairo_t* cr, const PictureEntry& entry) {
-    const double tile = entry.height;  // two square tiles side by side
+void recipeBackground(cairo_t* cr, const PictureEntry& entry)
+{
+    const double tile = entry.height; // two square tiles side by side
     std::string motif = entry.option("motif", "bubbles");
     Random random(static_cast<uint32_t>(entry.number("seed", 1)));
     int base = static_cast<int>(entry.number("grey", 200));
@@ -110,10 +114,9 @@ void recipeBackground(cairo_t* cr, const PictureEntry& entry) {
             double y = (row + 0.5) * step + random.range(-step * 0.18, step * 0.18);
             double size = step * random.range(0.16, 0.34);
             double alpha = random.range(0.2, 0.45);
-            wrapped(cr, tile, tile, x, y, Rgba{1, 1, 1, alpha},
-                    shapeFor(motif, size, random.range(0, 2 * M_PI)));
+            wrapped(cr, tile, tile, x, y, Rgba{1, 1, 1, alpha}, shapeFor(motif, size, random.range(0, 2 * M_PI)));
         }
     }
 }
 
-}  // namespace baker
+} // namespace baker

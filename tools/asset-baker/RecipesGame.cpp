@@ -12,19 +12,20 @@ const Rgba WHITE{1, 1, 1, 1};
 
 // The tile body: face in the top (h - lip) units, lip below. Neutral greys only, because the
 // game tints it.
-void tileBody(cairo_t* cr, double w, double h, int faceLevel, int lipLevel) {
+void tileBody(cairo_t* cr, double w, double h, int faceLevel, int lipLevel)
+{
     double m = 2, lip = 14, r = 24;
     fillRoundedRect(cr, m, m + 4, w - 2 * m, h - 2 * m - 4, r, Rgba::grey(lipLevel));
     roundedRect(cr, m, m, w - 2 * m, h - lip - m, r);
-    setVerticalGradient(cr, m, Rgba::grey(std::min(255, faceLevel + 10)), h - lip,
-                        Rgba::grey(faceLevel - 14));
+    setVerticalGradient(cr, m, Rgba::grey(std::min(255, faceLevel + 10)), h - lip, Rgba::grey(faceLevel - 14));
     cairo_fill(cr);
 }
 
-}  // namespace
+} // namespace
 
 // Empty board cell: a recessed well, darker than the slate board, lit at its lower edge.
-void recipeSlot(cairo_t* cr, const PictureEntry& entry) {
+void recipeSlot(cairo_t* cr, const PictureEntry& entry)
+{
     double w = entry.width, h = entry.height, m = 3, r = 22;
     fillRoundedRect(cr, m, m, w - 2 * m, h - 2 * m, r, Rgba::hex(0x4A535A));
     fillRoundedRect(cr, m, m, w - 2 * m, h - 2 * m - 3, r, Rgba::hex(0x1F2428));
@@ -32,22 +33,27 @@ void recipeSlot(cairo_t* cr, const PictureEntry& entry) {
     cairo_save(cr);
     roundedRect(cr, m, m, w - 2 * m, h - 2 * m - 3, r);
     cairo_clip(cr);
-    softShadow(cr, entry.width, entry.height, [&](cairo_t* c) {
-        cairo_rectangle(c, 0, 0, w, h);
-        roundedRect(c, m + 2, m + 9, w - 2 * m - 4, h - 2 * m - 8, r);
-        cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
-    }, 8, 0, 0, Rgba{0, 0, 0, 0.55});
+    softShadow(
+        cr, entry.width, entry.height,
+        [&](cairo_t* c) {
+            cairo_rectangle(c, 0, 0, w, h);
+            roundedRect(c, m + 2, m + 9, w - 2 * m - 4, h - 2 * m - 8, r);
+            cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
+        },
+        8, 0, 0, Rgba{0, 0, 0, 0.55});
     cairo_restore(cr);
 }
 
-void recipeTileBase(cairo_t* cr, const PictureEntry& entry) {
+void recipeTileBase(cairo_t* cr, const PictureEntry& entry)
+{
     tileBody(cr, entry.width, entry.height, static_cast<int>(entry.number("face", 236)),
              static_cast<int>(entry.number("lipgrey", 160)));
 }
 
 // Untinted overlay of a tile: gloss on the upper face and a soft edge; the locked variant adds a
 // dark rim and four rivets so that gold tiles read as fixed.
-void recipeTileOverlay(cairo_t* cr, const PictureEntry& entry) {
+void recipeTileOverlay(cairo_t* cr, const PictureEntry& entry)
+{
     double w = entry.width, h = entry.height, m = 2, lip = 14, r = 24;
     bool locked = entry.flag("locked");
     roundedRect(cr, m + 5, m + 4, w - 2 * m - 10, (h - lip) * 0.42, r - 6);
@@ -73,7 +79,8 @@ void recipeTileOverlay(cairo_t* cr, const PictureEntry& entry) {
 }
 
 // Hint halo: a bright ring with a cyan glow and a transparent centre.
-void recipeHalo(cairo_t* cr, const PictureEntry& entry) {
+void recipeHalo(cairo_t* cr, const PictureEntry& entry)
+{
     double w = entry.width, h = entry.height;
     auto ring = [&](cairo_t* c) { roundedRect(c, 12, 12, w - 24, h - 24, 24); };
     softGlow(cr, entry.width, entry.height, ring, 10, 10, Rgba::hex(0x3CE0FF, 0.95));
@@ -84,7 +91,8 @@ void recipeHalo(cairo_t* cr, const PictureEntry& entry) {
 }
 
 // Victory banner: a magenta plate with "Solved!" in the part above the stats plate.
-void recipeVictoryBanner(cairo_t* cr, const PictureEntry& entry) {
+void recipeVictoryBanner(cairo_t* cr, const PictureEntry& entry)
+{
     double w = entry.width, h = entry.height;
     Rgba colour = entryColour(entry, "magenta");
     for (int i = 0; i < 2; ++i) {
@@ -100,8 +108,9 @@ void recipeVictoryBanner(cairo_t* cr, const PictureEntry& entry) {
         cairo_fill(cr);
     }
     Face face{34, 6, w - 68, h - 24};
-    softShadow(cr, entry.width, entry.height, [&](cairo_t* c) { roundedRect(c, face.x, face.y + 4, face.w, face.h, 30); },
-               8, 0, 3, Rgba{0, 0, 0, 0.4});
+    softShadow(
+        cr, entry.width, entry.height, [&](cairo_t* c) { roundedRect(c, face.x, face.y + 4, face.w, face.h, 30); }, 8,
+        0, 3, Rgba{0, 0, 0, 0.4});
     roundedRect(cr, face.x, face.y, face.w, face.h, 30);
     setVerticalGradient(cr, face.y, colour.shade(0.18), face.y + face.h, colour.shade(-0.12));
     cairo_fill(cr);
@@ -115,11 +124,13 @@ void recipeVictoryBanner(cairo_t* cr, const PictureEntry& entry) {
 }
 
 // Light stats plate under black text.
-void recipeStatsPlate(cairo_t* cr, const PictureEntry& entry) {
+void recipeStatsPlate(cairo_t* cr, const PictureEntry& entry)
+{
     flatPanel(cr, entry.width, entry.height, Rgba::hex(0xF4EFE2), 22, 3, 3, true);
 }
 
-void recipeSpark(cairo_t* cr, const PictureEntry& entry) {
+void recipeSpark(cairo_t* cr, const PictureEntry& entry)
+{
     double c = entry.width / 2.0;
     cairo_pattern_t* p = cairo_pattern_create_radial(c, c, 0, c, c, c);
     cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1);
@@ -131,7 +142,8 @@ void recipeSpark(cairo_t* cr, const PictureEntry& entry) {
 }
 
 // Timer plate: clock on the left, a light pill for the digits on the right.
-void recipeTimer(cairo_t* cr, const PictureEntry& entry) {
+void recipeTimer(cairo_t* cr, const PictureEntry& entry)
+{
     double w = entry.width, h = entry.height;
     flatPanel(cr, entry.width, entry.height, Rgba::hex(0x2A3040), 22, 3, 2, true);
     fillRoundedRect(cr, w / 2 - 14, 11, w / 2 + 14 - 9, h - 22, 18, Rgba::hex(0xF6F2E6));
@@ -139,11 +151,13 @@ void recipeTimer(cairo_t* cr, const PictureEntry& entry) {
 }
 
 // One set row: a slate plate under white texts.
-void recipeSetRow(cairo_t* cr, const PictureEntry& entry) {
+void recipeSetRow(cairo_t* cr, const PictureEntry& entry)
+{
     double w = entry.width, h = entry.height;
     Rgba colour = entryColour(entry, "#3A4766");
-    softShadow(cr, entry.width, entry.height, [&](cairo_t* c) { roundedRect(c, 3, 5, w - 6, h - 8, 24); }, 6, 0, 2,
-               Rgba{0, 0, 0, 0.4});
+    softShadow(
+        cr, entry.width, entry.height, [&](cairo_t* c) { roundedRect(c, 3, 5, w - 6, h - 8, 24); }, 6, 0, 2,
+        Rgba{0, 0, 0, 0.4});
     fillRoundedRect(cr, 3, 3, w - 6, h - 8, 24, colour.shade(0.2));
     roundedRect(cr, 3, 6, w - 6, h - 11, 22);
     setVerticalGradient(cr, 0, colour.shade(0.05), h, colour.shade(-0.1));
@@ -151,11 +165,13 @@ void recipeSetRow(cairo_t* cr, const PictureEntry& entry) {
 }
 
 // Dark rounded backdrop of the mini board.
-void recipeSetIcon(cairo_t* cr, const PictureEntry& entry) {
+void recipeSetIcon(cairo_t* cr, const PictureEntry& entry)
+{
     flatPanel(cr, entry.width, entry.height, Rgba::hex(0x1D222B), 20, 2, 3, false);
 }
 
-void recipeStar(cairo_t* cr, const PictureEntry& entry) {
+void recipeStar(cairo_t* cr, const PictureEntry& entry)
+{
     double w = entry.width, h = entry.height;
     bool filled = entry.flag("filled");
     double cx = w / 2, cy = h / 2 + 2;
@@ -179,7 +195,8 @@ void recipeStar(cairo_t* cr, const PictureEntry& entry) {
 }
 
 // Tutorial highlight: a glowing frame kept inside the picture's edges, transparent centre.
-void recipeFrameGlow(cairo_t* cr, const PictureEntry& entry) {
+void recipeFrameGlow(cairo_t* cr, const PictureEntry& entry)
+{
     double w = entry.width, h = entry.height;
     double inset = entry.number("inset", 6);
     auto frame = [&](cairo_t* c) { roundedRect(c, inset, inset, w - 2 * inset, h - 2 * inset, 24); };
@@ -190,13 +207,15 @@ void recipeFrameGlow(cairo_t* cr, const PictureEntry& entry) {
     cairo_stroke(cr);
 }
 
-void recipeWhite(cairo_t* cr, const PictureEntry&) {
+void recipeWhite(cairo_t* cr, const PictureEntry&)
+{
     cairo_set_source_rgba(cr, 1, 1, 1, 1);
     cairo_paint(cr);
 }
 
 // More-games row: caption at the top, a darker band for the two game icons below.
-void recipeMoreGames(cairo_t* cr, const PictureEntry& entry) {
+void recipeMoreGames(cairo_t* cr, const PictureEntry& entry)
+{
     double w = entry.width, h = entry.height;
     Rgba colour = entryColour(entry, "teal");
     PlateStyle style{.margin = 3, .lip = 6, .bottom = 3, .radius = 26};
@@ -209,7 +228,8 @@ void recipeMoreGames(cairo_t* cr, const PictureEntry& entry) {
 }
 
 // Icons of the two promoted games (invented games of our own).
-void recipeGameIcon(cairo_t* cr, const PictureEntry& entry) {
+void recipeGameIcon(cairo_t* cr, const PictureEntry& entry)
+{
     double w = entry.width, h = entry.height;
     std::string motif = entry.option("motif");
     Rgba colour = entryColour(entry, "sky");
@@ -273,14 +293,14 @@ void recipeGameIcon(cairo_t* cr, const PictureEntry& entry) {
 
 // Level buttons: a raised tile; the padlock of a locked level sits in a corner so that the number
 // stays readable in the middle.
-void recipeLevelButton(cairo_t* cr, const PictureEntry& entry) {
+void recipeLevelButton(cairo_t* cr, const PictureEntry& entry)
+{
     Rgba colour = entryColour(entry, "blue");
     PlateStyle style{.margin = 3, .lip = 8, .bottom = 4, .radius = 22};
     Face face = raisedPlate(cr, entry.width, entry.height, colour, style);
     std::string mark = entry.option("mark");
     if (mark == "lock") {
-        drawIcon(cr, Icon::Padlock, face.x + face.w - 20, face.y + face.h - 20, 26,
-                 Rgba::hex(0xA4ABBA), colour);
+        drawIcon(cr, Icon::Padlock, face.x + face.w - 20, face.y + face.h - 20, 26, Rgba::hex(0xA4ABBA), colour);
     } else if (mark == "star") {
         drawIcon(cr, Icon::Star, face.x + face.w - 19, face.y + 18, 26, Rgba::hex(0xE89B12), colour);
     } else if (mark == "dot") {
@@ -289,7 +309,8 @@ void recipeLevelButton(cairo_t* cr, const PictureEntry& entry) {
 }
 
 // Large padlock of a closed page; its body is light where the black label goes.
-void recipeBigLock(cairo_t* cr, const PictureEntry& entry) {
+void recipeBigLock(cairo_t* cr, const PictureEntry& entry)
+{
     double w = entry.width, h = entry.height;
     double bodyTop = h - 150;
     cairo_set_line_width(cr, 30);
@@ -304,8 +325,10 @@ void recipeBigLock(cairo_t* cr, const PictureEntry& entry) {
     cairo_arc(cr, w / 2, bodyTop - 10, 62, M_PI * 1.15, M_PI * 1.45);
     setColour(cr, Rgba{1, 1, 1, 0.35});
     cairo_stroke(cr);
-    softShadow(cr, entry.width, entry.height, [&](cairo_t* c) { roundedRect(c, 12, bodyTop + 4, w - 24, h - bodyTop - 10, 28); },
-               8, 0, 3, Rgba{0, 0, 0, 0.45});
+    softShadow(
+        cr, entry.width, entry.height,
+        [&](cairo_t* c) { roundedRect(c, 12, bodyTop + 4, w - 24, h - bodyTop - 10, 28); }, 8, 0, 3,
+        Rgba{0, 0, 0, 0.45});
     fillRoundedRect(cr, 12, bodyTop, w - 24, h - bodyTop - 8, 28, Rgba::hex(0xE0A526));
     roundedRect(cr, 12, bodyTop, w - 24, h - bodyTop - 14, 28);
     setVerticalGradient(cr, bodyTop, Rgba::hex(0xFFD766), h, Rgba::hex(0xF4B83A));
@@ -317,4 +340,4 @@ void recipeBigLock(cairo_t* cr, const PictureEntry& entry) {
     cairo_fill(cr);
 }
 
-}  // namespace baker
+} // namespace baker

@@ -13,7 +13,8 @@ const Rgba WHITE{1, 1, 1, 1};
 const uint32_t TILE_COLOURS[] = {0x179FFC, 0xFF06E2, 0xFFC612, 0x33B36B, 0xF2972E, 0x8A5AD6, 0x16A6A0};
 
 // A small letter tile as the board shows it, for illustrations.
-void miniTile(cairo_t* cr, double x, double y, double s, Rgba colour, const std::string& letter) {
+void miniTile(cairo_t* cr, double x, double y, double s, Rgba colour, const std::string& letter)
+{
     double lip = s * 0.12;
     fillRoundedRect(cr, x, y + 3, s, s - 3, s * 0.2, Rgba{0, 0, 0, 0.25});
     fillRoundedRect(cr, x, y, s, s, s * 0.2, colour.shade(-0.3));
@@ -26,12 +27,14 @@ void miniTile(cairo_t* cr, double x, double y, double s, Rgba colour, const std:
     }
 }
 
-void miniSlot(cairo_t* cr, double x, double y, double s) {
+void miniSlot(cairo_t* cr, double x, double y, double s)
+{
     fillRoundedRect(cr, x, y, s, s, s * 0.2, Rgba::hex(0x1F2428));
     fillRoundedRect(cr, x, y + s - 3, s, 3, 1.5, Rgba{1, 1, 1, 0.08});
 }
 
-void miniHalo(cairo_t* cr, int w, int h, double x, double y, double s) {
+void miniHalo(cairo_t* cr, int w, int h, double x, double y, double s)
+{
     auto ring = [&](cairo_t* c) { roundedRect(c, x - 5, y - 5, s + 10, s + 10, s * 0.24); };
     softGlow(cr, w, h, ring, 6, 6, Rgba::hex(0x3CE0FF, 0.95));
     cairo_set_line_width(cr, 3.5);
@@ -40,10 +43,11 @@ void miniHalo(cairo_t* cr, int w, int h, double x, double y, double s) {
     cairo_stroke(cr);
 }
 
-}  // namespace
+} // namespace
 
 // The game's wordmark: its letters on coloured tiles, a tag line below.
-void recipeLogo(cairo_t* cr, const PictureEntry& entry) {
+void recipeLogo(cairo_t* cr, const PictureEntry& entry)
+{
     double w = entry.width, h = entry.height;
     std::string word = entry.option("label", "TALVORO");
     double s = 60, gap = 4;
@@ -63,7 +67,8 @@ void recipeLogo(cairo_t* cr, const PictureEntry& entry) {
 }
 
 // Dark rounded inset of the splash and credits screens, with a light rim.
-void recipeInset(cairo_t* cr, const PictureEntry& entry) {
+void recipeInset(cairo_t* cr, const PictureEntry& entry)
+{
     double w = entry.width, h = entry.height;
     fillRoundedRect(cr, 0, 0, w, h, 34, Rgba::hex(0x5A5A5A));
     roundedRect(cr, 3, 3, w - 6, h - 6, 31);
@@ -72,7 +77,8 @@ void recipeInset(cairo_t* cr, const PictureEntry& entry) {
 }
 
 // Heading piece: a title on a tab, an optional line of text below it.
-void recipeHeading(cairo_t* cr, const PictureEntry& entry) {
+void recipeHeading(cairo_t* cr, const PictureEntry& entry)
+{
     double w = entry.width, h = entry.height;
     Rgba colour = entryColour(entry, "purple");
     std::string title = entry.option("label");
@@ -80,14 +86,14 @@ void recipeHeading(cairo_t* cr, const PictureEntry& entry) {
     double tabH = sub.empty() ? h - 16 : 70;
     double tabW = std::min(w - 8, textWidth(cr, title, 50) + 90);
     Face tab{(w - tabW) / 2, 4, tabW, tabH};
-    softShadow(cr, entry.width, entry.height, [&](cairo_t* c) { roundedRect(c, tab.x, tab.y + 4, tab.w, tab.h, 26); }, 6,
-               0, 2, Rgba{0, 0, 0, 0.35});
+    softShadow(
+        cr, entry.width, entry.height, [&](cairo_t* c) { roundedRect(c, tab.x, tab.y + 4, tab.w, tab.h, 26); }, 6, 0, 2,
+        Rgba{0, 0, 0, 0.35});
     roundedRect(cr, tab.x, tab.y, tab.w, tab.h, 26);
     setVerticalGradient(cr, tab.y, colour.shade(0.15), tab.y + tab.h, colour.shade(-0.1));
     cairo_fill(cr);
     if (entry.options.count("icon")) {
-        drawIcon(cr, iconByName(entry.option("icon")), tab.x + 42, tab.cy(), 46, Rgba::hex(0xFFD33D),
-                 colour);
+        drawIcon(cr, iconByName(entry.option("icon")), tab.x + 42, tab.cy(), 46, Rgba::hex(0xFFD33D), colour);
         label(cr, title, Face{tab.x + 60, tab.y, tab.w - 70, tab.h}, 50, WHITE);
     } else {
         label(cr, title, tab, 50, WHITE);
@@ -98,14 +104,16 @@ void recipeHeading(cairo_t* cr, const PictureEntry& entry) {
 }
 
 // Caption piece: white text; `top` leaves a plain band above the text (for a hand over it).
-void recipeCaption(cairo_t* cr, const PictureEntry& entry) {
+void recipeCaption(cairo_t* cr, const PictureEntry& entry)
+{
     double w = entry.width, h = entry.height;
     double top = entry.number("top", 6);
     textBlock(cr, entry.option("label"), 10, top, w - 20, h - top - 6, entry.number("size", 34), WHITE);
 }
 
 // Tutorial and hint illustrations: a small board with tiles, slots and halos.
-void recipeBoardScene(cairo_t* cr, const PictureEntry& entry) {
+void recipeBoardScene(cairo_t* cr, const PictureEntry& entry)
+{
     double w = entry.width, h = entry.height;
     std::string scene = entry.option("scene", "drag");
     bool drag = scene == "drag";
@@ -192,15 +200,16 @@ void recipeBoardScene(cairo_t* cr, const PictureEntry& entry) {
 
 // Pointing hand with the fingertip at the top centre: a white glove shape with a dark outline,
 // the index finger up and the other fingers folded into the palm.
-void recipeHand(cairo_t* cr, const PictureEntry& entry) {
+void recipeHand(cairo_t* cr, const PictureEntry& entry)
+{
     double w = entry.width;
     double cx = w / 2;
     auto shape = [&](cairo_t* c) {
-        roundedRect(c, cx - 11, 4, 22, 64, 11);           // index finger
-        roundedRect(c, cx - 30, 50, 58, 54, 18);          // palm and folded fingers
-        roundedRect(c, cx + 8, 46, 19, 30, 9.5);          // middle finger knuckle
+        roundedRect(c, cx - 11, 4, 22, 64, 11);  // index finger
+        roundedRect(c, cx - 30, 50, 58, 54, 18); // palm and folded fingers
+        roundedRect(c, cx + 8, 46, 19, 30, 9.5); // middle finger knuckle
         cairo_save(c);
-        cairo_translate(c, cx - 26, 70);                  // thumb, resting across the palm
+        cairo_translate(c, cx - 26, 70); // thumb, resting across the palm
         cairo_rotate(c, -0.45);
         roundedRect(c, -9, -18, 18, 34, 9);
         cairo_restore(c);
@@ -225,4 +234,4 @@ void recipeHand(cairo_t* cr, const PictureEntry& entry) {
     fillRoundedRect(cr, cx - 28, 98, 54, 10, 4, Rgba::hex(0x2F8DE4));
 }
 
-}  // namespace baker
+} // namespace baker

@@ -8,7 +8,8 @@ namespace baker {
 
 namespace {
 
-PlateStyle plateOf(const PictureEntry& entry) {
+PlateStyle plateOf(const PictureEntry& entry)
+{
     return PlateStyle{.margin = entry.number("margin", 4),
                       .lip = entry.number("lip", 8),
                       .bottom = entry.number("bottom", 6),
@@ -19,10 +20,11 @@ PlateStyle plateOf(const PictureEntry& entry) {
 const Rgba WHITE{1, 1, 1, 1};
 const Rgba HEADER = Rgba::hex(0x2A3040);
 
-}  // namespace
+} // namespace
 
 // A raised plate with an optional icon on the left and a baked label.
-void recipeButton(cairo_t* cr, const PictureEntry& entry) {
+void recipeButton(cairo_t* cr, const PictureEntry& entry)
+{
     Rgba colour = entryColour(entry, "blue");
     Face face = raisedPlate(cr, entry.width, entry.height, colour, plateOf(entry));
     std::string text = entry.option("label");
@@ -45,7 +47,8 @@ void recipeButton(cairo_t* cr, const PictureEntry& entry) {
 }
 
 // The header's buttons: lighter rounded tabs on the dark header bar.
-void recipeMenuButton(cairo_t* cr, const PictureEntry& entry) {
+void recipeMenuButton(cairo_t* cr, const PictureEntry& entry)
+{
     bool pressed = entry.flag("pressed");
     double m = 5;
     double sink = pressed ? 3 : 0;
@@ -59,14 +62,14 @@ void recipeMenuButton(cairo_t* cr, const PictureEntry& entry) {
     double total = iconSize + 8 + textW;
     double left = f.cx() - total / 2;
     Rgba accent = entryColour(entry, "gold");
-    drawIcon(cr, icon, left + iconSize / 2, f.cy(), iconSize, pressed ? accent.shade(-0.2) : accent,
-             face);
-    textLine(cr, entry.option("label"), left + iconSize + 8, f.cy(), 30,
-             pressed ? Rgba{0.85, 0.87, 0.9, 1} : WHITE, f.w - iconSize - 20, Align::Left);
+    drawIcon(cr, icon, left + iconSize / 2, f.cy(), iconSize, pressed ? accent.shade(-0.2) : accent, face);
+    textLine(cr, entry.option("label"), left + iconSize + 8, f.cy(), 30, pressed ? Rgba{0.85, 0.87, 0.9, 1} : WHITE,
+             f.w - iconSize - 20, Align::Left);
 }
 
 // The menu header bar: full width, dark, with a soft shadow band at its bottom.
-void recipeHeader(cairo_t* cr, const PictureEntry& entry) {
+void recipeHeader(cairo_t* cr, const PictureEntry& entry)
+{
     double shadow = 10;
     double bottom = entry.height - shadow;
     setVerticalGradient(cr, bottom, Rgba{0, 0, 0, 0.35}, entry.height, Rgba{0, 0, 0, 0});
@@ -82,22 +85,25 @@ void recipeHeader(cairo_t* cr, const PictureEntry& entry) {
 
 // Hint counter: a bulb in the left 40 units, a light counter plate on the right. The game header
 // version stands alone on the coloured background, so it gets a backing plate of its own.
-void recipeHintIcon(cairo_t* cr, const PictureEntry& entry) {
+void recipeHintIcon(cairo_t* cr, const PictureEntry& entry)
+{
     double w = entry.width, h = entry.height;
     bool standalone = entry.flag("standalone");
     if (standalone) {
         flatPanel(cr, entry.width, entry.height, HEADER, 20, 3, 2, true);
     }
-    double plateTop = 12, plateBottom = h - 22;  // the counter box is centred at (h - 10) / 2
+    double plateTop = 12, plateBottom = h - 22; // the counter box is centred at (h - 10) / 2
     // The counter box is x 40..w; the plate spans it with a little room for the bulb's glow.
     double plateLeft = 37, plateRight = w - (standalone ? 8 : 4);
-    fillRoundedRect(cr, plateLeft, plateTop, plateRight - plateLeft, plateBottom - plateTop + 2, 16, Rgba{0, 0, 0, 0.3});
+    fillRoundedRect(cr, plateLeft, plateTop, plateRight - plateLeft, plateBottom - plateTop + 2, 16,
+                    Rgba{0, 0, 0, 0.3});
     fillRoundedRect(cr, plateLeft, plateTop, plateRight - plateLeft, plateBottom - plateTop, 16, Rgba::hex(0xF6F2E6));
     drawIcon(cr, Icon::Bulb, 21, (h - 10) / 2 + 2, 46, Rgba::hex(0xFFD33D), Rgba::hex(0x9AA3B5));
 }
 
 // Speech-bubble pointer above a panel: the panel's own fill, tip at the top centre.
-void recipePointer(cairo_t* cr, const PictureEntry& entry) {
+void recipePointer(cairo_t* cr, const PictureEntry& entry)
+{
     double w = entry.width, h = entry.height;
     cairo_move_to(cr, w / 2, 1);
     cairo_curve_to(cr, w / 2 + 6, 1, w - 2, h - 10, w, h);
@@ -108,21 +114,24 @@ void recipePointer(cairo_t* cr, const PictureEntry& entry) {
     cairo_fill(cr);
 }
 
-void recipeDot(cairo_t* cr, const PictureEntry& entry) {
+void recipeDot(cairo_t* cr, const PictureEntry& entry)
+{
     double r = entry.width / 2.0;
     bool light = entry.flag("light");
     fillCircle(cr, r, r, r - 1, light ? Rgba{1, 1, 1, 1} : Rgba::hex(0x8A90A0, 0.75));
 }
 
 // On/off switch: a pill with a knob; green with the knob right when on, grey when off.
-void recipeToggle(cairo_t* cr, const PictureEntry& entry) {
+void recipeToggle(cairo_t* cr, const PictureEntry& entry)
+{
     bool on = entry.flag("on");
     double w = entry.width, h = entry.height;
     double m = 4;
     Rgba colour = on ? paletteColour("green") : Rgba::hex(0x7A8194);
     double r = (h - 2 * m) / 2;
-    softShadow(cr, entry.width, entry.height, [&](cairo_t* c) { roundedRect(c, m, m + 2, w - 2 * m, h - 2 * m - 2, r); },
-               5, 0, 2, Rgba{0, 0, 0, 0.35});
+    softShadow(
+        cr, entry.width, entry.height, [&](cairo_t* c) { roundedRect(c, m, m + 2, w - 2 * m, h - 2 * m - 2, r); }, 5, 0,
+        2, Rgba{0, 0, 0, 0.35});
     roundedRect(cr, m, m, w - 2 * m, h - 2 * m - 2, r);
     setVerticalGradient(cr, m, colour.shade(-0.12), h - m, colour.shade(0.08));
     cairo_fill(cr);
@@ -138,10 +147,12 @@ void recipeToggle(cairo_t* cr, const PictureEntry& entry) {
 }
 
 // Dialog frame around the black message inset; moderate corners because it is stretched.
-void recipeDialogFrame(cairo_t* cr, const PictureEntry& entry) {
+void recipeDialogFrame(cairo_t* cr, const PictureEntry& entry)
+{
     double w = entry.width, h = entry.height;
-    softShadow(cr, entry.width, entry.height, [&](cairo_t* c) { roundedRect(c, 6, 8, w - 12, h - 12, 28); }, 8, 0, 2,
-               Rgba{0, 0, 0, 0.45});
+    softShadow(
+        cr, entry.width, entry.height, [&](cairo_t* c) { roundedRect(c, 6, 8, w - 12, h - 12, 28); }, 8, 0, 2,
+        Rgba{0, 0, 0, 0.45});
     fillRoundedRect(cr, 4, 4, w - 8, h - 10, 28, Rgba::hex(0x4A5468));
     fillRoundedRect(cr, 8, 8, w - 16, h - 18, 24, Rgba::hex(0x353D4E));
     cairo_set_line_width(cr, 2);
@@ -151,7 +162,8 @@ void recipeDialogFrame(cairo_t* cr, const PictureEntry& entry) {
 }
 
 // A title on a coloured ribbon (the credits header).
-void recipeRibbon(cairo_t* cr, const PictureEntry& entry) {
+void recipeRibbon(cairo_t* cr, const PictureEntry& entry)
+{
     double w = entry.width, h = entry.height;
     Rgba colour = entryColour(entry, "purple");
     double tail = 40;
@@ -170,8 +182,9 @@ void recipeRibbon(cairo_t* cr, const PictureEntry& entry) {
     }
     PictureEntry inner = entry;
     Face face{tail, 6, w - 2 * tail, h - 22};
-    softShadow(cr, entry.width, entry.height, [&](cairo_t* c) { roundedRect(c, face.x, face.y + 3, face.w, face.h, 22); },
-               6, 0, 3, Rgba{0, 0, 0, 0.35});
+    softShadow(
+        cr, entry.width, entry.height, [&](cairo_t* c) { roundedRect(c, face.x, face.y + 3, face.w, face.h, 22); }, 6,
+        0, 3, Rgba{0, 0, 0, 0.35});
     roundedRect(cr, face.x, face.y, face.w, face.h, 22);
     setVerticalGradient(cr, face.y, colour.shade(0.15), face.y + face.h, colour.shade(-0.1));
     cairo_fill(cr);
@@ -179,7 +192,8 @@ void recipeRibbon(cairo_t* cr, const PictureEntry& entry) {
 }
 
 // The maker's mark: a rounded bloom of four petals and a lower-case wordmark.
-void recipeMakerLogo(cairo_t* cr, const PictureEntry& entry) {
+void recipeMakerLogo(cairo_t* cr, const PictureEntry& entry)
+{
     double h = entry.height;
     double cx = 62, cy = h / 2;
     const uint32_t petals[4] = {0xF2972E, 0xE6509A, 0x2F8DE4, 0x33B36B};
@@ -188,22 +202,21 @@ void recipeMakerLogo(cairo_t* cr, const PictureEntry& entry) {
         fillCircle(cr, cx + std::cos(a) * 20, cy + std::sin(a) * 20, 22, Rgba::hex(petals[i], 0.92));
     }
     fillCircle(cr, cx, cy, 12, WHITE);
-    textLine(cr, entry.option("label", "kestrelbloom"), 118, cy - 12, 44, WHITE, entry.width - 124,
-             Align::Left);
-    textLine(cr, entry.option("sub", "GAMES"), 120, cy + 28, 26, Rgba{1, 1, 1, 0.7}, entry.width - 124,
-             Align::Left);
+    textLine(cr, entry.option("label", "kestrelbloom"), 118, cy - 12, 44, WHITE, entry.width - 124, Align::Left);
+    textLine(cr, entry.option("sub", "GAMES"), 120, cy + 28, 26, Rgba{1, 1, 1, 0.7}, entry.width - 124, Align::Left);
 }
 
 // Reward toast: a saturated plate with an icon disc on the left; the text is drawn at run time.
-void recipeToast(cairo_t* cr, const PictureEntry& entry) {
+void recipeToast(cairo_t* cr, const PictureEntry& entry)
+{
     Rgba colour = entryColour(entry, "purple");
     PlateStyle style{.margin = 6, .lip = 8, .bottom = 8, .radius = 30};
     Face face = raisedPlate(cr, entry.width, entry.height, colour, style);
     double discX = entry.number("iconx", 70);
     double discR = entry.number("iconr", 48);
     fillCircle(cr, discX, face.cy(), discR, colour.shade(-0.3));
-    drawIcon(cr, iconByName(entry.option("icon", "trophy")), discX, face.cy(), discR * 1.4,
-             Rgba::hex(0xFFD33D), colour.shade(-0.3));
+    drawIcon(cr, iconByName(entry.option("icon", "trophy")), discX, face.cy(), discR * 1.4, Rgba::hex(0xFFD33D),
+             colour.shade(-0.3));
     // The game writes its message in the lower band (from y 78 or 93); a title fills the top.
     double textLeft = entry.number("textx", 132);
     double titleBottom = entry.number("texty", 78);
@@ -212,25 +225,27 @@ void recipeToast(cairo_t* cr, const PictureEntry& entry) {
 }
 
 // Share row buttons: a white icon on a coloured disc on the left and the label on the right.
-void recipeShare(cairo_t* cr, const PictureEntry& entry) {
+void recipeShare(cairo_t* cr, const PictureEntry& entry)
+{
     Rgba colour = entryColour(entry, "blue");
     PlateStyle style{.radius = 26};
     Face face = raisedPlate(cr, entry.width, entry.height, colour, style);
     double discX = face.x + 14 + 36;
     fillCircle(cr, discX, face.cy(), 34, colour.shade(-0.25));
-    drawIcon(cr, iconByName(entry.option("icon", "bubble")), discX, face.cy(), 50, WHITE,
-             colour.shade(-0.25));
+    drawIcon(cr, iconByName(entry.option("icon", "bubble")), discX, face.cy(), 50, WHITE, colour.shade(-0.25));
     Face rest{discX + 40, face.y, face.x + face.w - discX - 40, face.h};
     label(cr, entry.option("label"), rest, 40, WHITE);
 }
 
 // Round back button with a white arrow; the same art goes into both atlases.
-void recipeBackArrow(cairo_t* cr, const PictureEntry& entry) {
+void recipeBackArrow(cairo_t* cr, const PictureEntry& entry)
+{
     double w = entry.width, h = entry.height;
     Rgba colour = entryColour(entry, "orange");
     double r = w / 2 - 4;
-    softShadow(cr, entry.width, entry.height, [&](cairo_t* c) { circle(c, w / 2, h / 2 + 1, r); }, 5, 0, 2,
-               Rgba{0, 0, 0, 0.4});
+    softShadow(
+        cr, entry.width, entry.height, [&](cairo_t* c) { circle(c, w / 2, h / 2 + 1, r); }, 5, 0, 2,
+        Rgba{0, 0, 0, 0.4});
     fillCircle(cr, w / 2, h / 2, r, colour.shade(-0.3));
     circle(cr, w / 2, h / 2 - 2, r - 1);
     setVerticalGradient(cr, 0, colour.shade(0.15), h, colour.shade(-0.05));
@@ -239,11 +254,12 @@ void recipeBackArrow(cairo_t* cr, const PictureEntry& entry) {
 }
 
 // The large dark panel: one flat fill with a lighter rim, no ornaments (it is stretched).
-void recipePanel(cairo_t* cr, const PictureEntry& entry) {
+void recipePanel(cairo_t* cr, const PictureEntry& entry)
+{
     double w = entry.width, h = entry.height;
     Rgba colour = paletteColour("panel");
     fillRoundedRect(cr, 0, 0, w, h, 26, colour.shade(0.14));
     fillRoundedRect(cr, 3, 3, w - 6, h - 6, 23, colour);
 }
 
-}  // namespace baker
+} // namespace baker

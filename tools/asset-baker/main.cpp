@@ -11,17 +11,18 @@
 
 namespace {
 
-void usage() {
-    std::fprintf(stderr,
-                 "usage: asset-baker --table FILE --font FILE --out FOLDER [--jobs N]\n"
-                 "  --table  the picture table (content/art/pictures.txt)\n"
-                 "  --font   Quicksand Bold (.ttf)\n"
-                 "  --out    folder for the baked files and embedded_assets.S\n");
+void usage()
+{
+    std::fprintf(stderr, "usage: asset-baker --table FILE --font FILE --out FOLDER [--jobs N]\n"
+                         "  --table  the picture table (content/art/pictures.txt)\n"
+                         "  --font   Quicksand Bold (.ttf)\n"
+                         "  --out    folder for the baked files and embedded_assets.S\n");
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     baker::BakeSettings settings;
     settings.jobs = static_cast<int>(std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {
@@ -34,10 +35,14 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (arg == "--table") settings.pictureTable = value();
-        else if (arg == "--font") settings.fontPath = value();
-        else if (arg == "--out") settings.outFolder = value();
-        else if (arg == "--jobs") settings.jobs = std::max(1, std::atoi(value().c_str()));
+        if (arg == "--table")
+            settings.pictureTable = value();
+        else if (arg == "--font")
+            settings.fontPath = value();
+        else if (arg == "--out")
+            settings.outFolder = value();
+        else if (arg == "--jobs")
+            settings.jobs = std::max(1, std::atoi(value().c_str()));
         else {
             std::fprintf(stderr, "asset-baker: unknown argument %s\n", arg.c_str());
             usage();

@@ -59,13 +59,15 @@ public:
             const Grid& grid = level[g];
             std::string at = where + " grid " + std::to_string(g);
             if (static_cast<int>(grid.size()) != rules.rows) {
-                report(Rule::Shape, at, "has " + std::to_string(grid.size()) + " rows, not " + std::to_string(rules.rows));
+                report(Rule::Shape, at,
+                       "has " + std::to_string(grid.size()) + " rows, not " + std::to_string(rules.rows));
                 sound = false;
                 continue;
             }
             for (const auto& row : grid) {
                 if (static_cast<int>(row.size()) != rules.cols) {
-                    report(Rule::Shape, at, "row \"" + row + "\" is not " + std::to_string(rules.cols) + " letters long");
+                    report(Rule::Shape, at,
+                           "row \"" + row + "\" is not " + std::to_string(rules.cols) + " letters long");
                     sound = false;
                 }
                 for (char c : row) {
@@ -115,7 +117,8 @@ public:
             if (!seen.insert(lowerCells(level[g])).second) {
                 report(Rule::Duplicate, at, "equals an earlier grid");
             } else if (changed < kFewestChanged || changed > kMostChanged) {
-                report(Rule::Difference, at, "differs from the first grid in " + std::to_string(changed) + " free cells");
+                report(Rule::Difference, at,
+                       "differs from the first grid in " + std::to_string(changed) + " free cells");
             }
         }
     }
@@ -124,7 +127,8 @@ public:
     {
         const std::string where = "set " + rules.id;
         if (static_cast<int>(levels.size()) != rules.levels) {
-            report(Rule::LevelCount, where, "has " + std::to_string(levels.size()) + " levels, not " + std::to_string(rules.levels));
+            report(Rule::LevelCount, where,
+                   "has " + std::to_string(levels.size()) + " levels, not " + std::to_string(rules.levels));
         }
         std::vector<int> free;
         int multi = 0;
@@ -142,10 +146,13 @@ public:
             most = std::max(most, static_cast<int>(levels[i].size()));
         }
         if (multi != rules.multiGridLevels) {
-            report(Rule::MultiGridLevels, where, std::to_string(multi) + " levels have several grids, not " + std::to_string(rules.multiGridLevels));
+            report(Rule::MultiGridLevels, where,
+                   std::to_string(multi) + " levels have several grids, not " + std::to_string(rules.multiGridLevels));
         }
         if (most != rules.mostGrids) {
-            report(Rule::MostGrids, where, "the most grids of one level are " + std::to_string(most) + ", not " + std::to_string(rules.mostGrids));
+            report(Rule::MostGrids, where,
+                   "the most grids of one level are " + std::to_string(most) + ", not " +
+                       std::to_string(rules.mostGrids));
         }
         if (!sound || static_cast<int>(free.size()) != rules.levels) {
             return; // the counts below need every level
@@ -157,8 +164,9 @@ public:
     {
         auto [low, high] = std::minmax_element(free.begin(), free.end());
         if (*low != rules.minFree || *high != rules.maxFree) {
-            report(Rule::FreeRange, where, "free letters run from " + std::to_string(*low) + " to " + std::to_string(*high) +
-                                               ", not " + std::to_string(rules.minFree) + " to " + std::to_string(rules.maxFree));
+            report(Rule::FreeRange, where,
+                   "free letters run from " + std::to_string(*low) + " to " + std::to_string(*high) + ", not " +
+                       std::to_string(rules.minFree) + " to " + std::to_string(rules.maxFree));
         }
         if (free.front() != *low || free.back() != *high) {
             report(Rule::FirstLast, where, "the first level must have the fewest free letters and the last the most");
@@ -168,7 +176,8 @@ public:
             falls += free[i] < free[i - 1];
         }
         if (falls != rules.falls) {
-            report(Rule::Falls, where, "free letters fall " + std::to_string(falls) + " times, not " + std::to_string(rules.falls));
+            report(Rule::Falls, where,
+                   "free letters fall " + std::to_string(falls) + " times, not " + std::to_string(rules.falls));
         }
         for (int page = 0; page * kPageSize < static_cast<int>(free.size()) && page < 3; ++page) {
             int sum = 0;
@@ -180,8 +189,8 @@ public:
             int wanted = rules.pageAverageTenths[static_cast<std::size_t>(page)];
             if (tenths != wanted) {
                 report(Rule::PageAverage, where + " page " + std::to_string(page),
-                       "averages " + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " free letters, not " +
-                           std::to_string(wanted / 10) + "." + std::to_string(wanted % 10));
+                       "averages " + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) +
+                           " free letters, not " + std::to_string(wanted / 10) + "." + std::to_string(wanted % 10));
             }
         }
     }
@@ -195,10 +204,8 @@ private:
 const std::vector<SetRules>& setRules()
 {
     static const std::vector<SetRules> rules{
-        {"1", 3, 3, 48, 12, 12, 1, 8, 0, {38, 50, 63}},
-        {"2", 4, 3, 48, 8, 2, 4, 10, 0, {50, 61, 78}},
-        {"3", 4, 4, 48, 8, 4, 6, 16, 0, {78, 97, 121}},
-        {"4", 5, 4, 48, 1, 2, 6, 15, 2, {81, 99, 118}},
+        {"1", 3, 3, 48, 12, 12, 1, 8, 0, {38, 50, 63}},    {"2", 4, 3, 48, 8, 2, 4, 10, 0, {50, 61, 78}},
+        {"3", 4, 4, 48, 8, 4, 6, 16, 0, {78, 97, 121}},    {"4", 5, 4, 48, 1, 2, 6, 15, 2, {81, 99, 118}},
         {"5", 5, 5, 48, 7, 6, 10, 23, 9, {118, 143, 186}},
     };
     return rules;
@@ -217,19 +224,32 @@ const SetRules* rulesFor(std::string_view setId)
 std::string_view ruleName(Rule rule)
 {
     switch (rule) {
-    case Rule::Sets: return "sets";
-    case Rule::LevelCount: return "level count";
-    case Rule::Shape: return "shape";
-    case Rule::Letters: return "letters";
-    case Rule::SameTiles: return "same tiles";
-    case Rule::Difference: return "difference";
-    case Rule::Duplicate: return "duplicate";
-    case Rule::MultiGridLevels: return "levels with several grids";
-    case Rule::MostGrids: return "most grids";
-    case Rule::FreeRange: return "free range";
-    case Rule::FirstLast: return "first and last";
-    case Rule::Falls: return "falls";
-    case Rule::PageAverage: return "page average";
+    case Rule::Sets:
+        return "sets";
+    case Rule::LevelCount:
+        return "level count";
+    case Rule::Shape:
+        return "shape";
+    case Rule::Letters:
+        return "letters";
+    case Rule::SameTiles:
+        return "same tiles";
+    case Rule::Difference:
+        return "difference";
+    case Rule::Duplicate:
+        return "duplicate";
+    case Rule::MultiGridLevels:
+        return "levels with several grids";
+    case Rule::MostGrids:
+        return "most grids";
+    case Rule::FreeRange:
+        return "free range";
+    case Rule::FirstLast:
+        return "first and last";
+    case Rule::Falls:
+        return "falls";
+    case Rule::PageAverage:
+        return "page average";
     }
     return "?";
 }

@@ -48,19 +48,19 @@ const SetRules* rulesFor(std::string_view setId);
 
 /// Kinds of rule a level table can break.
 enum class Rule {
-    Sets,             // the tables hold exactly the sets "1" to "5"
-    LevelCount,       // 48 levels a set
-    Shape,            // every grid has the set's rows and columns
-    Letters,          // every cell is a letter A-Z or a-z
-    SameTiles,        // other grids: same givens in the same cells, same free cells and letters
-    Difference,       // other grids differ from the first in 2 to 12 free cells
-    Duplicate,        // no two grids of a level are equal
-    MultiGridLevels,  // number of levels with several grids
-    MostGrids,        // largest number of grids of one level
-    FreeRange,        // fewest and most free letters of the set
-    FirstLast,        // the first level has the fewest free letters, the last the most
-    Falls,            // number of falls of the free-letter count
-    PageAverage,      // average free letters of each page
+    Sets,            // the tables hold exactly the sets "1" to "5"
+    LevelCount,      // 48 levels a set
+    Shape,           // every grid has the set's rows and columns
+    Letters,         // every cell is a letter A-Z or a-z
+    SameTiles,       // other grids: same givens in the same cells, same free cells and letters
+    Difference,      // other grids differ from the first in 2 to 12 free cells
+    Duplicate,       // no two grids of a level are equal
+    MultiGridLevels, // number of levels with several grids
+    MostGrids,       // largest number of grids of one level
+    FreeRange,       // fewest and most free letters of the set
+    FirstLast,       // the first level has the fewest free letters, the last the most
+    Falls,           // number of falls of the free-letter count
+    PageAverage,     // average free letters of each page
 };
 
 /// A short name of a rule for messages.

@@ -74,8 +74,8 @@ struct LevelSearch::Attempt {
     Random rng;
     int givens;
     int fullRowsAllowed;
-    bool triple;                   // three wholly free rows must cycle within the change limit
-    std::vector<bool> tripleRow;   // the rows of those three words
+    bool triple;                 // three wholly free rows must cycle within the change limit
+    std::vector<bool> tripleRow; // the rows of those three words
     std::vector<std::string> words;
     std::string cells;
     std::vector<std::size_t> near; // accept words of the row length made of the level's letters
@@ -427,8 +427,18 @@ std::optional<Level> LevelSearch::find(int rows, int cols, const LevelTarget& ta
     if (target.free < 1 || target.free > cells || target.minGrids > target.maxGrids) {
         throw std::invalid_argument("impossible level target");
     }
-    Attempt a{rows, cols, target, used, Random(seed), cells - target.free, maxFullRows(target.maxGrids),
-              false, std::vector<bool>(static_cast<std::size_t>(rows), false), {}, {}, {}};
+    Attempt a{rows,
+              cols,
+              target,
+              used,
+              Random(seed),
+              cells - target.free,
+              maxFullRows(target.maxGrids),
+              false,
+              std::vector<bool>(static_cast<std::size_t>(rows), false),
+              {},
+              {},
+              {}};
     if (a.givens == 0) {
         return allFree(a);
     }

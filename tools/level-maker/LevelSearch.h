@@ -27,8 +27,7 @@ public:
     /// first grid and its nearest row orders), and none of whose answer words is in `used`.
     /// The same arguments give the same level; nullopt when `attempts` tries found none.
     std::optional<Level> find(int rows, int cols, const LevelTarget& target,
-                              const std::unordered_set<std::string>& used, std::uint64_t seed,
-                              int attempts) const;
+                              const std::unordered_set<std::string>& used, std::uint64_t seed, int attempts) const;
 
 private:
     struct Attempt;
@@ -39,8 +38,8 @@ private:
     std::optional<Level> settle(Attempt& a, std::vector<bool> given) const;
     std::optional<Level> tryPlacements(Attempt& a) const;
     std::optional<Level> allFree(Attempt& a) const;
-    std::optional<Level> accept(Attempt& a, const std::vector<bool>& given,
-                                const std::vector<std::string>& found, std::vector<int>* badCells) const;
+    std::optional<Level> accept(Attempt& a, const std::vector<bool>& given, const std::vector<std::string>& found,
+                                std::vector<int>* badCells) const;
     std::size_t formable(int cols, const LetterCounts& letters) const;
 
     const WordLists& mWords;

@@ -57,8 +57,9 @@ Options parseOptions(int argc, char** argv)
         } else if (arg == "--threads") {
             options.threads = static_cast<unsigned>(std::max(1, std::stoi(value())));
         } else {
-            throw std::runtime_error("unknown argument " + arg +
-                                     "\nusage: talvoro-level-maker [--sources FILE] [--out FILE] [--seed N] [--threads N]");
+            throw std::runtime_error(
+                "unknown argument " + arg +
+                "\nusage: talvoro-level-maker [--sources FILE] [--out FILE] [--seed N] [--threads N]");
         }
     }
     return options;
@@ -110,7 +111,8 @@ Tables makeTables(const Options& options, const LevelSearch& search)
         }
     }
     auto hardness = [](const Job& j) { return static_cast<double>(j.target.free) / (j.rows * j.cols) + j.cols; };
-    std::stable_sort(pending.begin(), pending.end(), [&](const Job& x, const Job& y) { return hardness(x) > hardness(y); });
+    std::stable_sort(pending.begin(), pending.end(),
+                     [&](const Job& x, const Job& y) { return hardness(x) > hardness(y); });
 
     Tables tables;
     for (const auto& plan : levelPlan()) {

@@ -16,7 +16,10 @@ public:
     runtime::DeviceProperties answer{"occam", "Nexus 4", 320};
 
     bool isSupported() const override { return supported; }
-    void setDebug(bool debug) override { mLog.add(std::string("deviceProperties.setDebug(") + (debug ? "true" : "false") + ")"); }
+    void setDebug(bool debug) override
+    {
+        mLog.add(std::string("deviceProperties.setDebug(") + (debug ? "true" : "false") + ")");
+    }
     void parse() override
     {
         mLog.add("deviceProperties.parse()");

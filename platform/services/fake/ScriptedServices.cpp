@@ -122,9 +122,10 @@ void interpret(const Words& words, FakeServices* target, runtime::Application* a
         else
             target->push->queueNotification(nlohmann::json{{"link", words[1]}});
     } else if (what == "invoke") {
-        const std::string reason = choose<std::string>(
-            words, 1, {{"notification", runtime::InvokeEvent::REASON_NOTIFICATION}, {"standard", runtime::InvokeEvent::REASON_STANDARD}},
-            "invoke notification LINK|null, or invoke standard");
+        const std::string reason = choose<std::string>(words, 1,
+                                                       {{"notification", runtime::InvokeEvent::REASON_NOTIFICATION},
+                                                        {"standard", runtime::InvokeEvent::REASON_STANDARD}},
+                                                       "invoke notification LINK|null, or invoke standard");
         const bool notification = reason == runtime::InvokeEvent::REASON_NOTIFICATION;
         if (words.size() != (notification ? 3u : 2u))
             throw wrong(words, "invoke notification LINK|null, or invoke standard");
@@ -133,7 +134,8 @@ void interpret(const Words& words, FakeServices* target, runtime::Application* a
         runtime::InvokeEvent event;
         event.reason = reason;
         if (notification)
-            event.arguments.push_back(nlohmann::json{{"link", words[2] == "null" ? nlohmann::json() : nlohmann::json(words[2])}});
+            event.arguments.push_back(
+                nlohmann::json{{"link", words[2] == "null" ? nlohmann::json() : nlohmann::json(words[2])}});
         target->outcomes.post([app, event] { app->invoke(event); });
     } else if (what == "rate") {
         using Report = runtime::ListenerList<> services::RatePromptClient::*;
@@ -149,10 +151,11 @@ void interpret(const Words& words, FakeServices* target, runtime::Application* a
         if (target)
             target->ratePrompt->queue(target->ratePrompt->*report);
     } else if (what == "social-sign-in") {
-        const ShareOutcome outcome = choose<ShareOutcome>(
-            words, 1,
-            {{"signed-in", ShareOutcome::SignedIn}, {"cancelled", ShareOutcome::Cancelled}, {"failed", ShareOutcome::Failed}},
-            "social-sign-in signed-in|cancelled|failed [TEXT]");
+        const ShareOutcome outcome = choose<ShareOutcome>(words, 1,
+                                                          {{"signed-in", ShareOutcome::SignedIn},
+                                                           {"cancelled", ShareOutcome::Cancelled},
+                                                           {"failed", ShareOutcome::Failed}},
+                                                          "social-sign-in signed-in|cancelled|failed [TEXT]");
         if (target)
             target->sharing->signInOutcome = services::SocialSignIn{outcome, rest(words, 2)};
     } else if (what == "feed" || what == "short-message" || what == "email") {
@@ -164,9 +167,9 @@ void interpret(const Words& words, FakeServices* target, runtime::Application* a
                                                          {"cancelled", ShareOutcome::Cancelled},
                                                          {"failed", ShareOutcome::Failed}};
         const bool email = what == "email";
-        const ShareOutcome outcome = choose<ShareOutcome>(words, 1, email ? emails : dialogs,
-                                                          what + (email ? " sent|saved|cancelled|failed"
-                                                                        : " finished|cancelled|failed"));
+        const ShareOutcome outcome =
+            choose<ShareOutcome>(words, 1, email ? emails : dialogs,
+                                 what + (email ? " sent|saved|cancelled|failed" : " finished|cancelled|failed"));
         if (words.size() != 2)
             throw wrong(words, what + " and one outcome");
         if (!target)
@@ -207,15 +210,9 @@ void ScriptedServices::pump()
         mFakes.outcomes.pump();
 }
 
-void ScriptedServices::check(const std::vector<std::string>& words)
-{
-    interpret(words, nullptr, nullptr);
-}
+void ScriptedServices::check(const std::vector<std::string>& words) { interpret(words, nullptr, nullptr); }
 
-void ScriptedServices::apply(const std::vector<std::string>& words)
-{
-    interpret(words, &mFakes, &mApp);
-}
+void ScriptedServices::apply(const std::vector<std::string>& words) { interpret(words, &mFakes, &mApp); }
 
 void ScriptedServices::load(const std::filesystem::path& file)
 {

@@ -10,10 +10,7 @@ void DialogTransition::startTransition(const std::shared_ptr<Dialog>& dialog, Co
     mOnCompleted = std::move(onCompleted);
 }
 
-void DialogTransition::killTransition()
-{
-    throw std::logic_error(KILL_NOT_OVERRIDDEN_ERROR);
-}
+void DialogTransition::killTransition() { throw std::logic_error(KILL_NOT_OVERRIDDEN_ERROR); }
 
 void DialogTransition::transitionOnUpdate() {}
 

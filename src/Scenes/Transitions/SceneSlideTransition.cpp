@@ -78,4 +78,3 @@ void SceneSlideTransition::transitionOnCompleted()
     if (completion)
         completion(newScene, mDestroyPrev);
 }
-

@@ -1,8 +1,6 @@
 #include "Scenes/Transitions/SceneTransition.h"
 
-void SceneTransition::startTransition(const std::shared_ptr<Scene>&, const std::shared_ptr<Scene>&, bool, Completion)
-{
-}
+void SceneTransition::startTransition(const std::shared_ptr<Scene>&, const std::shared_ptr<Scene>&, bool, Completion) {}
 
 void SceneTransition::transitionOnUpdate() {}
 

@@ -31,15 +31,9 @@ ProgressBar::ProgressBar(int width, int height)
     addChild(mBar);
 }
 
-void ProgressBar::setRatio(double value)
-{
-    mBar->setScaleX(static_cast<float>(std::clamp(value, 0.0, 1.0)));
-}
+void ProgressBar::setRatio(double value) { mBar->setScaleX(static_cast<float>(std::clamp(value, 0.0, 1.0))); }
 
-double ProgressBar::ration() const
-{
-    return mBar->scaleX();
-}
+double ProgressBar::ration() const { return mBar->scaleX(); }
 
 void ProgressBar::dispose()
 {

@@ -25,10 +25,7 @@ double powerOfTen(int decimals)
 
 } // namespace
 
-double Rounding::toWhole(double value)
-{
-    return std::floor(value + 0.5);
-}
+double Rounding::toWhole(double value) { return std::floor(value + 0.5); }
 
 double Rounding::toPrecision(double value, int decimals)
 {

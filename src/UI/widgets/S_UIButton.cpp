@@ -79,9 +79,9 @@ S_UIButton::S_UIButton(display::TexturePtr upTexture, const StateArgs& stateArgs
 
 void S_UIButton::createTextField()
 {
-    mTextField = std::make_shared<display::TextField>(
-        mButton->width() - mPaddingLeft - mPaddingRight, mButton->height() - mPaddingTop - mPaddingBottom, mText,
-        mFontName, static_cast<float>(mFontSize), stateColor(), mBold);
+    mTextField = std::make_shared<display::TextField>(mButton->width() - mPaddingLeft - mPaddingRight,
+                                                      mButton->height() - mPaddingTop - mPaddingBottom, mText,
+                                                      mFontName, static_cast<float>(mFontSize), stateColor(), mBold);
     mTextField->setHAlign(toHAlign(mHAlign));
     mTextField->setVAlign(toVAlign(mVAlign));
     mTextField->setAutoScale(mAutoScale);

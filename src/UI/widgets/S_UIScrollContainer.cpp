@@ -114,12 +114,12 @@ void S_UIScrollContainer::updateLimits()
 
     const double contentWidth = mViewPort ? mViewPort->width() : 0;
     const double contentHeight = mViewPort ? mViewPort->height() : 0;
-    mMaxHorizontalScrollPosition = horizontalOn ? contentWidth + mViewPortOffsetX + mMargins.left + mMargins.right -
-                                                      mActualWidth + mPageOffsetX
-                                                : 0;
-    mMaxVerticalScrollPosition = verticalOn ? contentHeight + mViewPortOffsetY + mMargins.top + mMargins.bottom -
-                                                  mActualHeight + mPageOffsetY
-                                            : 0;
+    mMaxHorizontalScrollPosition =
+        horizontalOn ? contentWidth + mViewPortOffsetX + mMargins.left + mMargins.right - mActualWidth + mPageOffsetX
+                     : 0;
+    mMaxVerticalScrollPosition =
+        verticalOn ? contentHeight + mViewPortOffsetY + mMargins.top + mMargins.bottom - mActualHeight + mPageOffsetY
+                   : 0;
     mMinHorizontalScrollPosition = horizontalOn ? -mPageOffsetX : 0;
     mMinVerticalScrollPosition = verticalOn ? -mPageOffsetY : 0;
     mMaxHorizontalScrollPosition = std::max(mMaxHorizontalScrollPosition, mMinHorizontalScrollPosition);
@@ -134,11 +134,11 @@ void S_UIScrollContainer::updateLimits()
 
     if (mSnapToPages) {
         if (horizontalOn)
-            setHorizontalScrollPosition(
-                Rounding::toNearest(mHorizontalScrollPosition + mPageOffsetX, mPageWidth) - mPageOffsetX);
+            setHorizontalScrollPosition(Rounding::toNearest(mHorizontalScrollPosition + mPageOffsetX, mPageWidth) -
+                                        mPageOffsetX);
         if (verticalOn)
-            setVerticalScrollPosition(
-                Rounding::toNearest(mVerticalScrollPosition + mPageOffsetY, mPageHeight) - mPageOffsetY);
+            setVerticalScrollPosition(Rounding::toNearest(mVerticalScrollPosition + mPageOffsetY, mPageHeight) -
+                                      mPageOffsetY);
     }
 }
 
@@ -282,15 +282,13 @@ void S_UIScrollContainer::finishScrollingVertically()
     throwTo(std::nullopt, target, mElasticSnapDuration);
 }
 
-void S_UIScrollContainer::throwToPage(double targetHorizontalPageIndex, double targetVerticalPageIndex,
-                                      double duration)
+void S_UIScrollContainer::throwToPage(double targetHorizontalPageIndex, double targetVerticalPageIndex, double duration)
 {
     std::optional<double> horizontalTarget;
     std::optional<double> verticalTarget;
     if (targetHorizontalPageIndex != -1) {
-        const double target = targetHorizontalPageIndex >= 0
-                                  ? mPageWidth * targetHorizontalPageIndex - mPageOffsetX
-                                  : mHorizontalScrollPosition;
+        const double target = targetHorizontalPageIndex >= 0 ? mPageWidth * targetHorizontalPageIndex - mPageOffsetX
+                                                             : mHorizontalScrollPosition;
         horizontalTarget = std::clamp(target, mMinHorizontalScrollPosition, mMaxHorizontalScrollPosition);
         if (targetHorizontalPageIndex >= 0)
             mHorizontalPageIndex = static_cast<int>(targetHorizontalPageIndex);
@@ -366,10 +364,7 @@ void S_UIScrollContainer::dispose()
     Sprite::dispose();
 }
 
-void S_UIScrollContainer::addChild(const display::DisplayObjectPtr&)
-{
-    throw std::logic_error(ADD_CHILD_FORBIDDEN);
-}
+void S_UIScrollContainer::addChild(const display::DisplayObjectPtr&) { throw std::logic_error(ADD_CHILD_FORBIDDEN); }
 
 void S_UIScrollContainer::addChildAt(const display::DisplayObjectPtr&, int)
 {

@@ -165,8 +165,7 @@ public:
                  std::optional<double> targetVerticalScrollPosition = std::nullopt, double duration = 0.5);
     /// Moves to a page on each axis whose index is not -1 (clamped into the limits; the index
     /// is stored without its fraction). A duration of 0 or less jumps without any callback.
-    void throwToPage(double targetHorizontalPageIndex = -1, double targetVerticalPageIndex = -1,
-                     double duration = 0.5);
+    void throwToPage(double targetHorizontalPageIndex = -1, double targetVerticalPageIndex = -1, double duration = 0.5);
     /// Ends scrolling across: snaps back into the limits, or reports completion.
     void finishScrollingHorizontally();
     /// Ends scrolling down.

@@ -177,13 +177,11 @@ void S_UIScrollContainer::updateVerticalScrollFromTouchPosition()
 {
     double position = mStartVerticalScrollPosition + (mStartTouchY - mCurrentTouchY);
     if (position < mMinVerticalScrollPosition) {
-        position = mHasElasticEdges
-                       ? mMinVerticalScrollPosition - (mMinVerticalScrollPosition - position) * mElasticity
-                       : mMinVerticalScrollPosition;
+        position = mHasElasticEdges ? mMinVerticalScrollPosition - (mMinVerticalScrollPosition - position) * mElasticity
+                                    : mMinVerticalScrollPosition;
     } else if (position > mMaxVerticalScrollPosition) {
-        position = mHasElasticEdges
-                       ? mMaxVerticalScrollPosition + (position - mMaxVerticalScrollPosition) * mElasticity
-                       : mMaxVerticalScrollPosition;
+        position = mHasElasticEdges ? mMaxVerticalScrollPosition + (position - mMaxVerticalScrollPosition) * mElasticity
+                                    : mMaxVerticalScrollPosition;
     }
     setVerticalScrollPosition(position);
 }
@@ -197,8 +195,8 @@ void S_UIScrollContainer::release()
 
     const bool horizontalOutside = mHorizontalScrollPosition < mMinHorizontalScrollPosition ||
                                    mHorizontalScrollPosition > mMaxHorizontalScrollPosition;
-    const bool verticalOutside = mVerticalScrollPosition < mMinVerticalScrollPosition ||
-                                 mVerticalScrollPosition > mMaxVerticalScrollPosition;
+    const bool verticalOutside =
+        mVerticalScrollPosition < mMinVerticalScrollPosition || mVerticalScrollPosition > mMaxVerticalScrollPosition;
     if (horizontalOutside)
         finishScrollingHorizontally();
     if (verticalOutside)

@@ -10,8 +10,8 @@
  * Inside the limits the glide lasts until friction has brought |v| down to 0.02:
  * ln(0.02 / |v|) / ln 0.998 milliseconds. A glide that would leave the limits is simulated instead,
  * one millisecond a step, so that it can brake (or stop) once it crosses a limit. */
-std::optional<ScrollGlide::Result> ScrollGlide::forThrow(double position, double velocity, double lower,
-                                                         double upper, bool hasElasticEdges)
+std::optional<ScrollGlide::Result> ScrollGlide::forThrow(double position, double velocity, double lower, double upper,
+                                                         bool hasElasticEdges)
 {
     if (!(std::abs(velocity) > MINIMUM_VELOCITY))
         return std::nullopt;

@@ -6,8 +6,8 @@
 
 #include "API/Config.h"
 #include "PlayerRecord.h"
-#include "UI/GameUI.h"
 #include "TestSettings.h"
+#include "UI/GameUI.h"
 #include "Utils/DeviceCapabilities.h"
 #include "Utils/LocalStorage.h"
 
@@ -135,8 +135,8 @@ TEST_F(GoogleGamesTest, FirstSignInReportsWhatWasAchievedBefore)
     std::vector<std::string> everySet;
     for (const auto& [id, set] : Config::allSetData()) {
         everySet.push_back("playGames.unlockAchievement(" + ids.setAchievements.at(id) + ")");
-        everySet.push_back("playGames.submitScore(" + ids.setLeaderboards.at(id) + ","
-                           + std::to_string(totalMs(id.c_str())) + ")");
+        everySet.push_back("playGames.submitScore(" + ids.setLeaderboards.at(id) + "," +
+                           std::to_string(totalMs(id.c_str())) + ")");
     }
     everySet.push_back(std::string("playGames.unlockAchievement(") + ids.allSetsAchievement + ")");
     const std::vector<std::string> signIn{"playGames.create()", "playGames.signIn()"};
@@ -161,20 +161,21 @@ TEST_F(GoogleGamesTest, FirstSignInReportsWhatWasAchievedBefore)
              r[PlayerRecord::LEVEL_COMPLETED]["2"] = 5;
          },
          after({"playGames.unlockAchievement(" + ids.setAchievements.at("1") + ")",
-                "playGames.submitScore(" + ids.setLeaderboards.at("1") + ","
-                    + std::to_string(totalMs("1")) + ")",
+                "playGames.submitScore(" + ids.setLeaderboards.at("1") + "," + std::to_string(totalMs("1")) + ")",
                 "playGames.unlockAchievement(" + ids.setAchievements.at("3") + ")",
-                "playGames.submitScore(" + ids.setLeaderboards.at("3") + ","
-                    + std::to_string(totalMs("3")) + ")"})},
-        {"every set", [](json& r) { completeSets(r, {"1", "2", "3", "4", "5"}); }, after(everySet)},
+                "playGames.submitScore(" + ids.setLeaderboards.at("3") + "," + std::to_string(totalMs("3")) + ")"})},
+        {"every set",
+         [](json& r) {
+             completeSets(r, {"1", "2", "3", "4", "5"});
+         },
+         after(everySet)},
         {"caught up once only",
          [](json& r) {
              completeSets(r, {"1"});
              r[TalvoroGame::GOOGLE_GAMES_DATA_FIXED] = true;
          },
          after({"playGames.unlockAchievement(" + ids.setAchievements.at("1") + ")",
-                "playGames.submitScore(" + ids.setLeaderboards.at("1") + ","
-                    + std::to_string(totalMs("1")) + ")"})},
+                "playGames.submitScore(" + ids.setLeaderboards.at("1") + "," + std::to_string(totalMs("1")) + ")"})},
         {"caught up twice",
          [](json& r) {
              completeSets(r, {"1"});

@@ -314,8 +314,8 @@ TEST_F(LifecycleTest, AndroidBackKeyLeavesTheLevelForTheMenuAndTheMenuForTheSyst
     game->driver().keyBack();
     ASSERT_TRUE(game->driver().runUntil(
         [] {
-            return dynamic_cast<MenuScene*>(TalvoroGame::sceneManager()->currentScene().get())
-                && !TalvoroGame::sceneManager()->isTransitioning();
+            return dynamic_cast<MenuScene*>(TalvoroGame::sceneManager()->currentScene().get()) &&
+                   !TalvoroGame::sceneManager()->isTransitioning();
         },
         5));
     EXPECT_FALSE(game->app().hasEnded());
@@ -481,8 +481,8 @@ TEST_F(LifecycleTest, ForegroundAfterASuspendLaunchesThePromptThenRestartsTheSes
         auto lifecycleCalls = [this] {
             std::vector<std::string> calls;
             for (const std::string& call : game->fakes.log.calls())
-                if (call.starts_with("analytics.startSession") || call.starts_with("analytics.endSession")
-                    || call.starts_with("ratePrompt.applicationLaunched"))
+                if (call.starts_with("analytics.startSession") || call.starts_with("analytics.endSession") ||
+                    call.starts_with("ratePrompt.applicationLaunched"))
                     calls.push_back(call);
             return calls;
         };
@@ -496,14 +496,15 @@ TEST_F(LifecycleTest, ForegroundAfterASuspendLaunchesThePromptThenRestartsTheSes
 
         game->fakes.log.clear();
         // Registered after the game's own handlers: sees the state the activate leaves.
-        const runtime::ListenerId probe = game->app().onActivate([&] { suspendedAtLaunch = game->root()->isSuspended(); });
+        const runtime::ListenerId probe =
+            game->app().onActivate([&] { suspendedAtLaunch = game->root()->isSuspended(); });
         game->driver().resume();
         game->driver().runFrames(2);
         game->app().removeListener(probe);
         EXPECT_FALSE(suspendedAtLaunch) << "the flag is cleared by the end of the activate";
         EXPECT_FALSE(game->root()->isSuspended());
         EXPECT_EQ(lifecycleCalls(), (std::vector<std::string>{"ratePrompt.applicationLaunched()",
-                                                             "analytics.startSession(" + key + ")"}));
+                                                              "analytics.startSession(" + key + ")"}));
         game.reset();
     }
 }

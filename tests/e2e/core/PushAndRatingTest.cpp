@@ -281,11 +281,11 @@ TEST_F(PushTest, ANotificationOpensOnlyAPlainWebLink)
         nlohmann::json link;
         std::vector<std::string> opened;
     };
-    for (const Invocation& c : {Invocation{runtime::InvokeEvent::REASON_NOTIFICATION, "https://example.org/a",
-                                           {"https://example.org/a"}},
-                                Invocation{runtime::InvokeEvent::REASON_NOTIFICATION, nullptr, {}},
-                                Invocation{runtime::InvokeEvent::REASON_NOTIFICATION, "ftp://example.org/", {}},
-                                Invocation{runtime::InvokeEvent::REASON_STANDARD, "https://example.org/b", {}}}) {
+    for (const Invocation& c :
+         {Invocation{runtime::InvokeEvent::REASON_NOTIFICATION, "https://example.org/a", {"https://example.org/a"}},
+          Invocation{runtime::InvokeEvent::REASON_NOTIFICATION, nullptr, {}},
+          Invocation{runtime::InvokeEvent::REASON_NOTIFICATION, "ftp://example.org/", {}},
+          Invocation{runtime::InvokeEvent::REASON_STANDARD, "https://example.org/b", {}}}) {
         SCOPED_TRACE(c.reason);
         opened.clear();
         runtime::InvokeEvent event;
@@ -415,18 +415,17 @@ TEST_F(PushTest, IOSPreparesGameCenterWhereItIsThereBeforePushRegisters)
         game.reset();
         LocalStorage::reset();
         DeviceCapabilities::reset();
-        game = std::make_unique<Game>("ios", dir.path(), true, pushSettings("127.0.0.1:9"), EmbeddedAssets::files(),
-                                      [gameCenter](fakes::FakeServices& fakes) {
-                                          fakes.gameCenter->supported = gameCenter;
-                                      });
+        game = std::make_unique<Game>(
+            "ios", dir.path(), true, pushSettings("127.0.0.1:9"), EmbeddedAssets::files(),
+            [gameCenter](fakes::FakeServices& fakes) { fakes.gameCenter->supported = gameCenter; });
         ASSERT_TRUE(game->runToPlay());
         std::vector<std::string> calls;
         for (const std::string& call : game->fakes.log.calls())
             if (call == "gameCenter.initialize()" || call.starts_with("push.registerForPush"))
                 calls.push_back(call);
-        const std::vector<std::string> expected = gameCenter
-            ? std::vector<std::string>{"gameCenter.initialize()", "push.registerForPush()"}
-            : std::vector<std::string>{"push.registerForPush()"};
+        const std::vector<std::string> expected =
+            gameCenter ? std::vector<std::string>{"gameCenter.initialize()", "push.registerForPush()"}
+                       : std::vector<std::string>{"push.registerForPush()"};
         EXPECT_EQ(calls, expected);
     }
 }

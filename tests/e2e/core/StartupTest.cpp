@@ -5,11 +5,11 @@
 
 #include "API/Config.h"
 #include "PlayerRecord.h"
-#include "Utils/DeviceCapabilities.h"
-#include "Utils/LocalStorage.h"
 #include "TiledBackground.h"
 #include "UI/GameUI.h"
 #include "UI/widgets/ProgressBar.h"
+#include "Utils/DeviceCapabilities.h"
+#include "Utils/LocalStorage.h"
 
 #include <gtest/gtest.h>
 
@@ -202,12 +202,9 @@ TEST_F(StartupTest, LogicalStageHeightAndPushFollowTheDevice)
         bool credentials = true; // the push settings are given
     };
     const Case cases[] = {
-        {"desktop", true, 0, false},
-        {"android", true, 0, true},
-        {"android", true, 0, false, false},
-        {"kindle", true, Talvoro::KINDLE_BAR_HEIGHT, false},
-        {"kindle", false, 0, true},
-        {"ios", true, 0, true},
+        {"desktop", true, 0, false},        {"android", true, 0, true},
+        {"android", true, 0, false, false}, {"kindle", true, Talvoro::KINDLE_BAR_HEIGHT, false},
+        {"kindle", false, 0, true},         {"ios", true, 0, true},
         {"ios", true, 0, false, false},
     };
     for (const Case& c : cases) {
@@ -291,10 +288,14 @@ TEST_F(StartupTest, DamagedStorageFilesStillStartTheGameAndKeepWhatCanBeKept)
         {"empty", "", true, fresh},
         {"garbage", std::string(GARBAGE, sizeof GARBAGE - 1), true, fresh},
         {"a list, not a record", "[1,2,3]", true, fresh},
-        {"truncated", R"({"userData":{"hints":2,"lastLevel":"2_3","levelCompleted":{"1_0":12,"1_1":3)", true,
+        {"truncated",
+         R"({"userData":{"hints":2,"lastLevel":"2_3","levelCompleted":{"1_0":12,"1_1":3)",
+         true,
          {{"lastLevel", "2_3"}, {"hints", 2}, {"levelCompleted", {{"1_0", 12}}}}},
-        {"wrong types", R"({"soundOption":false,"userData":{"hints":"many","lastLevel":7,)"
-                        R"("levelCompleted":{"1_0":"fast","1_1":30,"9_0":4,"1_48":5},"levelProgress":[]}})", false,
+        {"wrong types",
+         R"({"soundOption":false,"userData":{"hints":"many","lastLevel":7,)"
+         R"("levelCompleted":{"1_0":"fast","1_1":30,"9_0":4,"1_48":5},"levelProgress":[]}})",
+         false,
          {{"lastLevel", "1_0"}, {"levelCompleted", {{"1_1", 30}}}, {"levelProgress", json::object()}}},
         {"record not an object", R"({"userData":"hello","musicOption":false})", false, fresh},
     };

@@ -33,20 +33,14 @@ constexpr std::uint32_t BLACK = 0x000000;
 constexpr char MESSAGE[] = "Login to Google Play Games Service Failed. Please try again later.";
 
 using headless::channel;
-using headless::near;
 using headless::darkened;
+using headless::near;
 
 /// Whether a pixel is glyph-white (the message and the names are drawn white).
-bool whiteish(std::uint32_t c)
-{
-    return channel(c, 16) > 200 && channel(c, 8) > 200 && channel(c, 0) > 200;
-}
+bool whiteish(std::uint32_t c) { return channel(c, 16) > 200 && channel(c, 8) > 200 && channel(c, 0) > 200; }
 
 /// Whether a pixel is the role lines' pink (0xF269F1), allowing for antialiased edges.
-bool pinkish(std::uint32_t c)
-{
-    return channel(c, 16) > 170 && channel(c, 0) > 170 && channel(c, 8) < 150;
-}
+bool pinkish(std::uint32_t c) { return channel(c, 16) > 170 && channel(c, 0) > 170 && channel(c, 8) < 150; }
 
 /// How many points of a grid over a stage rectangle (every 2 units) satisfy `test`.
 template <typename Test>
@@ -60,10 +54,7 @@ int countIn(const Screenshot& shot, const display::Rectangle& area, Test test)
     return found;
 }
 
-display::Rectangle boundsOnStage(const display::DisplayObject& object)
-{
-    return object.getBounds(nullptr);
-}
+display::Rectangle boundsOnStage(const display::DisplayObject& object) { return object.getBounds(nullptr); }
 
 class DialogsScreenshot : public ::testing::Test {
 protected:
@@ -178,8 +169,8 @@ TEST_F(DialogsScreenshot, ErrorBoxAndCreditsPageOverASceneAnsweredByTouch)
     EXPECT_NEAR(page.height, 660, 0.5);
     for (const auto& [x, y] : {std::pair{6.0f, 6.0f}, std::pair{634.0f, stageHeight / 2},
                                std::pair{6.0f, stageHeight - 6}, std::pair{page.x / 2, stageHeight / 2}})
-        EXPECT_TRUE(near(creditsShot->at(x, y), SHEET_GREY)) << "the sheet at " << x << ", " << y << ": " << std::hex
-                                                               << creditsShot->at(x, y);
+        EXPECT_TRUE(near(creditsShot->at(x, y), SHEET_GREY))
+            << "the sheet at " << x << ", " << y << ": " << std::hex << creditsShot->at(x, y);
     EXPECT_FALSE(near(creditsShot->at(page.x + page.width / 2, page.y + page.height - 8), SHEET_GREY, 8))
         << "the inset is drawn";
     EXPECT_GT(countIn(*creditsShot, ceo, pinkish), 40) << "the role line is pink";
@@ -194,8 +185,8 @@ TEST_F(DialogsScreenshot, ErrorBoxAndCreditsPageOverASceneAnsweredByTouch)
     EXPECT_GT(countIn(*creditsShot, footer, notSheet), 500) << "the logo is drawn";
     EXPECT_LE(thanksBox.y + thanksBox.height, page.y + page.height) << "Thanks stands on the inset";
     const std::uint32_t thanksCentre = creditsShot->at(thanksBox.x + 20, thanksBox.y + thanksBox.height / 2);
-    EXPECT_GT(channel(thanksCentre, 0), channel(thanksCentre, 16)) << "the blue Thanks button: " << std::hex
-                                                                    << thanksCentre;
+    EXPECT_GT(channel(thanksCentre, 0), channel(thanksCentre, 16))
+        << "the blue Thanks button: " << std::hex << thanksCentre;
 
     // The sheet takes a tap beside the inset; Thanks closes the page.
     game.driver().tap(page.x / 2, stageHeight / 2);

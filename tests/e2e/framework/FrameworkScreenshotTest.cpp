@@ -48,10 +48,7 @@ constexpr std::uint32_t MAGENTA = 0xFF00FF;
 using headless::darkened;
 
 /// Whether two colours agree within a few steps on every channel (blending rounds).
-bool near(std::uint32_t actual, std::uint32_t expected)
-{
-    return headless::near(actual, expected, 3);
-}
+bool near(std::uint32_t actual, std::uint32_t expected) { return headless::near(actual, expected, 3); }
 
 struct Sample {
     std::string what;
@@ -106,7 +103,10 @@ public:
     {
     }
 
-    void sceneTransitionStarting(bool isNewScene) override { record(isNewScene ? "starting(true)" : "starting(false)"); }
+    void sceneTransitionStarting(bool isNewScene) override
+    {
+        record(isNewScene ? "starting(true)" : "starting(false)");
+    }
     void sceneTransitionEnding(bool isNewScene) override
     {
         record(isNewScene ? "ending(true)" : "ending(false)");

@@ -111,10 +111,9 @@ TEST_F(HudScreenshotTest, GameHeaderShowsTheBackArrowTimerAndHintCounterAndTheTi
         const display::Rectangle b = part.getBounds(nullptr);
         return std::pair<float, float>{b.x + b.width / 2, b.y + b.height / 2};
     };
-    for (const display::DisplayObject* part :
-         {static_cast<const display::DisplayObject*>(ui->gameMenuBtn().get()),
-          static_cast<const display::DisplayObject*>(ui->timerBg().get()),
-          static_cast<const display::DisplayObject*>(ui->gameHintsBtn().get())}) {
+    for (const display::DisplayObject* part : {static_cast<const display::DisplayObject*>(ui->gameMenuBtn().get()),
+                                               static_cast<const display::DisplayObject*>(ui->timerBg().get()),
+                                               static_cast<const display::DisplayObject*>(ui->gameHintsBtn().get())}) {
         const auto [x, y] = centre(*part);
         EXPECT_GT(distance(before->at(x, y), shown->at(x, y)), 24) << x << "," << y;
     }

@@ -10,10 +10,10 @@
 #include "Dialogs/DialogManager.h"
 #include "Dialogs/SummaryDialog.h"
 #include "Scenes/GameScene.h"
-#include "UI/widgets/S_UIButton.h"
 #include "Scenes/Scene.h"
 #include "Scenes/SceneManager.h"
 #include "Scenes/Transitions/SceneSlideTransition.h"
+#include "UI/widgets/S_UIButton.h"
 
 #include <gtest/gtest.h>
 

@@ -160,8 +160,7 @@ TEST_F(MenuScreenshotTest, PlayOpensTheSetsListAndSetOneOpensItsFirstPage)
     game->driver().tap(l1x, l1y);
     game->driver().runSeconds(2.5);
     auto level = shot("menu_level_started.png");
-    const auto* screen =
-        dynamic_cast<const GameUI::LevelScreen*>(TalvoroGame::sceneManager()->currentScene().get());
+    const auto* screen = dynamic_cast<const GameUI::LevelScreen*>(TalvoroGame::sceneManager()->currentScene().get());
     ASSERT_NE(screen, nullptr) << "the level screen is current";
     EXPECT_EQ(screen->setID(), "1");
     EXPECT_EQ(screen->levelIndex(), 0u);
@@ -261,7 +260,8 @@ TEST_F(MenuScreenshotTest, AReturningPlayersProgressShowsOnTheRowsAndPages)
     ASSERT_NE(page.lockText(), nullptr);
     EXPECT_EQ(page.lockText()->text(), "17/32");
     const display::Rectangle lock = page.lockImage()->getBounds(nullptr);
-    EXPECT_GT(distance(third->at(lock.x + lock.width / 2, lock.y + 40), second->at(lock.x + lock.width / 2, lock.y + 40)), 24)
+    EXPECT_GT(
+        distance(third->at(lock.x + lock.width / 2, lock.y + 40), second->at(lock.x + lock.width / 2, lock.y + 40)), 24)
         << "the lock stands where the open page shows a level";
 }
 

@@ -11,10 +11,10 @@
 #include "Dialogs/HelpTutDialog.h"
 #include "Dialogs/HintTutDialog.h"
 #include "PlainScene.h"
-#include "TestSettings.h"
 #include "PlayerRecord.h"
 #include "Scenes/Scene.h"
 #include "Scenes/SceneManager.h"
+#include "TestSettings.h"
 #include "UI/GameUI.h"
 #include "UI/HelpSettingsPanels.h"
 #include "UI/widgets/S_UIButton.h"
@@ -210,10 +210,9 @@ TEST_F(PanelsScreenshotTest, TheTwoTutorialsShowTheirPicturesAndCloseOnTheirButt
     dialogs->displayDialog(help, DialogManager::DIALOG_LAYER);
     game->driver().runFrames(2);
     auto first = shot("panels_help_tutorial.png");
-    for (const display::DisplayObject* part :
-         {static_cast<const display::DisplayObject*>(help->topPicture().get()),
-          static_cast<const display::DisplayObject*>(help->middlePicture().get()),
-          static_cast<const display::DisplayObject*>(help->button().get())}) {
+    for (const display::DisplayObject* part : {static_cast<const display::DisplayObject*>(help->topPicture().get()),
+                                               static_cast<const display::DisplayObject*>(help->middlePicture().get()),
+                                               static_cast<const display::DisplayObject*>(help->button().get())}) {
         const auto [x, y] = centre(*part);
         EXPECT_GT(distance(first->at(x, y), darkened(MENU_COLOUR)), 24) << x << "," << y;
     }

@@ -34,8 +34,8 @@ TEST(HeadlessRun, ScreenshotAtHalfASecondAndQuitAtOne)
     TempDir dir;
     const auto shot = dir.path() / "shot.png";
     const auto script = writeScript(dir, "at 0.5 screenshot " + shot.string() + "\nat 1 quit\n");
-    const auto run = runGame("--headless --size 540x960 --data-dir " + dir.path().string() + " --script " +
-                             script.string());
+    const auto run =
+        runGame("--headless --size 540x960 --data-dir " + dir.path().string() + " --script " + script.string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     SDL_Surface* png = IMG_Load(shot.string().c_str());
     ASSERT_NE(png, nullptr) << "no PNG of the window: " << run.output;

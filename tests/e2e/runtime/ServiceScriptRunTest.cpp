@@ -13,8 +13,8 @@
 #include <regex>
 #include <sstream>
 
-using headless::Screenshot;
 using headless::RunResult;
+using headless::Screenshot;
 using headless::TempDir;
 
 namespace {
@@ -75,10 +75,10 @@ TEST_P(ServiceScriptRun, ALevelIsWonAndTheServicesAreUsedWithTheCoverInBalance)
     const std::string script = std::regex_replace(read(std::filesystem::path(TALVORO_SCRIPTS_DIR) / c.script),
                                                   std::regex("SHOTS/"), dir.path().string() + "/");
     std::ofstream(dir.path() / "script.txt") << script;
-    const RunResult result = headless::runCommand("TALVORO_SETTINGS_FILE=" + (dir.path() / "settings.json").string() + " " +
-                                 TALVORO_EXECUTABLE + " --headless --trace --size 540x960 --services fake --device " +
-                                 c.device + " --data-dir " + (dir.path() / "data").string() + " --script " +
-                                 (dir.path() / "script.txt").string());
+    const RunResult result = headless::runCommand(
+        "TALVORO_SETTINGS_FILE=" + (dir.path() / "settings.json").string() + " " + TALVORO_EXECUTABLE +
+        " --headless --trace --size 540x960 --services fake --device " + c.device + " --data-dir " +
+        (dir.path() / "data").string() + " --script " + (dir.path() / "script.txt").string());
     ASSERT_EQ(result.exitCode, 0) << result.output;
 
     const std::vector<std::string> calls = traced(result.output, "Service fakes: ");
@@ -87,7 +87,8 @@ TEST_P(ServiceScriptRun, ALevelIsWonAndTheServicesAreUsedWithTheCoverInBalance)
         if (next < c.calls.size() && call == c.calls[next])
             ++next;
     EXPECT_EQ(next, c.calls.size()) << "missing from the fakes' calls: " << c.calls[std::min(next, c.calls.size() - 1)]
-                                    << "\n" << result.output;
+                                    << "\n"
+                                    << result.output;
 
     // Every raise is matched by one lowering, and the cover is down at the end.
     const std::vector<std::string> raised = traced(result.output, "Loading cover raised, held ");
@@ -136,9 +137,10 @@ TEST(ServiceScriptRun, TheLinksARunWouldOpenAreTracedNotOpened)
     std::ofstream(dir.path() / "script.txt") << "at 0 service invoke notification https://example.org/news\n"
                                                 "at 0.5 service invoke notification javascript:alert(1)\n"
                                                 "at 1 quit\n";
-    const RunResult result = headless::runCommand("TALVORO_SETTINGS_FILE=" + (dir.path() / "settings.json").string() + " " +
-                                 TALVORO_EXECUTABLE + " --headless --trace --services fake --device ios --data-dir " +
-                                 (dir.path() / "data").string() + " --script " + (dir.path() / "script.txt").string());
+    const RunResult result =
+        headless::runCommand("TALVORO_SETTINGS_FILE=" + (dir.path() / "settings.json").string() + " " +
+                             TALVORO_EXECUTABLE + " --headless --trace --services fake --device ios --data-dir " +
+                             (dir.path() / "data").string() + " --script " + (dir.path() / "script.txt").string());
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(traced(result.output, "Runtime: open URL "), std::vector<std::string>{"https://example.org/news"});
 }
@@ -150,16 +152,17 @@ TEST(ServiceScriptRun, AServiceLineThatCannotRunStopsTheRunBeforeItStarts)
         const char* script;
         const char* message;
     };
-    for (const Case& c : {Case{"", "at 1 service google-sign-in fail\n", "script.txt:1: a service action needs --services fake"},
-                          Case{"--services fake", "# outcomes\nat 1 service google-sign-in maybe\n",
-                               "script.txt:2: service outcome \"google-sign-in maybe\": expected google-sign-in succeed|fail"},
-                          Case{"--services fake", "at 1 service fly\n", "script.txt:1: service outcome: unknown \"fly\""}}) {
+    for (const Case& c :
+         {Case{"", "at 1 service google-sign-in fail\n", "script.txt:1: a service action needs --services fake"},
+          Case{"--services fake", "# outcomes\nat 1 service google-sign-in maybe\n",
+               "script.txt:2: service outcome \"google-sign-in maybe\": expected google-sign-in succeed|fail"},
+          Case{"--services fake", "at 1 service fly\n", "script.txt:1: service outcome: unknown \"fly\""}}) {
         SCOPED_TRACE(c.script);
         TempDir dir;
         std::ofstream(dir.path() / "script.txt") << c.script;
-        const RunResult result = headless::runCommand(std::string(TALVORO_EXECUTABLE) + " --headless " + c.options + " --data-dir " +
-                                     (dir.path() / "data").string() + " --script " +
-                                     (dir.path() / "script.txt").string());
+        const RunResult result =
+            headless::runCommand(std::string(TALVORO_EXECUTABLE) + " --headless " + c.options + " --data-dir " +
+                                 (dir.path() / "data").string() + " --script " + (dir.path() / "script.txt").string());
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
     }
@@ -183,8 +186,7 @@ TEST(ServiceScriptRun, TheOutcomesFileIsReadBeforeTheRun)
     std::ofstream(dir.path() / "outcomes.txt") << "unsupported game-center\nhold maybe\n";
     result = headless::runCommand(base);
     EXPECT_NE(result.exitCode, 0);
-    EXPECT_NE(result.output.find("outcomes.txt:2: service outcome \"hold maybe\""), std::string::npos)
-        << result.output;
+    EXPECT_NE(result.output.find("outcomes.txt:2: service outcome \"hold maybe\""), std::string::npos) << result.output;
 }
 
 } // namespace

@@ -85,8 +85,8 @@ TEST_F(SummaryScreenshot, TheSummarySlidesInOverASceneSharesAndContinueClosesIt)
     DialogManager* dialogs = TalvoroGame::dialogManager();
 
     std::vector<bool> answers;
-    auto summary = std::make_shared<SummaryDialog>(nullptr, 75, "1", 4, 0, true,
-                                                   [&](bool toMenu) { answers.push_back(toMenu); });
+    auto summary =
+        std::make_shared<SummaryDialog>(nullptr, 75, "1", 4, 0, true, [&](bool toMenu) { answers.push_back(toMenu); });
     const std::weak_ptr<SummaryDialog> weak = summary;
     dialogs->displayDialog(summary, DialogManager::DIALOG_LAYER,
                            std::make_shared<DialogSlideTransition>("y", 0.75, false, 0, "easeInElastic"));

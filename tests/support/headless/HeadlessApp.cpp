@@ -12,8 +12,8 @@ TempDir::TempDir(const std::string& prefix)
     std::random_device random;
     const auto base = std::filesystem::temp_directory_path();
     for (;;) {
-        mPath = base / (prefix + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-"
-                        + std::to_string(random() % 100000));
+        mPath = base / (prefix + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
+                        std::to_string(random() % 100000));
         if (std::filesystem::create_directory(mPath))
             return;
     }

@@ -58,10 +58,7 @@ private:
 };
 
 /// One channel of a colour 0xRRGGBB: shift 16 for red, 8 for green, 0 for blue.
-inline int channel(std::uint32_t colour, int shift)
-{
-    return static_cast<int>((colour >> shift) & 0xFF);
-}
+inline int channel(std::uint32_t colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); }
 
 /// How far two colours 0xRRGGBB are apart: the largest difference of one channel.
 inline int colourDistance(std::uint32_t a, std::uint32_t b)

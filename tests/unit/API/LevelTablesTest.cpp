@@ -1,5 +1,5 @@
-#include "API/Config.h"
 #include "API/LevelTables.h"
+#include "API/Config.h"
 
 #include <gtest/gtest.h>
 

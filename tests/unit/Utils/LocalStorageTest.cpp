@@ -1,7 +1,7 @@
+#include "Utils/LocalStorage.h"
 #include "FaultyFileSystem.h"
 #include "TempDirectory.h"
 #include "TraceCapture.h"
-#include "Utils/LocalStorage.h"
 
 #include <gtest/gtest.h>
 
@@ -269,7 +269,8 @@ TEST_F(LocalStorageTest, ADamagedFileIsKeptAsideAndWhatCanBeReadIsKept)
         {"text", "\"userData\"", json::object()},
         {"truncated in a number", R"({"soundOption":false,"userData":{"levelCompleted":{"1_0":12,"1_1":31)",
          json::parse(R"({"soundOption":false,"userData":{"levelCompleted":{"1_0":12}}})")},
-        {"truncated in a text", R"({"musicOption":true,"userData":{"lastLevel":"2_1","highScores":{"1_0":[3,4],"1_1":[5,"ab)",
+        {"truncated in a text",
+         R"({"musicOption":true,"userData":{"lastLevel":"2_1","highScores":{"1_0":[3,4],"1_1":[5,"ab)",
          json::parse(R"({"musicOption":true,"userData":{"lastLevel":"2_1","highScores":{"1_0":[3,4],"1_1":[5]}}})")},
         {"garbage after the record", R"({"hints":3}xyz)", json::parse(R"({"hints":3})")},
     };

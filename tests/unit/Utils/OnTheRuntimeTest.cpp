@@ -44,7 +44,8 @@ TEST(OnTheRuntimeTest, TheStorageFileLivesInTheDocumentsDirectory)
     headless::HeadlessApp headless;
     runtime::Application& app = headless.app();
     LocalStorage::reset();
-    LocalStorage::initialize({"unknown", app.documentsDirectory(), app.applicationStorageDirectory(), app.applicationId()});
+    LocalStorage::initialize(
+        {"unknown", app.documentsDirectory(), app.applicationStorageDirectory(), app.applicationId()});
     EXPECT_FALSE(LocalStorage::loadData());
     LocalStorage::setItem("userData", {{"lastLevel", "1_0"}, {"hints", 5}});
     ASSERT_TRUE(LocalStorage::saveData());

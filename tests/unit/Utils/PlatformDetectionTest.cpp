@@ -1,5 +1,5 @@
-#include "Utils/DeviceCapabilities.h"
 #include "Utils/PlatformDetection.h"
+#include "Utils/DeviceCapabilities.h"
 
 #include <gtest/gtest.h>
 

@@ -229,7 +229,7 @@ TEST_F(SoundManagerTest, DestroyStopsEveryChannelItStarted)
     play(400);
     mManager->playSound("menu_sound", 1); // the first play is no longer tracked and plays on
     mManager->playSound("music_1", 1, -1);
-    mDevice.advance(600); // the first play's end is noticed, not yet delivered
+    mDevice.advance(600);                 // the first play's end is noticed, not yet delivered
     mManager->playSound("menu_sound", 1); // now the second is no longer tracked
     ASSERT_EQ(playing(), 3);
 

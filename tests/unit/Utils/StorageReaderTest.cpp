@@ -19,7 +19,7 @@ TEST(StorageReaderTest, KeepsWhatWasReadWholeBeforeTheDamage)
     const std::vector<Case> cases = {
         {R"({"a":1,"b":[true,null,2.5],"c":{"d":"e"}})", true, R"({"a":1,"b":[true,null,2.5],"c":{"d":"e"}})"},
         {R"(  {"a":1}  )", true, R"({"a":1})"},
-        {R"({"a":1,"b":2)", false, R"({"a":1})"},       // "2" may have been "25"
+        {R"({"a":1,"b":2)", false, R"({"a":1})"},        // "2" may have been "25"
         {R"({"a":1,"b":2 )", false, R"({"a":1,"b":2})"}, // a space ended the number
         {R"({"a":1,"b":-)", false, R"({"a":1})"},
         {R"({"a":[1,2,{"x":tru)", false, R"({"a":[1,2,{}]})"},

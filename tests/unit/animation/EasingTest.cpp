@@ -29,8 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EasingValue{"easeInOut", 0.25, 0.0625}, EasingValue{"easeInOut", 0.5, 0.5},
                       EasingValue{"easeOutIn", 0.25, 0.4375}, EasingValue{"easeInBack", 0.5, -0.0876975},
                       EasingValue{"easeOutBack", 0.5, 1.0876975}, EasingValue{"easeOutBounce", 0.5, 0.765625},
-                      EasingValue{"easeInBounce", 0.5, 0.234375},
-                      EasingValue{"easeOutElastic", 0.5, 1.015625},
+                      EasingValue{"easeInBounce", 0.5, 0.234375}, EasingValue{"easeOutElastic", 0.5, 1.015625},
                       EasingValue{"easeInElastic", 0.5, -0.015625}),
     [](const ::testing::TestParamInfo<EasingValue>& info) {
         return std::string(info.param.name) + "_" + std::to_string(info.index);

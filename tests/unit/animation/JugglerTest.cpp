@@ -1,5 +1,5 @@
-#include "platform/animation/CancellationScope.h"
 #include "platform/animation/Juggler.h"
+#include "platform/animation/CancellationScope.h"
 
 #include <gtest/gtest.h>
 

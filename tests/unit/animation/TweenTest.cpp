@@ -1,5 +1,5 @@
-#include "platform/animation/Juggler.h"
 #include "platform/animation/Tween.h"
+#include "platform/animation/Juggler.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ TEST(Tween, ReadsItsStartValueWhenItStartsMovingAfterTheDelay)
     tween->advanceTime(0.25);
     EXPECT_EQ(updates, 0);
     EXPECT_EQ(starts, 0);
-    box->x = 50; // moved by someone else during the delay
+    box->x = 50;              // moved by someone else during the delay
     tween->advanceTime(0.75); // 0.5 into the run
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(updates, 1);
@@ -81,12 +81,11 @@ TEST(Tween, RepeatsReversedWithARepeatDelay)
     int completions = 0;
     tween->onRepeat([&] { ++repeats; }).onComplete([&] { ++completions; });
     const std::vector<std::pair<double, double>> steps = {
-        {0.5, 5},  // first run, forwards
-        {0.5, 10}, // end of the first run
-        {0.5, 10}, // repeat delay: nothing moves
-        {0.25, 7.5}, // second run goes back
-        {0.75, 0},
-        {1.0, 5},  // repeat delay (0.5) then half of the third run, forwards again
+        {0.5, 5},              // first run, forwards
+        {0.5, 10},             // end of the first run
+        {0.5, 10},             // repeat delay: nothing moves
+        {0.25, 7.5},           // second run goes back
+        {0.75, 0},   {1.0, 5}, // repeat delay (0.5) then half of the third run, forwards again
         {0.5, 10},
     };
     for (const auto& [dt, expected] : steps) {
@@ -130,10 +129,7 @@ TEST(Tween, CancelledInItsUpdateRunsNoFurtherCallback)
     EXPECT_FALSE(completed);
 }
 
-TEST(Tween, UnknownEasingIsRefused)
-{
-    EXPECT_THROW(Tween(nullptr, 1.0, "bouncy"), std::invalid_argument);
-}
+TEST(Tween, UnknownEasingIsRefused) { EXPECT_THROW(Tween(nullptr, 1.0, "bouncy"), std::invalid_argument); }
 
 TEST(Tween, ZeroDurationJumpsToTheEndAtItsFirstAdvance)
 {

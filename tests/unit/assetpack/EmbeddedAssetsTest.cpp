@@ -9,7 +9,8 @@
 
 using namespace packtest;
 
-TEST(EmbeddedAssets, ListsExactlyThePacksNamesWithTheirBakedBytes) {
+TEST(EmbeddedAssets, ListsExactlyThePacksNamesWithTheirBakedBytes)
+{
     std::set<std::string_view> expected(EmbeddedAssets::NAMES.begin(), EmbeddedAssets::NAMES.end());
     ASSERT_EQ(expected.size(), EmbeddedAssets::NAMES.size()) << "a name is listed twice";
     std::set<std::string_view> listed;
@@ -24,10 +25,10 @@ TEST(EmbeddedAssets, ListsExactlyThePacksNamesWithTheirBakedBytes) {
         ASSERT_NE(file, nullptr) << name;
         ASSERT_GT(file->bytes.size(), 8u) << name;
         std::string head(file->bytes.begin(), file->bytes.begin() + 8);
-        std::string extension = head.rfind("\x89PNG", 0) == 0   ? ".png"
-                                : head.rfind("OggS", 0) == 0    ? ".ogg"
-                                : head.rfind("<?xml", 0) == 0   ? ".xml"
-                                                                : "";
+        std::string extension = head.rfind("\x89PNG", 0) == 0 ? ".png"
+                                : head.rfind("OggS", 0) == 0  ? ".ogg"
+                                : head.rfind("<?xml", 0) == 0 ? ".xml"
+                                                              : "";
         ASSERT_FALSE(extension.empty()) << name << " is neither PNG, OGG nor XML";
         std::vector<unsigned char> onDisk = readBytes(bakedPath(std::string(name) + extension));
         EXPECT_TRUE(std::equal(onDisk.begin(), onDisk.end(), file->bytes.begin(), file->bytes.end()))
@@ -36,16 +37,17 @@ TEST(EmbeddedAssets, ListsExactlyThePacksNamesWithTheirBakedBytes) {
     EXPECT_EQ(EmbeddedAssets::find("NoSuchAsset"), nullptr);
 }
 
-TEST(EmbeddedAssets, KindsMatchWhatTheAssetManagerExpects) {
+TEST(EmbeddedAssets, KindsMatchWhatTheAssetManagerExpects)
+{
     struct Case {
         std::string_view name;
         const char* magic;
     };
     const Case cases[] = {
-        {EmbeddedAssets::UI_Layer, "\x89PNG"},      {EmbeddedAssets::Game_AtlasXML, "<?xml"},
-        {EmbeddedAssets::PlayBtn, "\x89PNG"},       {EmbeddedAssets::Background_Layer2_14, "\x89PNG"},
-        {EmbeddedAssets::FontXml, "<?xml"},         {EmbeddedAssets::Music_Set2, "OggS"},
-        {EmbeddedAssets::SFX_Incorrect, "OggS"},    {EmbeddedAssets::CollisionEffectConfig, "<?xml"},
+        {EmbeddedAssets::UI_Layer, "\x89PNG"},   {EmbeddedAssets::Game_AtlasXML, "<?xml"},
+        {EmbeddedAssets::PlayBtn, "\x89PNG"},    {EmbeddedAssets::Background_Layer2_14, "\x89PNG"},
+        {EmbeddedAssets::FontXml, "<?xml"},      {EmbeddedAssets::Music_Set2, "OggS"},
+        {EmbeddedAssets::SFX_Incorrect, "OggS"}, {EmbeddedAssets::CollisionEffectConfig, "<?xml"},
     };
     for (const auto& c : cases) {
         const assets::EmbeddedFile* file = EmbeddedAssets::find(c.name);

@@ -17,7 +17,8 @@ struct Glyph {
 
 class BitmapFont : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         ASSERT_TRUE(doc.load_file(bakedPath("FontXml.xml").c_str()));
         pugi::xml_node font = doc.child("font");
         size = font.child("info").attribute("size").as_int();
@@ -26,9 +27,10 @@ protected:
         for (pugi::xml_node c : font.child("chars").children("char")) {
             int id = c.attribute("id").as_int();
             ASSERT_EQ(glyphs.count(id), 0u) << "character " << id << " twice";
-            glyphs[id] = {c.attribute("x").as_int(), c.attribute("y").as_int(), c.attribute("width").as_int(),
-                          c.attribute("height").as_int(), c.attribute("xoffset").as_int(),
-                          c.attribute("yoffset").as_int(), c.attribute("xadvance").as_int()};
+            glyphs[id] = {c.attribute("x").as_int(),       c.attribute("y").as_int(),
+                          c.attribute("width").as_int(),   c.attribute("height").as_int(),
+                          c.attribute("xoffset").as_int(), c.attribute("yoffset").as_int(),
+                          c.attribute("xadvance").as_int()};
         }
         for (pugi::xml_node k : font.child("kernings").children("kerning")) {
             kerning[{k.attribute("first").as_int(), k.attribute("second").as_int()}] = k.attribute("amount").as_int();
@@ -37,13 +39,15 @@ protected:
 
     // Width of a line at a text size, as the text field lays it out: advances plus kerning, scaled
     // from the declared size.
-    static double width(const std::string& text, double textSize) {
+    static double width(const std::string& text, double textSize)
+    {
         double units = 0;
         for (size_t i = 0; i < text.size(); ++i) {
             units += glyphs.at(text[i]).xadvance;
             if (i + 1 < text.size()) {
                 auto it = kerning.find({text[i], text[i + 1]});
-                if (it != kerning.end()) units += it->second;
+                if (it != kerning.end())
+                    units += it->second;
             }
         }
         return units * textSize / size;
@@ -55,9 +59,10 @@ protected:
     static inline std::map<std::pair<int, int>, int> kerning;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(BitmapFont, CoversPrintableAsciiInsideItsRegion) {
+TEST_F(BitmapFont, CoversPrintableAsciiInsideItsRegion)
+{
     pugi::xml_node font = doc.child("font");
     EXPECT_STREQ(font.child("info").attribute("face").as_string(), "Quicksand");
     EXPECT_EQ(font.child("common").attribute("pages").as_int(), 1);
@@ -84,7 +89,8 @@ TEST_F(BitmapFont, CoversPrintableAsciiInsideItsRegion) {
     }
 }
 
-TEST_F(BitmapFont, GlyphsArePureWhiteWithInkInTheirBoxes) {
+TEST_F(BitmapFont, GlyphsArePureWhiteWithInkInTheirBoxes)
+{
     Atlas game = readAtlas("Game_AtlasXML.xml");
     Image image = readPng("Game_Layer.png");
     const Region* region = game.find("Quicksand_Bold");
@@ -100,14 +106,16 @@ TEST_F(BitmapFont, GlyphsArePureWhiteWithInkInTheirBoxes) {
         const Glyph& g = glyphs[c];
         int ink = 0;
         for (int y = 0; y < g.height; ++y)
-            for (int x = 0; x < g.width; ++x) ink += image.at(region->x + g.x + x, region->y + g.y + y)[3] > 128;
+            for (int x = 0; x < g.width; ++x)
+                ink += image.at(region->x + g.x + x, region->y + g.y + y)[3] > 128;
         EXPECT_GT(ink, 0) << "character " << c << " has no ink";
     }
 }
 
 // A line of text must fit the fixed-height boxes that never shrink it: the tile letter (122 in
 // 106), the set titles (48 in 50), the stats plate (60 in 56) and "PLAY" at 72 on the blank button.
-TEST_F(BitmapFont, LineHeightFitsTheTightestBoxes) {
+TEST_F(BitmapFont, LineHeightFitsTheTightestBoxes)
+{
     EXPECT_LE(lineHeight, 0.86 * size);
     EXPECT_GT(base, 0);
     EXPECT_LT(base, lineHeight);
@@ -129,7 +137,8 @@ TEST_F(BitmapFont, LineHeightFitsTheTightestBoxes) {
     }
 }
 
-TEST_F(BitmapFont, FixedTextsFitTheirBoxes) {
+TEST_F(BitmapFont, FixedTextsFitTheirBoxes)
+{
     struct Case {
         const char* text;
         double textSize;
@@ -140,9 +149,9 @@ TEST_F(BitmapFont, FixedTextsFitTheirBoxes) {
         {"00:59:59", 60, 258},      // the time beside it
         {"Sound Effects", 48, 300}, // the switch starts at x 325
         {"Shake Clear", 48, 300},
-        {"Extreme", 48, 210},       // set description box
-        {"48/48", 64, 192},         // set progress
-        {"999", 40, 84},            // hint counter
+        {"Extreme", 48, 210}, // set description box
+        {"48/48", 64, 192},   // set progress
+        {"999", 40, 84},      // hint counter
         {"PLAY", 72 * 0.8, 240 * 0.8},
         {"Okay", 60, 240},
     };
@@ -150,5 +159,6 @@ TEST_F(BitmapFont, FixedTextsFitTheirBoxes) {
         EXPECT_LE(width(c.text, c.textSize), c.limit) << c.text << " at " << c.textSize;
     }
     // Every tile letter fits the tile's width.
-    for (char c = 'a'; c <= 'z'; ++c) EXPECT_LE(width(std::string(1, c), 122), 120) << c;
+    for (char c = 'a'; c <= 'z'; ++c)
+        EXPECT_LE(width(std::string(1, c), 122), 120) << c;
 }

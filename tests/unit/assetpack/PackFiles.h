@@ -19,17 +19,15 @@
 namespace packtest {
 
 /// The folder the pack was baked into (the normal build's, in the sanitizer build).
-inline std::string bakedDir() {
-    return TALVORO_BAKED_DIR;
-}
+inline std::string bakedDir() { return TALVORO_BAKED_DIR; }
 
-inline std::string bakedPath(const std::string& file) {
-    return bakedDir() + "/" + file;
-}
+inline std::string bakedPath(const std::string& file) { return bakedDir() + "/" + file; }
 
-inline std::vector<unsigned char> readBytes(const std::string& path) {
+inline std::vector<unsigned char> readBytes(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -41,15 +39,18 @@ struct TableRow {
     int height = 0;
 };
 
-inline std::vector<TableRow> readTable() {
+inline std::vector<TableRow> readTable()
+{
     std::ifstream in(std::string(TALVORO_SOURCE_DIR) + "/content/art/pictures.txt");
-    if (!in) throw std::runtime_error("cannot read the picture table");
+    if (!in)
+        throw std::runtime_error("cannot read the picture table");
     std::vector<TableRow> rows;
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
         TableRow row;
-        if (!(words >> row.name) || row.name[0] == '#') continue;
+        if (!(words >> row.name) || row.name[0] == '#')
+            continue;
         words >> row.destination >> row.width >> row.height;
         rows.push_back(row);
     }
@@ -63,16 +64,19 @@ struct Region {
 
 struct Atlas {
     std::string imagePath;
-    std::vector<Region> regions;  // in descriptor order, duplicates kept
+    std::vector<Region> regions; // in descriptor order, duplicates kept
 
-    const Region* find(const std::string& name) const {
+    const Region* find(const std::string& name) const
+    {
         for (const auto& r : regions)
-            if (r.name == name) return &r;
+            if (r.name == name)
+                return &r;
         return nullptr;
     }
 };
 
-inline Atlas readAtlas(const std::string& descriptorFile) {
+inline Atlas readAtlas(const std::string& descriptorFile)
+{
     pugi::xml_document doc;
     if (!doc.load_file(bakedPath(descriptorFile).c_str())) {
         throw std::runtime_error("cannot parse " + descriptorFile);
@@ -81,9 +85,8 @@ inline Atlas readAtlas(const std::string& descriptorFile) {
     pugi::xml_node root = doc.child("TextureAtlas");
     atlas.imagePath = root.attribute("imagePath").as_string();
     for (pugi::xml_node n : root.children("SubTexture")) {
-        atlas.regions.push_back({n.attribute("name").as_string(), n.attribute("x").as_int(),
-                                 n.attribute("y").as_int(), n.attribute("width").as_int(),
-                                 n.attribute("height").as_int()});
+        atlas.regions.push_back({n.attribute("name").as_string(), n.attribute("x").as_int(), n.attribute("y").as_int(),
+                                 n.attribute("width").as_int(), n.attribute("height").as_int()});
     }
     return atlas;
 }
@@ -96,12 +99,15 @@ struct Image {
     const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
 };
 
-inline Image readPng(const std::string& file) {
+inline Image readPng(const std::string& file)
+{
     SDL_Surface* loaded = IMG_Load(bakedPath(file).c_str());
-    if (!loaded) throw std::runtime_error("cannot decode " + file + ": " + IMG_GetError());
+    if (!loaded)
+        throw std::runtime_error("cannot decode " + file + ": " + IMG_GetError());
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
-    if (!rgba) throw std::runtime_error("cannot convert " + file);
+    if (!rgba)
+        throw std::runtime_error("cannot convert " + file);
     Image image;
     image.width = rgba->w;
     image.height = rgba->h;
@@ -114,4 +120,4 @@ inline Image readPng(const std::string& file) {
     return image;
 }
 
-}  // namespace packtest
+} // namespace packtest

@@ -14,7 +14,8 @@ namespace {
 
 class PicturePack : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         ASSERT_EQ(IMG_Init(IMG_INIT_PNG), IMG_INIT_PNG);
         table = readTable();
         ui = readAtlas("UI_AtlasXML.xml");
@@ -25,7 +26,8 @@ protected:
     static void TearDownTestSuite() { IMG_Quit(); }
 
     static const Atlas& atlasOf(const std::string& destination) { return destination == "UI_Layer" ? ui : game; }
-    static const Image& imageOf(const std::string& destination) {
+    static const Image& imageOf(const std::string& destination)
+    {
         return destination == "UI_Layer" ? uiImage : gameImage;
     }
 
@@ -34,25 +36,27 @@ protected:
     static inline Image uiImage, gameImage;
 };
 
-bool isAtlas(const std::string& destination) {
-    return destination == "UI_Layer" || destination == "Game_Layer";
-}
+bool isAtlas(const std::string& destination) { return destination == "UI_Layer" || destination == "Game_Layer"; }
 
 // The normal picture's name of a pressed one ("...Selected"), or "" for any other name.
-std::string normalNameOf(const std::string& name) {
+std::string normalNameOf(const std::string& name)
+{
     const std::string suffix = "Selected";
-    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return "";
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return "";
     return name.substr(0, name.size() - suffix.size());
 }
 
 // Mean luminance (0..1) of the opaque pixels of a rectangle of an image.
-double meanLuminance(const Image& image, int x0, int y0, int w, int h) {
+double meanLuminance(const Image& image, int x0, int y0, int w, int h)
+{
     double sum = 0;
     int count = 0;
     for (int y = y0; y < y0 + h; ++y) {
         for (int x = x0; x < x0 + w; ++x) {
             const uint8_t* p = image.at(x, y);
-            if (p[3] < 200) continue;
+            if (p[3] < 200)
+                continue;
             sum += (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) / 255.0;
             ++count;
         }
@@ -60,14 +64,16 @@ double meanLuminance(const Image& image, int x0, int y0, int w, int h) {
     return count ? sum / count : -1;
 }
 
-}  // namespace
+} // namespace
 
-TEST_F(PicturePack, EveryTableNameIsInItsAtlasAtItsSize) {
+TEST_F(PicturePack, EveryTableNameIsInItsAtlasAtItsSize)
+{
     ASSERT_EQ(ui.imagePath, "UI_Layer.png");
     ASSERT_EQ(game.imagePath, "Game_Layer.png");
     int uiCount = 0, gameCount = 0;
     for (const auto& row : table) {
-        if (!isAtlas(row.destination)) continue;
+        if (!isAtlas(row.destination))
+            continue;
         (row.destination == "UI_Layer" ? uiCount : gameCount)++;
         const Region* region = atlasOf(row.destination).find(row.name);
         ASSERT_NE(region, nullptr) << row.name << " missing from " << row.destination;
@@ -80,23 +86,29 @@ TEST_F(PicturePack, EveryTableNameIsInItsAtlasAtItsSize) {
     EXPECT_EQ(game.regions.size(), 31u);
 }
 
-TEST_F(PicturePack, NoNameIsDuplicatedExceptTheTwoSharedHeaderPictures) {
+TEST_F(PicturePack, NoNameIsDuplicatedExceptTheTwoSharedHeaderPictures)
+{
     std::set<std::string> uiNames, gameNames;
-    for (const auto& r : ui.regions) EXPECT_TRUE(uiNames.insert(r.name).second) << r.name << " twice in UI_Layer";
-    for (const auto& r : game.regions) EXPECT_TRUE(gameNames.insert(r.name).second) << r.name << " twice in Game_Layer";
+    for (const auto& r : ui.regions)
+        EXPECT_TRUE(uiNames.insert(r.name).second) << r.name << " twice in UI_Layer";
+    for (const auto& r : game.regions)
+        EXPECT_TRUE(gameNames.insert(r.name).second) << r.name << " twice in Game_Layer";
     std::set<std::string> shared;
     for (const auto& name : uiNames)
-        if (gameNames.count(name)) shared.insert(name);
+        if (gameNames.count(name))
+            shared.insert(name);
     EXPECT_EQ(shared, (std::set<std::string>{"MenuBackArrow", "MenuHintIcon"}));
     // Single pictures are looked up before the atlases, so no region may share their names.
     for (const auto& row : table) {
-        if (isAtlas(row.destination)) continue;
+        if (isAtlas(row.destination))
+            continue;
         EXPECT_EQ(uiNames.count(row.name) + gameNames.count(row.name), 0u) << row.name;
     }
     EXPECT_EQ(uiNames.count("PlayBtnSelected") + gameNames.count("PlayBtnSelected"), 1u);
 }
 
-TEST_F(PicturePack, BackArrowIsPixelIdenticalInBothAtlases) {
+TEST_F(PicturePack, BackArrowIsPixelIdenticalInBothAtlases)
+{
     const Region* a = ui.find("MenuBackArrow");
     const Region* b = game.find("MenuBackArrow");
     ASSERT_TRUE(a && b);
@@ -109,7 +121,8 @@ TEST_F(PicturePack, BackArrowIsPixelIdenticalInBothAtlases) {
     EXPECT_EQ(differing, 0);
 }
 
-TEST_F(PicturePack, RegionsLieInsideTheirAtlasWithoutOverlapping) {
+TEST_F(PicturePack, RegionsLieInsideTheirAtlasWithoutOverlapping)
+{
     for (const auto* pair : {&ui, &game}) {
         const Image& image = pair == &ui ? uiImage : gameImage;
         for (size_t i = 0; i < pair->regions.size(); ++i) {
@@ -120,15 +133,16 @@ TEST_F(PicturePack, RegionsLieInsideTheirAtlasWithoutOverlapping) {
             EXPECT_LE(r.y + r.height, image.height) << r.name;
             for (size_t j = i + 1; j < pair->regions.size(); ++j) {
                 const Region& s = pair->regions[j];
-                bool apart = r.x + r.width <= s.x || s.x + s.width <= r.x || r.y + r.height <= s.y ||
-                             s.y + s.height <= r.y;
+                bool apart =
+                    r.x + r.width <= s.x || s.x + s.width <= r.x || r.y + r.height <= s.y || s.y + s.height <= r.y;
                 EXPECT_TRUE(apart) << r.name << " overlaps " << s.name;
             }
         }
     }
 }
 
-TEST_F(PicturePack, PressedPicturesHaveTheSizeOfTheirNormalOnes) {
+TEST_F(PicturePack, PressedPicturesHaveTheSizeOfTheirNormalOnes)
+{
     auto sizeOf = [&](const std::string& name, int& w, int& h) {
         for (const auto& row : table) {
             if (row.name == name) {
@@ -142,7 +156,8 @@ TEST_F(PicturePack, PressedPicturesHaveTheSizeOfTheirNormalOnes) {
     int pressed = 0;
     for (const auto& row : table) {
         std::string normalName = normalNameOf(row.name);
-        if (normalName.empty()) continue;
+        if (normalName.empty())
+            continue;
         ++pressed;
         int w = 0, h = 0;
         ASSERT_TRUE(sizeOf(normalName, w, h)) << row.name;
@@ -154,7 +169,8 @@ TEST_F(PicturePack, PressedPicturesHaveTheSizeOfTheirNormalOnes) {
 
 // A pressed picture must read as pressed: a good share of its pixels change and its face is
 // darker. The pressed Play button is an atlas region, its normal picture a single one.
-TEST_F(PicturePack, PressedPicturesAreVisiblyPressed) {
+TEST_F(PicturePack, PressedPicturesAreVisiblyPressed)
+{
     struct View {
         const Image* image;
         int x, y, width, height;
@@ -163,18 +179,22 @@ TEST_F(PicturePack, PressedPicturesAreVisiblyPressed) {
     auto viewOf = [&](const TableRow& row) -> View {
         if (isAtlas(row.destination)) {
             const Region* r = atlasOf(row.destination).find(row.name);
-            if (!r) throw std::runtime_error(row.name + " missing");
+            if (!r)
+                throw std::runtime_error(row.name + " missing");
             return {&imageOf(row.destination), r->x, r->y, r->width, r->height};
         }
         auto [it, added] = singles.try_emplace(row.name);
-        if (added) it->second = readPng(row.name + ".png");
+        if (added)
+            it->second = readPng(row.name + ".png");
         return {&it->second, 0, 0, row.width, row.height};
     };
     int pairs = 0;
     for (const auto& pressedRow : table) {
         std::string normalName = normalNameOf(pressedRow.name);
-        if (normalName.empty()) continue;
-        auto normalRow = std::find_if(table.begin(), table.end(), [&](const TableRow& r) { return r.name == normalName; });
+        if (normalName.empty())
+            continue;
+        auto normalRow =
+            std::find_if(table.begin(), table.end(), [&](const TableRow& r) { return r.name == normalName; });
         ASSERT_NE(normalRow, table.end()) << pressedRow.name;
         ++pairs;
         View pressed = viewOf(pressedRow), normal = viewOf(*normalRow);
@@ -186,10 +206,12 @@ TEST_F(PicturePack, PressedPicturesAreVisiblyPressed) {
                 const uint8_t* a = pressed.image->at(pressed.x + x, pressed.y + y);
                 const uint8_t* b = normal.image->at(normal.x + x, normal.y + y);
                 int most = 0;
-                for (int k = 0; k < 4; ++k) most = std::max(most, std::abs(int(a[k]) - b[k]));
+                for (int k = 0; k < 4; ++k)
+                    most = std::max(most, std::abs(int(a[k]) - b[k]));
                 changed += most > 24;
             }
-        EXPECT_GE(changed, pressed.width * pressed.height / 5) << pressedRow.name << " barely differs from " << normalName;
+        EXPECT_GE(changed, pressed.width * pressed.height / 5)
+            << pressedRow.name << " barely differs from " << normalName;
         double pressedLuminance = meanLuminance(*pressed.image, pressed.x, pressed.y, pressed.width, pressed.height);
         double normalLuminance = meanLuminance(*normal.image, normal.x, normal.y, normal.width, normal.height);
         EXPECT_LE(pressedLuminance, normalLuminance - 0.03) << pressedRow.name << " is not darker than " << normalName;
@@ -197,10 +219,12 @@ TEST_F(PicturePack, PressedPicturesAreVisiblyPressed) {
     EXPECT_EQ(pairs, 18);
 }
 
-TEST_F(PicturePack, SingleAndBackgroundPicturesHaveTheirTableSize) {
+TEST_F(PicturePack, SingleAndBackgroundPicturesHaveTheirTableSize)
+{
     int singles = 0, backgrounds = 0;
     for (const auto& row : table) {
-        if (isAtlas(row.destination)) continue;
+        if (isAtlas(row.destination))
+            continue;
         (row.destination == "background" ? backgrounds : singles)++;
         Image image = readPng(row.name + ".png");
         EXPECT_EQ(image.width, row.width) << row.name;
@@ -210,7 +234,8 @@ TEST_F(PicturePack, SingleAndBackgroundPicturesHaveTheirTableSize) {
     EXPECT_EQ(backgrounds, 5);
 }
 
-TEST_F(PicturePack, PicturesTheGameTintsAreNeutralGrey) {
+TEST_F(PicturePack, PicturesTheGameTintsAreNeutralGrey)
+{
     auto checkGrey = [](const Image& image, int x0, int y0, int w, int h, const std::string& what) {
         int coloured = 0;
         for (int y = y0; y < y0 + h; ++y)
@@ -226,20 +251,24 @@ TEST_F(PicturePack, PicturesTheGameTintsAreNeutralGrey) {
         checkGrey(gameImage, r->x, r->y, r->width, r->height, name);
     }
     for (const auto& row : table) {
-        if (row.destination != "background") continue;
+        if (row.destination != "background")
+            continue;
         Image image = readPng(row.name + ".png");
         checkGrey(image, 0, 0, image.width, image.height, row.name);
     }
 }
 
-TEST_F(PicturePack, BackgroundsTileSeamlesslyWithAnOpaqueBase) {
+TEST_F(PicturePack, BackgroundsTileSeamlesslyWithAnOpaqueBase)
+{
     for (const auto& row : table) {
-        if (row.destination != "background") continue;
+        if (row.destination != "background")
+            continue;
         Image image = readPng(row.name + ".png");
         int tile = image.height;
         ASSERT_EQ(image.width, 2 * tile);
         for (int y = 0; y < tile; ++y)
-            for (int x = 0; x < tile; ++x) ASSERT_EQ(image.at(x, y)[3], 255) << row.name << " base at " << x << "," << y;
+            for (int x = 0; x < tile; ++x)
+                ASSERT_EQ(image.at(x, y)[3], 255) << row.name << " base at " << x << "," << y;
         // Across the wrap, neighbouring pixels differ no more than neighbours inside the tile do.
         for (int ox : {0, tile}) {
             auto step = [&](int x0, int y0, int x1, int y1) {
@@ -259,9 +288,11 @@ TEST_F(PicturePack, BackgroundsTileSeamlesslyWithAnOpaqueBase) {
 
 // The backgrounds sit behind dark panels and coloured tiles, so the overlay laid on the base
 // moves the grey only a little: a narrow spread of the composed tile and a faint overlay.
-TEST_F(PicturePack, BackgroundsAreLowInContrast) {
+TEST_F(PicturePack, BackgroundsAreLowInContrast)
+{
     for (const auto& row : table) {
-        if (row.destination != "background") continue;
+        if (row.destination != "background")
+            continue;
         Image image = readPng(row.name + ".png");
         int tile = image.height;
         std::vector<int> composed;
@@ -281,7 +312,8 @@ TEST_F(PicturePack, BackgroundsAreLowInContrast) {
     }
 }
 
-TEST_F(PicturePack, WhiteDotIsOpaqueWhiteWithWhiteAround) {
+TEST_F(PicturePack, WhiteDotIsOpaqueWhiteWithWhiteAround)
+{
     const Region* r = game.find("whiteDot");
     ASSERT_NE(r, nullptr);
     for (int y = r->y - 2; y <= r->y + 2; ++y)
@@ -293,7 +325,8 @@ TEST_F(PicturePack, WhiteDotIsOpaqueWhiteWithWhiteAround) {
 
 // Black text goes on light plates and white text on dark or saturated ones. Each case samples the
 // box where the game writes its text, in the picture's own units.
-TEST_F(PicturePack, TextPlatesContrastWithTheirText) {
+TEST_F(PicturePack, TextPlatesContrastWithTheirText)
+{
     struct Case {
         const char* destination;
         const char* name;

@@ -1,5 +1,5 @@
-#include "platform/animation/Juggler.h"
 #include "platform/assets/AssetManager.h"
+#include "platform/animation/Juggler.h"
 #include "platform/audio/SilentDevice.h"
 #include "platform/display/DisplayHost.h"
 #include "platform/display/PixelImage.h"
@@ -30,11 +30,13 @@ Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 struct Pack {
     Bytes sheet = png(128, 64);
     Bytes single = png(16, 16);
-    Bytes atlasXml = text(R"(<TextureAtlas imagePath="Sheet.png"><SubTexture name="button" x="0" y="0" width="32" height="16"/></TextureAtlas>)");
-    Bytes fontXml = text(R"(<?xml version="1.0"?><font><info face="Mono" size="20"/><common lineHeight="20" base="16"/></font>)");
+    Bytes atlasXml = text(
+        R"(<TextureAtlas imagePath="Sheet.png"><SubTexture name="button" x="0" y="0" width="32" height="16"/></TextureAtlas>)");
+    Bytes fontXml =
+        text(R"(<?xml version="1.0"?><font><info face="Mono" size="20"/><common lineHeight="20" base="16"/></font>)");
     Bytes wav = text(std::string("RIFF\x24\0\0\0WAVEfmt ", 16));
-    std::vector<EmbeddedFile> files{{"SheetXml", atlasXml}, {"Sheet", sheet}, {"Single", single},
-                                    {"FontXml", fontXml}, {"Click", wav}};
+    std::vector<EmbeddedFile> files{
+        {"SheetXml", atlasXml}, {"Sheet", sheet}, {"Single", single}, {"FontXml", fontXml}, {"Click", wav}};
 };
 
 struct Load {
@@ -107,7 +109,8 @@ TEST(AssetManager, FindsEachKindByName)
     // A name that is no single picture is looked for among the atlas regions.
     EXPECT_EQ(manager.getTexture("button"), atlas->getTexture("button"));
     EXPECT_TRUE(manager.hasTexture("button"));
-    EXPECT_EQ(std::string(manager.getXml("FontXml")->child("font").child("info").attribute("face").as_string()), "Mono");
+    EXPECT_EQ(std::string(manager.getXml("FontXml")->child("font").child("info").attribute("face").as_string()),
+              "Mono");
     EXPECT_NE(manager.getSound("Click"), nullptr);
 }
 
@@ -165,7 +168,8 @@ TEST(AssetManager, BadFilesAreReportedByNameAndTheLoadStillEnds)
         {"broken xml", "BadXml", text("<TextureAtlas"), AssetManager::UNDECODABLE_ASSET + "BadXml"},
         {"unknown bytes", "Mystery", text("hello"), AssetManager::UNKNOWN_KIND + "Mystery"},
         {"atlas without picture", "LonelyXml",
-         text(R"(<TextureAtlas imagePath="Nowhere.png"><SubTexture name="x" x="0" y="0" width="1" height="1"/></TextureAtlas>)"),
+         text(
+             R"(<TextureAtlas imagePath="Nowhere.png"><SubTexture name="x" x="0" y="0" width="1" height="1"/></TextureAtlas>)"),
          AssetManager::MISSING_ASSET + "Nowhere"},
         {"sound without a device", "Click", pack.wav, AssetManager::UNDECODABLE_ASSET + "Click"},
     };
@@ -207,13 +211,15 @@ TEST(AssetManager, LoadNowReturnsTheErrors)
 TEST(AssetManager, PicturesWithTheSameBytesShareOneTexture)
 {
     const Bytes page = png(64, 32);
-    const Bytes pageCopy = page;  // equal bytes in another buffer, as two files of a pack may be
+    const Bytes pageCopy = page; // equal bytes in another buffer, as two files of a pack may be
     const Bytes other = displaytest::encodedPng(64, 32, 0xFF00FF00);
-    const Bytes firstXml = text(R"(<TextureAtlas imagePath="First.png"><SubTexture name="a" x="0" y="0" width="8" height="8"/></TextureAtlas>)");
-    const Bytes secondXml = text(R"(<TextureAtlas imagePath="Second.png"><SubTexture name="b" x="8" y="0" width="8" height="8"/></TextureAtlas>)");
+    const Bytes firstXml = text(
+        R"(<TextureAtlas imagePath="First.png"><SubTexture name="a" x="0" y="0" width="8" height="8"/></TextureAtlas>)");
+    const Bytes secondXml = text(
+        R"(<TextureAtlas imagePath="Second.png"><SubTexture name="b" x="8" y="0" width="8" height="8"/></TextureAtlas>)");
     AssetManager manager;
-    manager.enqueue(std::vector<EmbeddedFile>{{"First", page}, {"FirstXml", firstXml}, {"Second", pageCopy},
-                                              {"SecondXml", secondXml}, {"Other", other}});
+    manager.enqueue(std::vector<EmbeddedFile>{
+        {"First", page}, {"FirstXml", firstXml}, {"Second", pageCopy}, {"SecondXml", secondXml}, {"Other", other}});
     EXPECT_TRUE(manager.loadQueueNow().empty());
 
     EXPECT_EQ(manager.getTexture("First"), manager.getTexture("Second"));
@@ -223,5 +229,5 @@ TEST(AssetManager, PicturesWithTheSameBytesShareOneTexture)
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->root(), b->root());
     EXPECT_EQ(manager.findPicture("Second", "a"), nullptr) << "each atlas keeps only its own regions";
-    manager.purge();  // the shared texture is disposed once, through either name
+    manager.purge(); // the shared texture is disposed once, through either name
 }

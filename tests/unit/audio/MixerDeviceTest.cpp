@@ -9,8 +9,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 using audio::MixerDevice;
@@ -128,7 +128,8 @@ TEST_F(MixerDeviceTest, ASoundThatEndsCompletesOnceOnThePollingThread)
     EXPECT_DOUBLE_EQ(channel->volume(), 0.5);
     EXPECT_DOUBLE_EQ(channel->pan(), -0.5);
     ASSERT_TRUE(pollUntil(device, [&] { return completions > 0; })) << "played once and looped once";
-    pollUntil(device, [] { return false; }, 300); // and nothing more arrives
+    pollUntil(
+        device, [] { return false; }, 300); // and nothing more arrives
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(onMainThread);
     EXPECT_FALSE(channel->isPlaying());
@@ -244,7 +245,8 @@ std::vector<std::uint8_t> makeOgg(double seconds)
             float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
             for (long i = 0; i < n; ++i) {
                 const double t = static_cast<double>(at + i) / RATE;
-                buffer[0][i] = static_cast<float>(0.3 * std::sin(2 * M_PI * 440 * t) + 0.1 * std::sin(2 * M_PI * 97 * t));
+                buffer[0][i] =
+                    static_cast<float>(0.3 * std::sin(2 * M_PI * 440 * t) + 0.1 * std::sin(2 * M_PI * 97 * t));
                 buffer[1][i] = static_cast<float>(0.3 * std::sin(2 * M_PI * 660 * t));
             }
             vorbis_analysis_wrote(&dsp, static_cast<int>(n));
@@ -309,7 +311,6 @@ std::vector<std::int16_t> streamed(const std::vector<std::uint8_t>& bytes, doubl
     return out;
 }
 
-
 // The largest difference between `got[from..]` and `want[wantFrom..]` over `count` samples.
 int largestDifference(const std::vector<std::int16_t>& got, std::size_t from, const std::vector<std::int16_t>& want,
                       std::size_t wantFrom, std::size_t count)
@@ -364,7 +365,8 @@ TEST_F(MixerDeviceTest, AStreamedPlaybackCompletesOnceAndFreesItsChannel)
     channel->onComplete([&] { ++completions; });
     EXPECT_EQ(device.playingChannels(), 1);
     ASSERT_TRUE(pollUntil(device, [&] { return completions > 0; }));
-    pollUntil(device, [] { return false; }, 200);
+    pollUntil(
+        device, [] { return false; }, 200);
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(channel->isPlaying());
     EXPECT_NEAR(channel->position(), music->lengthMs(), 1e-9);
@@ -383,7 +385,8 @@ TEST_F(MixerDeviceTest, AStreamedPlaybackCompletesOnceAndFreesItsChannel)
     first->stop();
     EXPECT_EQ(device.playingChannels(), 1);
     second->stop();
-    pollUntil(device, [] { return false; }, 100);
+    pollUntil(
+        device, [] { return false; }, 100);
     EXPECT_EQ(stoppedCompletions, 0);
     EXPECT_EQ(device.playingChannels(), 0);
 }

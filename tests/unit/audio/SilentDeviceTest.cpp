@@ -1,5 +1,5 @@
-#include "platform/audio/SilentChannel.h"
 #include "platform/audio/SilentDevice.h"
+#include "platform/audio/SilentChannel.h"
 
 #include <gtest/gtest.h>
 

@@ -27,14 +27,14 @@ TEST(FrameRateGovernor, MovesATenthOfTheWayAndStaysWithinTwentyAndThirty)
         double next;
     };
     const std::vector<Case> cases = {
-        {25, 1.0, 25 * 0.9 + 25 * 0.95 * 0.1},  // slow: falls by 0.5 %
-        {25, 0.01, 25 * 0.9 + 25 * 1.1 * 0.1},  // fast: rises by 1 %
-        {25, 1.2 / 25, 25.25},                  // exactly 1.2 / r counts as fast
-        {25, 1.2 / 25 * 1.001, 24.875},         // a little slower is slow
-        {25, 0, 25.25},                         // no time at all counts as fast
-        {30, 0.001, 30},                        // held at the top
-        {20, 10, 20},                           // held at the bottom
-        {60, 0.001, 30},                        // any rate comes back into range
+        {25, 1.0, 25 * 0.9 + 25 * 0.95 * 0.1}, // slow: falls by 0.5 %
+        {25, 0.01, 25 * 0.9 + 25 * 1.1 * 0.1}, // fast: rises by 1 %
+        {25, 1.2 / 25, 25.25},                 // exactly 1.2 / r counts as fast
+        {25, 1.2 / 25 * 1.001, 24.875},        // a little slower is slow
+        {25, 0, 25.25},                        // no time at all counts as fast
+        {30, 0.001, 30},                       // held at the top
+        {20, 10, 20},                          // held at the bottom
+        {60, 0.001, 30},                       // any rate comes back into range
         {1, 10, 20},
     };
     for (const Case& c : cases)
@@ -83,12 +83,9 @@ TEST(BackgroundTint, EachChannelMovesOnItsOwnAndDropsItsFraction)
     };
     const std::vector<Case> cases = {
         {0x95599E, 0xFCCA00, 1.0 / 48, 0x975B9A}, // blue 154.708 becomes 154
-        {0x95599E, 0xFCCA00, 24.0 / 48, 0xC8914F},
-        {0x95599E, 0xFCCA00, 0, 0x95599E},
-        {0x95599E, 0xFCCA00, 1, 0xFCCA00},
-        {0x641841, 0x641841, 0.7, 0x641841},
-        {0x000000, 0xFFFFFF, 0.5, 0x7F7F7F},
-        {0xFFFFFF, 0x000000, 0.5, 0x7F7F7F}, // 127.5 downwards is 127 too
+        {0x95599E, 0xFCCA00, 24.0 / 48, 0xC8914F}, {0x95599E, 0xFCCA00, 0, 0x95599E},
+        {0x95599E, 0xFCCA00, 1, 0xFCCA00},         {0x641841, 0x641841, 0.7, 0x641841},
+        {0x000000, 0xFFFFFF, 0.5, 0x7F7F7F},       {0xFFFFFF, 0x000000, 0.5, 0x7F7F7F}, // 127.5 downwards is 127 too
     };
     for (const Case& c : cases)
         EXPECT_EQ(BackgroundTint::at(c.start, c.end, c.progress), c.expected)
@@ -98,8 +95,8 @@ TEST(BackgroundTint, EachChannelMovesOnItsOwnAndDropsItsFraction)
 TEST(BackgroundTint, TheSecondLayerHangsBackAndSweepsInAtTheEnd)
 {
     const std::vector<std::pair<double, double>> shares = {
-        {0, 0},         {0.1, 0.1652}, {0.17, 0.1841}, {0.25, 0.1734}, {0.36, 0.1605},
-        {0.5, 0.175},   {0.75, 0.2953}, {0.9, 0.6090},  {1, 1},
+        {0, 0},       {0.1, 0.1652},  {0.17, 0.1841}, {0.25, 0.1734}, {0.36, 0.1605},
+        {0.5, 0.175}, {0.75, 0.2953}, {0.9, 0.6090},  {1, 1},
     };
     for (const auto& [p, share] : shares)
         EXPECT_NEAR(BackgroundTint::layer2Share(p), share, 0.0001) << p;

@@ -51,7 +51,8 @@ TEST(PlayerRecordRules, APageOpensForEverySixteenCompletedLevels)
     const std::vector<Case> cases = {{0, 0, true},   {0, 1, false},  {15, 1, false}, {16, 1, true},
                                      {16, 2, false}, {31, 2, false}, {32, 2, true},  {48, 2, true}};
     for (const Case c : cases)
-        EXPECT_EQ(PlayerRecord::isPageOpen(c.completed, c.page), c.open) << c.completed << " completed, page " << c.page;
+        EXPECT_EQ(PlayerRecord::isPageOpen(c.completed, c.page), c.open)
+            << c.completed << " completed, page " << c.page;
     for (const auto& [index, page] : std::vector<std::pair<int, int>>{{0, 0}, {15, 0}, {16, 1}, {47, 2}})
         EXPECT_EQ(PlayerRecord::pageOf(index), page) << index;
     EXPECT_FALSE(PlayerRecord::opensPage(0));

@@ -20,12 +20,11 @@ TEST(PlayerRecord, LevelKeysAreReadStrictly)
         int index;
     };
     const std::vector<Case> cases = {
-        {"1_0", true, "1", 0},   {"5_47", true, "5", 47}, {"3_10", true, "3", 10},
-        {"1_48", false, "", 0},  {"6_0", false, "", 0},   {"0_0", false, "", 0},
-        {"1_-1", false, "", 0},  {"1_01", false, "", 0},  {"1_+1", false, "", 0},
-        {"1_1_1", false, "", 0}, {"1", false, "", 0},     {"_0", false, "", 0},
-        {"1_", false, "", 0},    {"1_ 1", false, "", 0},  {"1_1x", false, "", 0},
-        {"", false, "", 0},      {"01_0", false, "", 0},  {"1_100", false, "", 0},
+        {"1_0", true, "1", 0},  {"5_47", true, "5", 47}, {"3_10", true, "3", 10}, {"1_48", false, "", 0},
+        {"6_0", false, "", 0},  {"0_0", false, "", 0},   {"1_-1", false, "", 0},  {"1_01", false, "", 0},
+        {"1_+1", false, "", 0}, {"1_1_1", false, "", 0}, {"1", false, "", 0},     {"_0", false, "", 0},
+        {"1_", false, "", 0},   {"1_ 1", false, "", 0},  {"1_1x", false, "", 0},  {"", false, "", 0},
+        {"01_0", false, "", 0}, {"1_100", false, "", 0},
     };
     for (const Case& c : cases) {
         const auto key = PlayerRecord::parseLevelKey(c.key);
@@ -67,21 +66,24 @@ TEST(PlayerRecord, DamagedFieldsAreMendedOneByOne)
         "lastLevel":"1_5","hintTutorialSeen":true,"hints":3,"onboard_game_launch":true})");
     struct Case {
         const char* what;
-        json patch;     // merged into the sound record
-        json expected;  // the fields the repaired record must hold (null: absent)
+        json patch;    // merged into the sound record
+        json expected; // the fields the repaired record must hold (null: absent)
     };
     const std::vector<Case> cases = {
         {"levelCompleted missing", {{"levelCompleted", nullptr}}, {{"levelCompleted", json::object()}}},
         {"levelCompleted a list", {{"levelCompleted", json::array()}}, {{"levelCompleted", json::object()}}},
         {"best time not a number",
-         {{"levelCompleted", {{"1_0", "fast"}, {"1_1", 30}}}}, {{"levelCompleted", {{"1_1", 30}}}}},
+         {{"levelCompleted", {{"1_0", "fast"}, {"1_1", 30}}}},
+         {{"levelCompleted", {{"1_1", 30}}}}},
         {"keys outside the sets",
          {{"levelCompleted", {{"1_0", 12}, {"9_0", 4}, {"1_48", 5}, {"1_2_3", 6}, {"x", 7}}}},
          {{"levelCompleted", {{"1_0", 12}}}}},
         {"progress entry not a record",
-         {{"levelProgress", {{"1_1", 3}, {"1_2", {{"time", 4}}}}}}, {{"levelProgress", {{"1_2", {{"time", 4}}}}}}},
+         {{"levelProgress", {{"1_1", 3}, {"1_2", {{"time", 4}}}}}},
+         {{"levelProgress", {{"1_2", {{"time", 4}}}}}}},
         {"six best times with a text",
-         {{"highScores", {{"1_0", {1, "2"}}, {"1_1", {3, 4}}, {"1_2", 5}}}}, {{"highScores", {{"1_1", {3, 4}}}}}},
+         {{"highScores", {{"1_0", {1, "2"}}, {"1_1", {3, 4}}, {"1_2", 5}}}},
+         {{"highScores", {{"1_1", {3, 4}}}}}},
         {"lastLevel empty", {{"lastLevel", ""}}, {{"lastLevel", "1_0"}}},
         {"lastLevel missing", {{"lastLevel", nullptr}}, {{"lastLevel", "1_0"}}},
         {"lastLevel a number", {{"lastLevel", 7}}, {{"lastLevel", "1_0"}}},
@@ -97,11 +99,14 @@ TEST(PlayerRecord, DamagedFieldsAreMendedOneByOne)
         {"best time 1e300", {{"levelCompleted", {{"1_0", 1e300}, {"1_1", 30}}}}, {{"levelCompleted", {{"1_1", 30}}}}},
         {"best time negative", {{"levelCompleted", {{"1_0", -1}, {"1_1", 30}}}}, {{"levelCompleted", {{"1_1", 30}}}}},
         {"six best times with 1e300",
-         {{"highScores", {{"1_0", {1, 1e300}}, {"1_1", {3, 4}}}}}, {{"highScores", {{"1_1", {3, 4}}}}}},
+         {{"highScores", {{"1_0", {1, 1e300}}, {"1_1", {3, 4}}}}},
+         {{"highScores", {{"1_1", {3, 4}}}}}},
         {"saved time 5e9 keeps its tiles",
          {{"levelProgress", {{"1_1", {{"time", 5e9}, {"placedTiles", {{"3", "4"}}}}}}}},
          {{"levelProgress", {{"1_1", {{"time", 0}, {"placedTiles", {{"3", "4"}}}}}}}}},
-        {"saved time -1e300", {{"levelProgress", {{"1_1", {{"time", -1e300}}}}}}, {{"levelProgress", {{"1_1", {{"time", 0}}}}}}},
+        {"saved time -1e300",
+         {{"levelProgress", {{"1_1", {{"time", -1e300}}}}}},
+         {{"levelProgress", {{"1_1", {{"time", 0}}}}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -136,13 +141,22 @@ TEST(PlayerRecord, StoredNumbersAreReadOnlyWhenUsable)
 {
     const double max = PlayerRecord::MAX_NUMBER;
     const std::vector<std::pair<json, std::optional<double>>> cases = {
-        {0, 0.0}, {12, 12.0}, {4.5, 4.5}, {max, max}, {json(static_cast<std::uint64_t>(max)), max},
-        {max + 1, std::nullopt}, {-1, std::nullopt}, {-0.5, std::nullopt}, {1e300, std::nullopt},
+        {0, 0.0},
+        {12, 12.0},
+        {4.5, 4.5},
+        {max, max},
+        {json(static_cast<std::uint64_t>(max)), max},
+        {max + 1, std::nullopt},
+        {-1, std::nullopt},
+        {-0.5, std::nullopt},
+        {1e300, std::nullopt},
         {json(std::numeric_limits<std::uint64_t>::max()), std::nullopt},
         {json(std::numeric_limits<std::int64_t>::min()), std::nullopt},
         {json(std::numeric_limits<double>::quiet_NaN()), std::nullopt},
         {json(std::numeric_limits<double>::infinity()), std::nullopt},
-        {"12", std::nullopt}, {true, std::nullopt}, {nullptr, std::nullopt},
+        {"12", std::nullopt},
+        {true, std::nullopt},
+        {nullptr, std::nullopt},
     };
     for (const auto& [value, expected] : cases)
         EXPECT_EQ(PlayerRecord::storedNumber(value), expected) << value;

@@ -171,9 +171,8 @@ TEST_F(CreditsDialogTest, ThanksPlaysTheSoundAnswersWhileShownAndCloses)
 {
     std::vector<std::string> answers;
     std::weak_ptr<CreditsDialog> weak;
-    auto credits = std::make_shared<CreditsDialog>([&] {
-        answers.push_back(manager->currentDialog() == weak.lock() ? "while shown" : "after removal");
-    });
+    auto credits = std::make_shared<CreditsDialog>(
+        [&] { answers.push_back(manager->currentDialog() == weak.lock() ? "while shown" : "after removal"); });
     weak = credits;
     manager->displayDialog(credits, DialogManager::DIALOG_LAYER);
     EXPECT_FALSE(manager->isDarkened()) << "the page covers the stage itself";
@@ -235,10 +234,7 @@ struct DensityCase {
     float contentScale;
 };
 
-void PrintTo(const DensityCase& c, std::ostream* os)
-{
-    *os << c.contentScale << " pixels a unit";
-}
+void PrintTo(const DensityCase& c, std::ostream* os) { *os << c.contentScale << " pixels a unit"; }
 
 class CreditsDensityTest : public CreditsDialogTest, public ::testing::WithParamInterface<DensityCase> {
 public:
@@ -270,10 +266,7 @@ struct BandCase {
     float scale;
 };
 
-void PrintTo(const BandCase& c, std::ostream* os)
-{
-    *os << "stage height " << c.stageHeight;
-}
+void PrintTo(const BandCase& c, std::ostream* os) { *os << "stage height " << c.stageHeight; }
 
 class CreditsBandTest : public CreditsDialogTest, public ::testing::WithParamInterface<BandCase> {
 public:

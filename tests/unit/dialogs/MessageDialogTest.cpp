@@ -45,10 +45,7 @@ struct LayoutCase {
     std::vector<Button> buttons;
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os)
-{
-    *os << c.restoreId;
-}
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.restoreId; }
 
 const auto centred = [](float frameWidth, float buttonWidth) { return frameWidth / 2 - buttonWidth / 2; };
 
@@ -101,9 +98,9 @@ TEST_P(MessageLayoutTest, FrameInsetMessageAndButtonsStandWhereTheFrameSays)
     EXPECT_EQ(message->hAlign(), display::HAlign::Center);
     EXPECT_EQ(message->vAlign(), display::VAlign::Center);
     EXPECT_EQ(message->autoScale(), c.shrinksMessage);
-    for (const display::DisplayObject* part : {static_cast<display::DisplayObject*>(box->popUp().get()),
-                                               static_cast<display::DisplayObject*>(inset.get()),
-                                               static_cast<display::DisplayObject*>(message.get())})
+    for (const display::DisplayObject* part :
+         {static_cast<display::DisplayObject*>(box->popUp().get()), static_cast<display::DisplayObject*>(inset.get()),
+          static_cast<display::DisplayObject*>(message.get())})
         EXPECT_FALSE(part->touchable());
 
     // Drawing order: frame, inset, message, then the buttons in the order of the table.
@@ -193,10 +190,7 @@ struct AnswerCase {
     std::string answer;
 };
 
-void PrintTo(const AnswerCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
 
 class MessageAnswerTest : public MessageDialogTest, public ::testing::WithParamInterface<AnswerCase> {};
 
@@ -244,17 +238,14 @@ TEST_P(MessageAnswerTest, SoundThenAnswerWhileShownThenRemoval)
 INSTANTIATE_TEST_SUITE_P(
     Answers, MessageAnswerTest,
     ::testing::Values(
-        AnswerCase{"ErrorOkay", Kind::Error,
-                   [](DialogFixture& f, MessageDialog& box) {
-                       f.tapCentre(*static_cast<ErrorDialog&>(box).okButton());
-                   },
-                   "none"},
+        AnswerCase{
+            "ErrorOkay", Kind::Error,
+            [](DialogFixture& f, MessageDialog& box) { f.tapCentre(*static_cast<ErrorDialog&>(box).okButton()); },
+            "none"},
         AnswerCase{"ErrorBackKey", Kind::Error, [](DialogFixture&, MessageDialog& box) { box.backButtonHandler(); },
                    "none"},
         AnswerCase{"InfoOkay", Kind::Info,
-                   [](DialogFixture& f, MessageDialog& box) {
-                       f.tapCentre(*static_cast<InfoDialog&>(box).okButton());
-                   },
+                   [](DialogFixture& f, MessageDialog& box) { f.tapCentre(*static_cast<InfoDialog&>(box).okButton()); },
                    "none"},
         AnswerCase{"InfoBackKey", Kind::Info, [](DialogFixture&, MessageDialog& box) { box.backButtonHandler(); },
                    "none"},
@@ -263,15 +254,12 @@ INSTANTIATE_TEST_SUITE_P(
                        f.tapCentre(*static_cast<ConfirmDialog&>(box).confirmButton());
                    },
                    "true"},
-        AnswerCase{"ConfirmNo", Kind::Confirm,
-                   [](DialogFixture& f, MessageDialog& box) {
-                       f.tapCentre(*static_cast<ConfirmDialog&>(box).cancelButton());
-                   },
-                   "false"},
+        AnswerCase{
+            "ConfirmNo", Kind::Confirm,
+            [](DialogFixture& f, MessageDialog& box) { f.tapCentre(*static_cast<ConfirmDialog&>(box).cancelButton()); },
+            "false"},
         AnswerCase{"ConfirmBackKey", Kind::Confirm,
-                   [](DialogFixture& f, MessageDialog&) {
-                       EXPECT_EQ(f.backKey(), Scene::BACK_ACTION_INTERNAL);
-                   },
+                   [](DialogFixture& f, MessageDialog&) { EXPECT_EQ(f.backKey(), Scene::BACK_ACTION_INTERNAL); },
                    "false"}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
 
@@ -324,9 +312,8 @@ TEST_F(MessageDialogTest, BackKeyWaitsWhileADialogTransitionRunsThenDismisses)
 TEST_F(MessageDialogTest, ASecondErrorWaitsBehindTheFirstAndBothStandAboveTheQuestion)
 {
     Log answers;
-    auto question = std::make_shared<ConfirmDialog>(CLEAR_DATA_QUESTION, [&](bool yes) {
-        answers.push_back(yes ? "question yes" : "question no");
-    });
+    auto question = std::make_shared<ConfirmDialog>(
+        CLEAR_DATA_QUESTION, [&](bool yes) { answers.push_back(yes ? "question yes" : "question no"); });
     question->setDarken(true);
     manager->displayDialog(question, DialogManager::DIALOG_LAYER);
     auto first = std::make_shared<ErrorDialog>(LOGIN_FAILED, [&] { answers.push_back("first"); });

@@ -28,10 +28,7 @@ struct ToastCase {
     RewardToast::Look look;
 };
 
-void PrintTo(const ToastCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const ToastCase& c, std::ostream* os) { *os << c.name; }
 
 class RewardToastTest : public DialogFixture {};
 
@@ -108,13 +105,14 @@ TEST_P(ToastLookTest, SlidesUpWaitsSlidesDownAndRemovesItself)
 
 INSTANTIATE_TEST_SUITE_P(
     Toasts, ToastLookTest,
-    ::testing::Values(
-        ToastCase{"SetCompleted", [] { return std::make_shared<CongratulationsDialog>("You Completed A Set!"); },
-                  "achievementSetComplete", "You Completed A Set!", 132, 78, 356, 60, 0.7, 2.5, 0.7},
-        ToastCase{"PageUnlocked", [] { return std::make_shared<CongratulationsDialog>("You Unlocked A New Page!"); },
-                  "achievementSetComplete", "You Unlocked A New Page!", 132, 78, 356, 60, 0.7, 2.5, 0.7},
-        ToastCase{"TwoHints", [] { return std::make_shared<HintAwardedDialog>(2); }, "achievementHints", "2 Hints!", 90,
-                  93, 440, 50, 0.7, 2.6, 0.5}),
+    ::testing::Values(ToastCase{"SetCompleted",
+                                [] { return std::make_shared<CongratulationsDialog>("You Completed A Set!"); },
+                                "achievementSetComplete", "You Completed A Set!", 132, 78, 356, 60, 0.7, 2.5, 0.7},
+                      ToastCase{"PageUnlocked",
+                                [] { return std::make_shared<CongratulationsDialog>("You Unlocked A New Page!"); },
+                                "achievementSetComplete", "You Unlocked A New Page!", 132, 78, 356, 60, 0.7, 2.5, 0.7},
+                      ToastCase{"TwoHints", [] { return std::make_shared<HintAwardedDialog>(2); }, "achievementHints",
+                                "2 Hints!", 90, 93, 440, 50, 0.7, 2.6, 0.5}),
     [](const ::testing::TestParamInfo<ToastCase>& info) { return info.param.name; });
 
 TEST_F(RewardToastTest, ToastsWaitBehindTheSummaryAndFollowOneAnother)

@@ -68,13 +68,16 @@ inline std::string monoFontXml(const std::string& face = "Mono")
         const int x = (index % 32) * 10;
         const int y = (index / 32) * 20;
         chars += "<char id=\"" + std::to_string(static_cast<int>(c)) + "\" x=\"" + std::to_string(x) + "\" y=\"" +
-                 std::to_string(y) + "\" width=\"10\" height=\"20\" xoffset=\"0\" yoffset=\"0\" xadvance=\"10\" page=\"0\"/>";
+                 std::to_string(y) +
+                 "\" width=\"10\" height=\"20\" xoffset=\"0\" yoffset=\"0\" xadvance=\"10\" page=\"0\"/>";
         ++index;
     }
-    chars += "<char id=\"32\" x=\"0\" y=\"0\" width=\"0\" height=\"0\" xoffset=\"0\" yoffset=\"0\" xadvance=\"10\" page=\"0\"/>";
-    return "<font><info face=\"" + face + "\" size=\"20\"/><common lineHeight=\"20\" base=\"16\" scaleW=\"320\" "
-           "scaleH=\"80\" pages=\"1\"/><pages><page id=\"0\" file=\"mono.png\"/></pages><chars>" + chars +
-           "</chars><kernings><kerning first=\"65\" second=\"86\" amount=\"-2\"/></kernings></font>";
+    chars += "<char id=\"32\" x=\"0\" y=\"0\" width=\"0\" height=\"0\" xoffset=\"0\" yoffset=\"0\" xadvance=\"10\" "
+             "page=\"0\"/>";
+    return "<font><info face=\"" + face +
+           "\" size=\"20\"/><common lineHeight=\"20\" base=\"16\" scaleW=\"320\" "
+           "scaleH=\"80\" pages=\"1\"/><pages><page id=\"0\" file=\"mono.png\"/></pages><chars>" +
+           chars + "</chars><kernings><kerning first=\"65\" second=\"86\" amount=\"-2\"/></kernings></font>";
 }
 
 /// The test font over its own white page texture.

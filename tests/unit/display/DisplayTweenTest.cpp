@@ -31,20 +31,21 @@ TEST_P(TweenedProperty, MovesHalfWayAtHalfTimeOnALinearTween)
     EXPECT_NEAR(c.read(*quad), c.end, 1e-4) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Properties, TweenedProperty,
-    ::testing::Values(PropertyCase{"x", 40, [](const Quad& q) { return q.x(); }},
-                      PropertyCase{"y", -40, [](const Quad& q) { return q.y(); }},
-                      PropertyCase{"scaleX", 3, [](const Quad& q) { return q.scaleX(); }},
-                      PropertyCase{"scaleY", 0, [](const Quad& q) { return q.scaleY(); }},
-                      PropertyCase{"scale", 2, [](const Quad& q) { return q.scaleY(); }},
-                      PropertyCase{"rotation", 1, [](const Quad& q) { return q.rotation(); }},
-                      PropertyCase{"alpha", 0, [](const Quad& q) { return q.alpha(); }},
-                      PropertyCase{"width", 200, [](const Quad& q) { return q.width(); }},
-                      PropertyCase{"height", 150, [](const Quad& q) { return q.height(); }},
-                      PropertyCase{"pivotX", 50, [](const Quad& q) { return q.pivotX(); }},
-                      PropertyCase{"pivotY", 25, [](const Quad& q) { return q.pivotY(); }}),
-    [](const ::testing::TestParamInfo<PropertyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Properties, TweenedProperty,
+                         ::testing::Values(PropertyCase{"x", 40, [](const Quad& q) { return q.x(); }},
+                                           PropertyCase{"y", -40, [](const Quad& q) { return q.y(); }},
+                                           PropertyCase{"scaleX", 3, [](const Quad& q) { return q.scaleX(); }},
+                                           PropertyCase{"scaleY", 0, [](const Quad& q) { return q.scaleY(); }},
+                                           PropertyCase{"scale", 2, [](const Quad& q) { return q.scaleY(); }},
+                                           PropertyCase{"rotation", 1, [](const Quad& q) { return q.rotation(); }},
+                                           PropertyCase{"alpha", 0, [](const Quad& q) { return q.alpha(); }},
+                                           PropertyCase{"width", 200, [](const Quad& q) { return q.width(); }},
+                                           PropertyCase{"height", 150, [](const Quad& q) { return q.height(); }},
+                                           PropertyCase{"pivotX", 50, [](const Quad& q) { return q.pivotX(); }},
+                                           PropertyCase{"pivotY", 25, [](const Quad& q) { return q.pivotY(); }}),
+                         [](const ::testing::TestParamInfo<PropertyCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(DisplayTween, UnknownPropertyIsAnErrorNamingIt)
 {

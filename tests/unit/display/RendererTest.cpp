@@ -311,8 +311,8 @@ TEST(Renderer, AnOpaqueQuadOverTheWholeScreenDropsWhatWasDrawnBeforeIt)
         float alpha;
         int drawCalls;
     };
-    for (const Case c : {Case{"opaque over all", 64, 1, 2}, Case{"translucent", 64, 0.9f, 4},
-                         Case{"a pixel short", 63, 1, 4}}) {
+    for (const Case c :
+         {Case{"opaque over all", 64, 1, 2}, Case{"translucent", 64, 0.9f, 4}, Case{"a pixel short", 63, 1, 4}}) {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
         ASSERT_NE(target, nullptr);

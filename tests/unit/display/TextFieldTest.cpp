@@ -107,7 +107,7 @@ TEST_P(ShrinkToFit, ShrinksUntilTheTextFits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShrinkToFit,
-                         ::testing::Values(ShrinkCase{"ABCDEFGHIJ", 50, 20, 10},  // one long line
+                         ::testing::Values(ShrinkCase{"ABCDEFGHIJ", 50, 20, 10}, // one long line
                                            ShrinkCase{"AB CD", 30, 40, 20},      // wrapping is enough
                                            ShrinkCase{"ABC", 25, 100, 16},       // a word is never broken
                                            ShrinkCase{"AB", 100, 40, 20}));      // fits as it is

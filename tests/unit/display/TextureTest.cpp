@@ -81,8 +81,10 @@ TEST(TextureAtlas, RefusesNumbersThatCannotBeARegionOfItsPicture)
         }
     }
     // Up to the picture's edge is inside it.
-    TextureAtlas edge(displaytest::solidTexture(256, 128),
-                      std::string_view(R"(<TextureAtlas><SubTexture name="edge" x="246" y="118" width="10" height="10"/></TextureAtlas>)"));
+    TextureAtlas edge(
+        displaytest::solidTexture(256, 128),
+        std::string_view(
+            R"(<TextureAtlas><SubTexture name="edge" x="246" y="118" width="10" height="10"/></TextureAtlas>)"));
     EXPECT_TRUE(edge.getTexture("edge"));
 }
 
@@ -130,7 +132,7 @@ TEST(PixelImage, RoundedRectangleLeavesItsCornersClear)
 {
     PixelImage pixels(40, 20);
     pixels.fillRoundedRect(0, 0, 40, 20, 16, 16, 0x000000, 0.5f);
-    EXPECT_EQ(pixels.pixel(0, 0) >> 24, 0u);   // outside the corner's curve
+    EXPECT_EQ(pixels.pixel(0, 0) >> 24, 0u);      // outside the corner's curve
     EXPECT_EQ(pixels.pixel(20, 10), 0x80000000u); // black at half opacity inside
     EXPECT_EQ(pixels.pixel(20, 0), 0x80000000u);  // the straight edge is covered
     const std::uint32_t edge = pixels.pixel(2, 2) >> 24;
@@ -257,8 +259,9 @@ PixelImage gradient(int width, int height)
     PixelImage pixels(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            pixels.setPixel(x, y, static_cast<std::uint32_t>((x * 7 + y) & 0xFF) << 24 | (x & 0xFF) << 16 |
-                                      (y & 0xFF) << 8 | ((x * y) & 0xFF));
+            pixels.setPixel(x, y,
+                            static_cast<std::uint32_t>((x * 7 + y) & 0xFF) << 24 | (x & 0xFF) << 16 | (y & 0xFF) << 8 |
+                                ((x * y) & 0xFF));
     return pixels;
 }
 
@@ -296,7 +299,8 @@ PngBands::Result decodeBands(std::span<const unsigned char> png, Bands& out)
         [](void* context, int y, int rows, const std::uint8_t* pixels) {
             auto* bands = static_cast<Bands*>(context);
             bands->starts.emplace_back(y, rows);
-            bands->pixels.insert(bands->pixels.end(), pixels, pixels + static_cast<std::size_t>(rows) * bands->width * 4);
+            bands->pixels.insert(bands->pixels.end(), pixels,
+                                 pixels + static_cast<std::size_t>(rows) * bands->width * 4);
         });
 }
 
@@ -344,8 +348,9 @@ TEST(Texture, EncodedPicturesOfEitherKindDrawTheirPixels)
     PixelImage opaque(64, 128);
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 64; ++x)
-            opaque.setPixel(x, y, 0xFF000000u | static_cast<std::uint32_t>(x / 16 * 60) << 16 |
-                                      static_cast<std::uint32_t>(y / 16 * 30) << 8 | 0x40);
+            opaque.setPixel(x, y,
+                            0xFF000000u | static_cast<std::uint32_t>(x / 16 * 60) << 16 |
+                                static_cast<std::uint32_t>(y / 16 * 30) << 8 | 0x40);
     for (const auto format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGB24}) {
         const std::vector<unsigned char> png = displaytest::encodedPng(opaque, format);
         auto texture = Texture::fromEncoded(png, "Picture", 2);
@@ -355,7 +360,8 @@ TEST(Texture, EncodedPicturesOfEitherKindDrawTheirPixels)
         ASSERT_NE(target.renderer, nullptr);
         target.draw(texture);
         for (const auto& [x, y] : {std::pair{4, 4}, {28, 4}, {4, 36}, {20, 44}, {28, 60}})
-            EXPECT_EQ(target.pixel(x, y), opaque.pixel(2 * x, 2 * y) & 0xFFFFFFu) << x << "," << y << " format " << format;
+            EXPECT_EQ(target.pixel(x, y), opaque.pixel(2 * x, 2 * y) & 0xFFFFFFu)
+                << x << "," << y << " format " << format;
         EXPECT_EQ(texture->pendingPixels().width(), 0);
     }
 }

@@ -44,11 +44,16 @@ struct Board {
     static std::string phase(TouchPhase p)
     {
         switch (p) {
-        case TouchPhase::Began: return "began";
-        case TouchPhase::Moved: return "moved";
-        case TouchPhase::Stationary: return "stationary";
-        case TouchPhase::Ended: return "ended";
-        case TouchPhase::Hover: return "hover";
+        case TouchPhase::Began:
+            return "began";
+        case TouchPhase::Moved:
+            return "moved";
+        case TouchPhase::Stationary:
+            return "stationary";
+        case TouchPhase::Ended:
+            return "ended";
+        case TouchPhase::Hover:
+            return "hover";
         }
         return "?";
     }
@@ -86,9 +91,8 @@ TEST(Touches, SecondFingerMakesTheFirstStationaryAndEachObjectHearsOnce)
     b.input().began(1, {50, 50});
     b.log.clear();
     std::vector<std::size_t> counts;
-    b.panel->addEventListener(TouchEvent::TOUCH, [&](Event& e) {
-        counts.push_back(static_cast<TouchEvent&>(e).touches().size());
-    });
+    b.panel->addEventListener(TouchEvent::TOUCH,
+                              [&](Event& e) { counts.push_back(static_cast<TouchEvent&>(e).touches().size()); });
     b.input().began(2, {150, 50});
     EXPECT_EQ(b.log, (std::vector<std::string>{"left:stationary", "stage:stationary", "right:began"}));
     EXPECT_EQ(counts, (std::vector<std::size_t>{2})); // the panel lies on both paths, once
@@ -113,9 +117,8 @@ TEST(Touches, LosingFocusEndsEveryTouch)
     b.log.clear();
     b.input().cancelAll();
     EXPECT_EQ(b.input().activeTouches(), 0u);
-    const auto ended = std::count_if(b.log.begin(), b.log.end(), [](const std::string& s) {
-        return s == "left:ended" || s == "right:ended";
-    });
+    const auto ended = std::count_if(b.log.begin(), b.log.end(),
+                                     [](const std::string& s) { return s == "left:ended" || s == "right:ended"; });
     EXPECT_EQ(ended, 2);
 }
 

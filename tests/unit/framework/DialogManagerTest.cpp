@@ -22,9 +22,9 @@
 
 namespace {
 
-using ::testing::ElementsAre;
 using frameworktest::Log;
 using frameworktest::LoggingScene;
+using ::testing::ElementsAre;
 
 class LoggingGameUI : public GameUI {
 public:
@@ -383,10 +383,10 @@ TEST_F(DialogManagerTest, ClearDialogsRemovesEveryDialogOfEveryLayerAndKillsTheT
 
     manager->clearDialogs();
 
-    EXPECT_THAT(log, ElementsAre("rising.transitionEnding", "waitingError.destroy", "waiting.destroy",
-                                 "low1.onRemove", "low1.destroy", "low2.onRemove", "low2.destroy",
-                                 "message.onRemove", "message.destroy", "rising.onRemove", "rising.destroy",
-                                 "menu.deactivating", "ui.deactivating", "error.onRemove", "error.destroy"));
+    EXPECT_THAT(log, ElementsAre("rising.transitionEnding", "waitingError.destroy", "waiting.destroy", "low1.onRemove",
+                                 "low1.destroy", "low2.onRemove", "low2.destroy", "message.onRemove", "message.destroy",
+                                 "rising.onRemove", "rising.destroy", "menu.deactivating", "ui.deactivating",
+                                 "error.onRemove", "error.destroy"));
     EXPECT_FLOAT_EQ(rising->y(), 0);
     EXPECT_FALSE(manager->isTransitioning());
     EXPECT_EQ(manager->activeCount(), 0);
@@ -453,7 +453,8 @@ TEST_F(DialogManagerTest, ButtonHandlerMayRemoveAndDestroyItsOwnDialog)
     stage->touchProcessor().began(1, {150, 120});
     stage->touchProcessor().ended(1, {150, 120});
 
-    EXPECT_THAT(log, ElementsAre("answer", "menu.deactivating", "ui.deactivating", "dialog.destroy", "handler returned"));
+    EXPECT_THAT(log,
+                ElementsAre("answer", "menu.deactivating", "ui.deactivating", "dialog.destroy", "handler returned"));
     EXPECT_TRUE(weak.expired());
     EXPECT_EQ(manager->activeCount(), 0);
 }

@@ -60,10 +60,7 @@ struct RatioCase {
 };
 
 // Names the case in test listings.
-void PrintTo(const RatioCase& c, std::ostream* os)
-{
-    *os << "ratio " << c.ratio;
-}
+void PrintTo(const RatioCase& c, std::ostream* os) { *os << "ratio " << c.ratio; }
 
 class ProgressBarRatioTest : public ProgressBarTest, public ::testing::WithParamInterface<RatioCase> {};
 

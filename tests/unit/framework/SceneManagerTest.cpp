@@ -234,8 +234,8 @@ TEST_F(SceneManagerTest, OldSceneStaysValidUntilItsLastHookAlthoughTheManagerLet
 struct SlideCase {
     const char* axis;
     bool fromNegative;
-    float newStart;  // where the new scene waits, in stage sizes
-    float oldEnd;    // where the old scene ends, in stage sizes
+    float newStart; // where the new scene waits, in stage sizes
+    float oldEnd;   // where the old scene ends, in stage sizes
 };
 
 // Names the case in test listings.
@@ -256,22 +256,23 @@ TEST_P(SceneSlideTest, WaitsTwoTenthsThenMovesBothScenesAsOneStripForOnePointSix
     const auto first = makeScene("a");
     const auto second = makeScene("b");
     manager->loadNewScene(first);
-    manager->transitionToScene(second, true, std::make_shared<SceneSlideTransition>(slide.axis, 1.6, slide.fromNegative));
+    manager->transitionToScene(second, true,
+                               std::make_shared<SceneSlideTransition>(slide.axis, 1.6, slide.fromNegative));
 
     EXPECT_FLOAT_EQ(position(*second), slide.newStart * size);
     advance(0.19, 0.19);
     EXPECT_FLOAT_EQ(position(*second), slide.newStart * size) << "moved during the delay";
     EXPECT_FLOAT_EQ(position(*first), 0);
 
-    advance(0.81, 0.81);  // 1.0 s after the call: 0.8 s into the movement
+    advance(0.81, 0.81); // 1.0 s after the call: 0.8 s into the movement
     EXPECT_GT(std::abs(position(*second)), 0);
     EXPECT_LT(std::abs(position(*second)), size);
     EXPECT_FLOAT_EQ(position(*first) - position(*second), slide.oldEnd * size) << "the strip came apart";
     EXPECT_TRUE(manager->isTransitioning());
 
-    advance(0.79, 0.79);  // 1.79 s
+    advance(0.79, 0.79); // 1.79 s
     EXPECT_TRUE(manager->isTransitioning());
-    advance(0.02, 0.02);  // 1.81 s
+    advance(0.02, 0.02); // 1.81 s
     EXPECT_FALSE(manager->isTransitioning());
     EXPECT_FLOAT_EQ(position(*second), 0);
     EXPECT_FLOAT_EQ(position(*first), slide.oldEnd * size);
@@ -286,7 +287,8 @@ TEST_F(SceneManagerTest, SlideWithoutPushLeavesTheOldSceneInPlace)
     const auto first = makeScene("a");
     const auto second = makeScene("b");
     manager->loadNewScene(first);
-    manager->transitionToScene(second, true, std::make_shared<SceneSlideTransition>("x", 1.6, false, 0.2, "easeOut", false));
+    manager->transitionToScene(second, true,
+                               std::make_shared<SceneSlideTransition>("x", 1.6, false, 0.2, "easeOut", false));
     advance(1.0);
     EXPECT_FLOAT_EQ(first->x(), 0);
     advance(1.0);

@@ -224,8 +224,8 @@ TEST_F(ScrollDraggingTest, SteadyFingerThrowsTheListOnWithFriction)
     const auto list = makeList();
     list->setVerticalScrollPosition(2000);
     press(200, 100);
-    drag(0, 8);         // crosses the threshold
-    drag(0, 16.5f, 6);  // 0.5 units per millisecond, six frames of 33 ms
+    drag(0, 8);        // crosses the threshold
+    drag(0, 16.5f, 6); // 0.5 units per millisecond, six frames of 33 ms
     const double released = list->verticalScrollPosition();
     lift();
 
@@ -298,7 +298,7 @@ TEST_F(ScrollDraggingTest, ReleaseOnAPagerSettlesOnTheNearestPageHoweverFastTheF
     const auto pager = makePager();
     press(400, 100);
     drag(-8, 0);
-    drag(-60, 0, 2);           // 120 units towards page 1, fast
+    drag(-60, 0, 2); // 120 units towards page 1, fast
     lift();
     EXPECT_THAT(calls, ElementsAre("hDrag", "hGlide"));
 
@@ -308,7 +308,7 @@ TEST_F(ScrollDraggingTest, ReleaseOnAPagerSettlesOnTheNearestPageHoweverFastTheF
 
     press(400, 100);
     drag(-8, 0);
-    drag(-110, 0, 2);          // 220 units: past the half
+    drag(-110, 0, 2); // 220 units: past the half
     lift();
     advance(0.55);
     EXPECT_DOUBLE_EQ(pager->horizontalScrollPosition(), 350);
@@ -322,7 +322,7 @@ TEST_F(ScrollDraggingTest, ReleaseBeyondThePagersLowerLimitSnapsBackAndKeepsTheP
     pager->throwToPage(1, -1, 0);
     pager->throwToPage(0, -1, 0);
     pager->throwToPage(1, -1, 0);
-    pager->setHorizontalScrollPosition(-50);  // page 0 in place, the index still says 1
+    pager->setHorizontalScrollPosition(-50); // page 0 in place, the index still says 1
     press(100, 100);
     drag(8, 0);
     drag(60, 0);

@@ -15,17 +15,11 @@ struct RoundCase {
 };
 
 // Names the case in test listings.
-void PrintTo(const RoundCase& c, std::ostream* os)
-{
-    *os << c.value;
-}
+void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.value; }
 
 class RoundingWholeTest : public ::testing::TestWithParam<RoundCase> {};
 
-TEST_P(RoundingWholeTest, HalvesGoUpward)
-{
-    EXPECT_DOUBLE_EQ(Rounding::toWhole(GetParam().value), GetParam().whole);
-}
+TEST_P(RoundingWholeTest, HalvesGoUpward) { EXPECT_DOUBLE_EQ(Rounding::toWhole(GetParam().value), GetParam().whole); }
 
 INSTANTIATE_TEST_SUITE_P(Values, RoundingWholeTest,
                          ::testing::Values(RoundCase{2.5, 3}, RoundCase{-2.5, -2}, RoundCase{10.4, 10},
@@ -38,10 +32,7 @@ struct NearestCase {
 };
 
 // Names the case in test listings.
-void PrintTo(const NearestCase& c, std::ostream* os)
-{
-    *os << c.number << " to " << c.nearest;
-}
+void PrintTo(const NearestCase& c, std::ostream* os) { *os << c.number << " to " << c.nearest; }
 
 class RoundingNearestTest : public ::testing::TestWithParam<NearestCase> {};
 
@@ -76,10 +67,7 @@ struct GlideCase {
 };
 
 // Names the case in test listings.
-void PrintTo(const GlideCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const GlideCase& c, std::ostream* os) { *os << c.name; }
 
 class ScrollGlideTest : public ::testing::TestWithParam<GlideCase> {};
 
@@ -92,14 +80,14 @@ TEST_P(ScrollGlideTest, ThrowEndsWhereFrictionStopsIt)
     EXPECT_NEAR(glide->duration, c.duration, c.durationTolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ScrollGlideTest,
-    ::testing::Values(GlideCase{"plusOne", 1000, 1, 0, 2000, true, 1000 - 489.51, 1.954, 0.001},
-                      GlideCase{"minusOne", 1000, -1, 0, 2000, true, 1000 + 509.49, 1.954, 0.001},
-                      GlideCase{"steadyHalf", 1000, 0.6945, 0, 2000, true, 1000 - 336.91, 1.772, 0.001},
-                      GlideCase{"elasticEdge", 50, -1, 0, 100, true, 116.42, 0.124, 1e-9},
-                      GlideCase{"hardEdge", 50, -1, 0, 100, false, 100, 0.053, 1e-9}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ScrollGlideTest,
+                         ::testing::Values(GlideCase{"plusOne", 1000, 1, 0, 2000, true, 1000 - 489.51, 1.954, 0.001},
+                                           GlideCase{"minusOne", 1000, -1, 0, 2000, true, 1000 + 509.49, 1.954, 0.001},
+                                           GlideCase{"steadyHalf", 1000, 0.6945, 0, 2000, true, 1000 - 336.91, 1.772,
+                                                     0.001},
+                                           GlideCase{"elasticEdge", 50, -1, 0, 100, true, 116.42, 0.124, 1e-9},
+                                           GlideCase{"hardEdge", 50, -1, 0, 100, false, 100, 0.053, 1e-9}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScrollGlideTest, ThrowAtOrBelowTheMinimumSpeedDoesNotGlide)
 {

@@ -60,7 +60,7 @@ TEST_F(HeaderTest, InitializeBuildsBothHeadersHiddenAboveTheTopAndTheDisplayInvi
         EXPECT_FLOAT_EQ(header->x(), 0);
         EXPECT_FLOAT_EQ(header->y(), -98);
     }
-    EXPECT_FLOAT_EQ(ui->headerHeight(), 98);  // the header panel picture
+    EXPECT_FLOAT_EQ(ui->headerHeight(), 98); // the header panel picture
     EXPECT_FLOAT_EQ(ui->gamesHeaderHeight(), 6 + ui->gameMenuBtn()->height());
     EXPECT_EQ(ui->hintsText()->text(), "5");
     EXPECT_EQ(ui->gameHintsText()->text(), "5");
@@ -95,8 +95,8 @@ TEST_F(HeaderTest, HeaderPartsStandWhereTheLayoutPutsThem)
                            {"timer plate", 320 - timer / 2, 10},
                            {"hint button", 640 - gameIcon - 6, 10},
                            {"hint counter", 640 - gameIcon - 6 + 40, 10}};
-    const display::DisplayObject* gameParts[] = {ui->gameMenuBtn().get(), ui->timerBg().get(),
-                                                 ui->gameHintsBtn().get(), ui->gameHintsText().get()};
+    const display::DisplayObject* gameParts[] = {ui->gameMenuBtn().get(), ui->timerBg().get(), ui->gameHintsBtn().get(),
+                                                 ui->gameHintsText().get()};
     for (std::size_t i = 0; i < std::size(game); ++i) {
         EXPECT_EQ(gameParts[i]->parent(), ui->gameHeader().get()) << game[i].what;
         EXPECT_FLOAT_EQ(gameParts[i]->x(), game[i].x) << game[i].what;
@@ -154,7 +154,9 @@ TEST_P(FirstSlideIn, TheFirstSlideInTakesOnePointSixSecondsCachedAndEndsLive)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FirstSlideIn, ::testing::Values(GameUI::MENU_MODE, GameUI::GAME_MODE),
-                         [](const auto& info) { return info.param == GameUI::MENU_MODE ? "MenuHeader" : "GameHeader"; });
+                         [](const auto& info) {
+                             return info.param == GameUI::MENU_MODE ? "MenuHeader" : "GameHeader";
+                         });
 
 TEST_F(HeaderTest, HideMenuSlidesOutAfterATenthAndSetsEveryLaterSlideToSevenTenths)
 {
@@ -222,7 +224,7 @@ TEST_F(HeaderTest, ASlideInAskedForDuringASlideOutDoesNothingAndTheHeaderEndsHid
     showHeader(GameUI::GAME_MODE);
     ui->hideMenu(0.8);
     advance(0.3);
-    ui->showMenuScene();  // another mode, so the request reaches the slides
+    ui->showMenuScene(); // another mode, so the request reaches the slides
     ui->showGameScene();
     advance(1);
     EXPECT_FALSE(ui->gameHeader()->visible());

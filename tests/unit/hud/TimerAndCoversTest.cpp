@@ -76,11 +76,11 @@ TEST_F(TimerTest, StepToTheNextLevelKeepsTheHeaderAndTheOldTimeUntilTheNewLevelR
 {
     showHeader(GameUI::GAME_MODE);
     ui->resetTimer(75.9);
-    ui->stopTimer();  // the win
+    ui->stopTimer(); // the win
     ui->hideMenu(0.8, GameUI::GAME_MODE, true, false);
     advance(1.8);
     EXPECT_EQ(ui->timerText()->text(), "75");
-    ui->showGameScene();  // already in game mode: nothing
+    ui->showGameScene(); // already in game mode: nothing
     EXPECT_DOUBLE_EQ(ui->timerValue(), 75.9);
     ui->resetTimer(0);
     ui->resumeTimer();

@@ -83,8 +83,8 @@ TEST_F(HintsTest, TheEjectionLeavesATileThePlayerPutOnThatSlotMeanwhile)
 {
     fillWrongly();
     advance(0.2);
-    scene->shakeBoard(); // every tile is loose again
-    place(scene, "5", "1_2");  // "i" goes where "a" stood
+    scene->shakeBoard();      // every tile is loose again
+    place(scene, "5", "1_2"); // "i" goes where "a" stood
     advance(GameScene::WRONG_BOARD_DELAY + GameScene::EJECTION_DELAY);
     EXPECT_EQ(scene->tile("1_2")->placedLetterID(), "5");
     EXPECT_TRUE(scene->letter("5")->isPlaced());
@@ -152,8 +152,8 @@ TEST_F(HintsTest, TapsThatFindNoEmptySlotCostNothing)
     scene->toggleHintMode();
     const TileSlotPtr a = scene->tile("0_0");
     const TileSlotPtr b = scene->tile("1_0");
-    tapSlot("1_1");                                                 // a placed tile
-    tapSlot("0_0");                                                 // a given tile
+    tapSlot("1_1");                                                        // a placed tile
+    tapSlot("0_0");                                                        // a given tile
     tap({(a->globalX() + a->width() + b->globalX()) / 2, centreOf(*a).y}); // between two slots
     EXPECT_EQ(TalvoroGame::hints(), 5);
     EXPECT_FALSE(scene->letter("6")->isLocked());
@@ -248,8 +248,10 @@ TEST_F(HintsTest, ReadingsShakeWhenTwoAxesGoBeyondTheThreshold)
         bool shakes;
     };
     const Case cases[] = {
-        {1.2, -1.1, 0, true}, {0, 1, -0.96, true}, {0, 0, -1, false}, // lying flat
-        {0.95, 0.95, 0.95, false},                                      // not beyond
+        {1.2, -1.1, 0, true},
+        {0, 1, -0.96, true},
+        {0, 0, -1, false},         // lying flat
+        {0.95, 0.95, 0.95, false}, // not beyond
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.z);

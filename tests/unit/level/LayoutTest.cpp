@@ -64,7 +64,8 @@ TEST_F(LayoutTest, LetterRecordsComeFromTheFirstGridInRowMajorOrder)
     ASSERT_EQ(scene->solutions().size(), 2u);
     const auto& records = scene->letterRecords();
     ASSERT_EQ(records.size(), 5u); // the "0" cell is no letter
-    const std::pair<const char*, bool> expected[] = {{"a", true}, {"b", false}, {"c", false}, {"-", false}, {"d", true}};
+    const std::pair<const char*, bool> expected[] = {
+        {"a", true}, {"b", false}, {"c", false}, {"-", false}, {"d", true}};
     for (std::size_t i = 0; i < records.size(); ++i) {
         EXPECT_EQ(records[i].id, std::to_string(i + 1));
         EXPECT_EQ(records[i].letter, expected[i].first);
@@ -137,8 +138,8 @@ TEST_F(LayoutTest, TheFirstLevelLaysOutItsBoardSlotsAndGivenTiles)
 
     // the eight given letters stand gold on their own cells in the board layer
     for (const LetterPtr& tile : scene->letters()) {
-        const TileSlot& slot = *scene->tile(std::to_string(tile->letterData().x) + "_" +
-                                            std::to_string(tile->letterData().y));
+        const TileSlot& slot =
+            *scene->tile(std::to_string(tile->letterData().x) + "_" + std::to_string(tile->letterData().y));
         if (tile->letterData().letter == "i") {
             EXPECT_FALSE(slot.placedLetterID());
             continue;
@@ -251,7 +252,8 @@ TEST_F(LayoutTest, TwoSavedTilesOnOneSlotLeaveOnlyOneThere)
 {
     TalvoroGame::setUserData({{"levelProgress", {{"1_0", {{"placedTiles", {{"5", "1_1"}, {"3", "1_1"}}}}}}}});
     auto scene = enterGrid({{"web", "bid", "lab"}});
-    const int placed = static_cast<int>(scene->letter("5")->isPlaced()) + static_cast<int>(scene->letter("3")->isPlaced());
+    const int placed =
+        static_cast<int>(scene->letter("5")->isPlaced()) + static_cast<int>(scene->letter("3")->isPlaced());
     EXPECT_EQ(placed, 1);
     EXPECT_TRUE(scene->tile("1_1")->placedLetterID());
     EXPECT_DOUBLE_EQ(scene->timeStartValue(), 0);

@@ -24,9 +24,15 @@ protected:
         def.linearVelocity.Set(3, 0);
         return scene->physicsWorld()->CreateBody(&def);
     }
-    static int steps(const b2Body* body, float startX) { return static_cast<int>(std::lround((body->GetPosition().x - startX) / 0.1f)); }
+    static int steps(const b2Body* body, float startX)
+    {
+        return static_cast<int>(std::lround((body->GetPosition().x - startX) / 0.1f));
+    }
 
-    static double distance(const Letter& a, const Letter& b) { return (a.body()->GetPosition() - b.body()->GetPosition()).Length(); }
+    static double distance(const Letter& a, const Letter& b)
+    {
+        return (a.body()->GetPosition() - b.body()->GetPosition()).Length();
+    }
 
     // Rebuilds a tile's soft body at a point, its own field switched off.
     static void putAt(Letter& tile, float x, float y)
@@ -60,10 +66,7 @@ protected:
 /// A scene whose spark requests are recorded.
 class SparkScene : public GameScene {
 public:
-    SparkScene()
-        : GameScene("1", 0, LevelEntry{{"ab"}}, {}, {}, 0, {{0, 0, 1}}, {{0, 0, 1}})
-    {
-    }
+    SparkScene() : GameScene("1", 0, LevelEntry{{"ab"}}, {}, {}, 0, {{0, 0, 1}}, {{0, 0, 1}}) {}
     void addCollisionEffect(float x, float y, float intensity, const std::string& collisionID) override
     {
         sparks.push_back({x, y, intensity, collisionID});
@@ -175,15 +178,14 @@ TEST_F(PhysicsTest, RepulsionFallsOffWithTheEasingTurnsIntoAWeakPullAndEndsAtIts
     LetterPtr a = scene->letter("1");
     LetterPtr b = scene->letter("2");
     struct Case {
-        double fraction; // of a's reach between the two
+        double fraction;           // of a's reach between the two
         double minSpeed, maxSpeed; // of b along +x after one tick (a is on its left)
     };
     const Case cases[] = {
         {0.0, -0.001, 0.001}, // its own field never pushes a tile (a measured against itself below)
-        {0.1, 0.5, 2},   // 380 × (1 - e(0.1)) on about 10 kg for a thirtieth
-        {0.5, 0.1, 1},
-        {0.9, -0.05, -0.002}, // past about 0.69 the easing overshoots: a weak pull
-        {1.1, -0.001, 0.001}, // out of reach
+        {0.1, 0.5, 2},        // 380 × (1 - e(0.1)) on about 10 kg for a thirtieth
+        {0.5, 0.1, 1},        {0.9, -0.05, -0.002}, // past about 0.69 the easing overshoots: a weak pull
+        {1.1, -0.001, 0.001},                       // out of reach
     };
     for (const Case& c : cases) {
         putAt(*a, 100, 500);

@@ -252,10 +252,8 @@ TEST_F(VictoryTest, ContinueGoesToTheNextLevelOrBackToTheMenuPage)
         int menuPage;
     };
     const Case cases[] = {
-        {"next level on an open page", 3, 0, false, true, -1},
-        {"the menu button", 3, 0, true, false, 0},
-        {"next level's page not open yet", 15, 0, false, false, 0},
-        {"next level's page open", 15, 15, false, true, -1},
+        {"next level on an open page", 3, 0, false, true, -1},      {"the menu button", 3, 0, true, false, 0},
+        {"next level's page not open yet", 15, 0, false, false, 0}, {"next level's page open", 15, 15, false, true, -1},
         {"after the last level", 47, 0, false, false, 2},
     };
     for (const Case& c : cases) {

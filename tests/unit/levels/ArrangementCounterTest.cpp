@@ -12,9 +12,9 @@ namespace {
 
 // Words that share many letters, so boards made of them have many arrangements.
 const std::unordered_set<std::string> kWords{
-    "act", "arc", "art", "ate", "car", "cat", "eat", "era", "ear", "oat", "rat", "tar", "tea", "toe", "ore",
-    "roe", "rot", "tor", "cot", "cor", "ace", "are", "tic", "ice", "cit", "rite", "tire", "tier", "rice",
-    "race", "care", "acre", "cart", "tear", "rate", "tare", "coat", "taco", "rote", "tore", "core", "cote"};
+    "act",  "arc",  "art",  "ate",  "car",  "cat",  "eat",  "era",  "ear",  "oat",  "rat",  "tar",  "tea",  "toe",
+    "ore",  "roe",  "rot",  "tor",  "cot",  "cor",  "ace",  "are",  "tic",  "ice",  "cit",  "rite", "tire", "tier",
+    "rice", "race", "care", "acre", "cart", "tear", "rate", "tare", "coat", "taco", "rote", "tore", "core", "cote"};
 
 /// Every arrangement by brute force: each distinct ordering of the free letters.
 std::set<std::string> bruteForce(const Board& board)
@@ -37,7 +37,8 @@ std::set<std::string> bruteForce(const Board& board)
         }
         bool words = true;
         for (int r = 0; r < board.rows && words; ++r) {
-            words = kWords.contains(cells.substr(static_cast<std::size_t>(r * board.cols), static_cast<std::size_t>(board.cols)));
+            words = kWords.contains(
+                cells.substr(static_cast<std::size_t>(r * board.cols), static_cast<std::size_t>(board.cols)));
         }
         if (words) {
             found.insert(cells);

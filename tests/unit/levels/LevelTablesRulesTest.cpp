@@ -137,11 +137,9 @@ TEST(BrokenLevels, EachBrokenRuleIsReported)
         {"a row is too long", Rule::Shape, [](Tables& t) { t["5"][3].front()[1] += "a"; }},
         {"a cell holds 0", Rule::Letters, [](Tables& t) { t["1"][3].front()[1][1] = '0'; }},
         {"a cell holds a digit", Rule::Letters, [](Tables& t) { t["4"][9].front()[0][2] = '7'; }},
-        {"another grid gives a free cell",
-         Rule::SameTiles,
+        {"another grid gives a free cell", Rule::SameTiles,
          [](Tables& t) { giveFirstFreeCell(t["3"][multiGridLevel(t["3"])][1]); }},
-        {"another grid changes a letter",
-         Rule::SameTiles,
+        {"another grid changes a letter", Rule::SameTiles,
          [](Tables& t) {
              auto& grid = t["2"][multiGridLevel(t["2"])][1];
              for (auto& row : grid) {
@@ -153,8 +151,7 @@ TEST(BrokenLevels, EachBrokenRuleIsReported)
                  }
              }
          }},
-        {"another grid changes too many cells",
-         Rule::Difference,
+        {"another grid changes too many cells", Rule::Difference,
          [](Tables& t) {
              // The free letters of the 23-free level written backwards: same letters, most cells
              // changed.
@@ -179,29 +176,20 @@ TEST(BrokenLevels, EachBrokenRuleIsReported)
              }
              level[1] = grid;
          }},
-        {"two grids are equal",
-         Rule::Duplicate,
+        {"two grids are equal", Rule::Duplicate,
          [](Tables& t) {
              Level& level = t["5"][multiGridLevel(t["5"])];
              level[1] = level[0];
          }},
-        {"a level loses its other grids",
-         Rule::MultiGridLevels,
+        {"a level loses its other grids", Rule::MultiGridLevels,
          [](Tables& t) { t["4"][multiGridLevel(t["4"])].resize(1); }},
-        {"the level with most grids loses one",
-         Rule::MostGrids,
+        {"the level with most grids loses one", Rule::MostGrids,
          [](Tables& t) { t["1"][multiGridLevel(t["1"], 12)].pop_back(); }},
-        {"the level with most free letters loses one",
-         Rule::FreeRange,
+        {"the level with most free letters loses one", Rule::FreeRange,
          [](Tables& t) { giveFirstFreeCell(t["3"].back().front()); }},
-        {"the first level is not the easiest",
-         Rule::FirstLast,
-         [](Tables& t) { std::swap(t["4"][0], t["4"][1]); }},
-        {"free letters fall once more",
-         Rule::Falls,
-         [](Tables& t) { std::swap(t["1"][20], t["1"][40]); }},
-        {"a page average is off",
-         Rule::PageAverage,
+        {"the first level is not the easiest", Rule::FirstLast, [](Tables& t) { std::swap(t["4"][0], t["4"][1]); }},
+        {"free letters fall once more", Rule::Falls, [](Tables& t) { std::swap(t["1"][20], t["1"][40]); }},
+        {"a page average is off", Rule::PageAverage,
          [](Tables& t) {
              // Three more givens on page 1 of set 2 lower its sum by three, enough to change the
              // rounded average.

@@ -42,7 +42,10 @@ TEST_F(LevelPagesTest, LevelStatesFollowTheRecordAndTheOpenWindowOfEachPage)
         {"sixteen completed open page two", firstSixteen, {}, std::string(16, 'C') + "UUUUUUUULLLLLLLL" + locked16},
         // Started levels use places but never below none; they stay open even on a closed page.
         {"ten started", {}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, "SSSSSSSSSSLLLLLL" + locked16 + locked16},
-        {"started on a closed page", {}, {20}, "UUUUUUUULLLLLLLL" + std::string("LLLLS") + std::string(11, 'L') + locked16},
+        {"started on a closed page",
+         {},
+         {20},
+         "UUUUUUUULLLLLLLL" + std::string("LLLLS") + std::string(11, 'L') + locked16},
         {"completed past the window", {12}, {}, "UUUUUUUULLLLCLLL" + locked16 + locked16},
     };
     for (const Case& c : cases) {

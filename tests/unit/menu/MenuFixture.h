@@ -44,8 +44,8 @@ public:
     }
     void start(const std::string& set, int index)
     {
-        record()[PlayerRecord::LEVEL_PROGRESS][PlayerRecord::levelKey(set, index)] = {{"placedTiles", nlohmann::json::object()},
-                                                                                      {"time", 3.5}};
+        record()[PlayerRecord::LEVEL_PROGRESS][PlayerRecord::levelKey(set, index)] = {
+            {"placedTiles", nlohmann::json::object()}, {"time", 3.5}};
     }
 
     /// The menu as Play loads it: at once, then 0.2 s hidden and the 1.5 s bounce-in, all over.

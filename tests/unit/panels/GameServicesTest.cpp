@@ -3,8 +3,8 @@
 // the order of what a successful sign-in does, and Play's Game Center sign-in.
 #include "PanelsFixture.h"
 
-#include "Dialogs/ErrorDialog.h"
 #include "API/Config.h"
+#include "Dialogs/ErrorDialog.h"
 #include "GameServices.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +23,7 @@ protected:
         const std::vector<DialogPtr> shown = dialogs->shownDialogs(DialogManager::ERROR_LAYER);
         return shown.empty() ? nullptr : std::dynamic_pointer_cast<ErrorDialog>(shown.front());
     }
-    bool signInPictureShown() const
-    {
-        return panels->googleLoginButton()->upTexture() == uiPicture("GplusSignInBtn");
-    }
+    bool signInPictureShown() const { return panels->googleLoginButton()->upTexture() == uiPicture("GplusSignInBtn"); }
 };
 
 // The settings panel and the level summary both sign in through the one pending callback: a
@@ -163,8 +160,7 @@ TEST_F(GameServicesTest, PlaysGameCenterSignInIsSilentAndListensForOneOutcome)
         fakes.release();
         EXPECT_EQ(fakes.log.calls(), c.calls);
         EXPECT_EQ(GameServices::instance().gameCenterAuthenticated(), c.authenticated);
-        EXPECT_EQ(fakes.gameCenter->authenticated.size() + fakes.gameCenter->notAuthenticated.size(),
-                  listenersBefore)
+        EXPECT_EQ(fakes.gameCenter->authenticated.size() + fakes.gameCenter->notAuthenticated.size(), listenersBefore)
             << "both handlers are detached";
         // A late second outcome reaches nobody: nothing is shown and the cover stays down.
         fakes.gameCenter->authenticated();
@@ -196,31 +192,70 @@ TEST_F(GameServicesTest, GameCenterReportsLowerTheCoverTheyRaisedOnce)
         };
     };
     const Case cases[] = {
-        {"score fails", [] { TalvoroGame::gameCenterReportScore(61.7, "grp.set_1", true, "Beat me"); }, false, true,
-         {}, {"gameCenter.reportScore(grp.set_1,61,1,Beat me)"}, {2, 1}},
-        {"challenge fails", achievement(0.5, false, true), false, true, {},
-         {"gameCenter.reportAchievement(grp.beat_set_1,0.5,0,1,Beat me)"}, {2, 1}},
-        {"plain report fails", achievement(0.5, false, false), false, true, {},
-         {"gameCenter.reportAchievement(grp.beat_set_1,0.5,0,0,)"}, {1, 1}},
+        {"score fails",
+         [] { TalvoroGame::gameCenterReportScore(61.7, "grp.set_1", true, "Beat me"); },
+         false,
+         true,
+         {},
+         {"gameCenter.reportScore(grp.set_1,61,1,Beat me)"},
+         {2, 1}},
+        {"challenge fails",
+         achievement(0.5, false, true),
+         false,
+         true,
+         {},
+         {"gameCenter.reportAchievement(grp.beat_set_1,0.5,0,1,Beat me)"},
+         {2, 1}},
+        {"plain report fails",
+         achievement(0.5, false, false),
+         false,
+         true,
+         {},
+         {"gameCenter.reportAchievement(grp.beat_set_1,0.5,0,0,)"},
+         {1, 1}},
         {"banner and challenge, load fails", achievement(0.5, true, true), true, false, {}, {load}, {2, 1}},
         {"banner, load fails", achievement(0.5, true, false), true, false, {}, {load}, {1, 1}},
-        {"banner and challenge, new progress", achievement(0.5, true, true), true, true,
+        {"banner and challenge, new progress",
+         achievement(0.5, true, true),
+         true,
+         true,
          {{"grp.beat_set_1", 0.25}, {"grp.beat_set_2", 1}},
-         {load, "gameCenter.reportAchievement(grp.beat_set_1,0.5,1,1,Beat me)"}, {2, 2, 1}},
-        {"banner and challenge, new progress fails", achievement(0.5, true, true), false, true, {},
-         {load, "gameCenter.reportAchievement(grp.beat_set_1,0.5,1,1,Beat me)"}, {2, 2, 1}},
-        {"banner and challenge, equal loaded", achievement(0.5, true, true), true, true, {{"grp.beat_set_1", 0.5}},
-         {load}, {2, 1}},
-        {"banner, equal after rounding", achievement(47.0 / 48.0, true, false), true, true,
-         {{"grp.beat_set_1", 0.98}}, {load}, {1, 1}},
-        {"banner, equal under another id", achievement(0.5, true, false), true, true, {{"grp.beat_set_2", 0.5}},
-         {load, "gameCenter.reportAchievement(grp.beat_set_1,0.5,1,0,)"}, {1, 1, 1}},
+         {load, "gameCenter.reportAchievement(grp.beat_set_1,0.5,1,1,Beat me)"},
+         {2, 2, 1}},
+        {"banner and challenge, new progress fails",
+         achievement(0.5, true, true),
+         false,
+         true,
+         {},
+         {load, "gameCenter.reportAchievement(grp.beat_set_1,0.5,1,1,Beat me)"},
+         {2, 2, 1}},
+        {"banner and challenge, equal loaded",
+         achievement(0.5, true, true),
+         true,
+         true,
+         {{"grp.beat_set_1", 0.5}},
+         {load},
+         {2, 1}},
+        {"banner, equal after rounding",
+         achievement(47.0 / 48.0, true, false),
+         true,
+         true,
+         {{"grp.beat_set_1", 0.98}},
+         {load},
+         {1, 1}},
+        {"banner, equal under another id",
+         achievement(0.5, true, false),
+         true,
+         true,
+         {{"grp.beat_set_2", 0.5}},
+         {load, "gameCenter.reportAchievement(grp.beat_set_1,0.5,1,0,)"},
+         {1, 1, 1}},
     };
     services::GameCenterClient& client = *fakes.gameCenter;
     auto listeners = [&] {
         return client.scoreReported.size() + client.scoreReportFailed.size() + client.achievementReported.size() +
-            client.achievementReportFailed.size() + client.achievementsLoaded.size() +
-            client.achievementsLoadFailed.size();
+               client.achievementReportFailed.size() + client.achievementsLoaded.size() +
+               client.achievementsLoadFailed.size();
     };
     fakes.gameCenter->signedIn = true;
     ui->enableLoadingBackground();
@@ -278,9 +313,13 @@ TEST_F(GameServicesTest, GoogleReportsNeedAnIdAndASignedInPlayer)
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {"unlock", true, [] { TalvoroGame::googleGamesAchievementUnlock("achievement_set_2"); },
+        {"unlock",
+         true,
+         [] { TalvoroGame::googleGamesAchievementUnlock("achievement_set_2"); },
          {"playGames.unlockAchievement(achievement_set_2)"}},
-        {"submit", true, [] { TalvoroGame::googleGamesLeaderboardSubmit("leaderboard_set_2", 61000); },
+        {"submit",
+         true,
+         [] { TalvoroGame::googleGamesLeaderboardSubmit("leaderboard_set_2", 61000); },
          {"playGames.submitScore(leaderboard_set_2,61000)"}},
         {"unlock, empty id", true, [] { TalvoroGame::googleGamesAchievementUnlock(""); }, {}},
         {"submit, empty id", true, [] { TalvoroGame::googleGamesLeaderboardSubmit("", 61000); }, {}},
@@ -309,8 +348,8 @@ TEST_F(GameServicesTest, SetUpWithoutTheWishOnlyRefreshesTheSignInButton)
     };
     startUi(TalvoroGame::ANDROID);
     tapCentre(*ui->settingsBtn());
-    for (const Case& c : {Case{"no wish", false, {"playGames.create()"}, false},
-                          Case{"wish", true, {"playGames.signIn()"}, true}}) {
+    for (const Case& c :
+         {Case{"no wish", false, {"playGames.create()"}, false}, Case{"wish", true, {"playGames.signIn()"}, true}}) {
         SCOPED_TRACE(c.name);
         fakes.log.clear();
         fakes.playGames->signedIn = false;
@@ -326,7 +365,8 @@ TEST_F(GameServicesTest, SetUpWithoutTheWishOnlyRefreshesTheSignInButton)
     }
 }
 
-// Without a player record (none, or one that is not an object) the catch-up reports nothing, raises no cover and writes no flags.
+// Without a player record (none, or one that is not an object) the catch-up reports nothing, raises no cover and writes
+// no flags.
 TEST_F(GameServicesTest, TheCatchUpWithoutAPlayerRecordDoesNothing)
 {
     fakes.playGames->signedIn = true;

@@ -48,8 +48,7 @@ protected:
 
     static bool shows(const S_UIButton& button, const std::string& up, const std::string& down)
     {
-        return button.upTexture() == uiPicture(up) &&
-               button.downTexture() == uiPicture(down);
+        return button.upTexture() == uiPicture(up) && button.downTexture() == uiPicture(down);
     }
 
     // A record with progress in it, as a player who has played a while has.
@@ -117,10 +116,14 @@ TEST_P(SettingsLayoutTest, TheServicesRowFollowsThePlatformAndMovesTheButtonsBel
         float y;
     };
     std::vector<Place> places{
-        {panels->soundFXButton().get(), 325, 40},       {panels->soundEffectsText().get(), 20, 35},
-        {panels->musicButton().get(), 325, 144},        {panels->musicText().get(), 20, 145},
-        {panels->shakeButton().get(), 325, 248},        {panels->shakeText().get(), 20, 249},
-        {panels->clearDataButton().get(), 22, 590 + shift}, {panels->creditsButton().get(), 24, 700 + shift},
+        {panels->soundFXButton().get(), 325, 40},
+        {panels->soundEffectsText().get(), 20, 35},
+        {panels->musicButton().get(), 325, 144},
+        {panels->musicText().get(), 20, 145},
+        {panels->shakeButton().get(), 325, 248},
+        {panels->shakeText().get(), 20, 249},
+        {panels->clearDataButton().get(), 22, 590 + shift},
+        {panels->creditsButton().get(), 24, 700 + shift},
         {panels->contactUsButton().get(), 290, 700 + shift},
     };
     if (c.gameCenterButton)
@@ -166,8 +169,9 @@ TEST_F(SettingsPanelTest, TheLabelsAreWhiteBoldLeftAlignedAndTakeNoTouches)
         const char* text;
         float size;
     };
-    for (const Label& label : {Label{panels->soundEffectsText(), "Sound Effects", 48},
-                               Label{panels->musicText(), "Music", 54}, Label{panels->shakeText(), "Shake Clear", 48}}) {
+    for (const Label& label :
+         {Label{panels->soundEffectsText(), "Sound Effects", 48}, Label{panels->musicText(), "Music", 54},
+          Label{panels->shakeText(), "Shake Clear", 48}}) {
         EXPECT_EQ(label.field->text(), label.text);
         EXPECT_EQ(label.field->fontSize(), label.size) << label.text;
         EXPECT_EQ(label.field->fontName(), "Quicksand");
@@ -300,7 +304,8 @@ TEST_F(SettingsPanelTest, ClearDataAnsweredNoKeepsEverythingAndThePanelOpen)
     EXPECT_EQ(newClicks(), std::vector<double>{0.75});
     const auto question = shownQuestion();
     ASSERT_NE(question, nullptr);
-    EXPECT_EQ(question->messageText()->text(), "Are you sure you want to clear all local user data?\nYou cannot undo this.");
+    EXPECT_EQ(question->messageText()->text(),
+              "Are you sure you want to clear all local user data?\nYou cannot undo this.");
     EXPECT_TRUE(question->darken());
     EXPECT_TRUE(panels->settingsShown());
 

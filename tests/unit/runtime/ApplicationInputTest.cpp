@@ -82,8 +82,8 @@ TEST(Touch, DeactivationCancelsFingersThatAreDown)
     h.driver().suspend();
     ASSERT_TRUE(h.driver().runSeconds(6));
     ASSERT_FALSE(fingers.empty());
-    const auto cancel = std::find_if(fingers.begin(), fingers.end(),
-                                     [](const FingerEvent& e) { return e.phase == Phase::Cancel; });
+    const auto cancel =
+        std::find_if(fingers.begin(), fingers.end(), [](const FingerEvent& e) { return e.phase == Phase::Cancel; });
     ASSERT_NE(cancel, fingers.end());
     EXPECT_EQ(cancel->id, fingers.front().id);
     EXPECT_EQ(cancel + 1, fingers.end()) << "nothing of that finger after its cancel";

@@ -7,8 +7,8 @@ using runtime::ApplicationOptions;
 TEST(ApplicationOptions, ReadsEveryOption)
 {
     const auto o = ApplicationOptions::parse({"--headless", "--size", "540x960", "--device", "kindle", "--data-dir",
-                                              "/tmp/x", "--script", "s.txt", "--frames", "12", "--trace",
-                                              "--services", "fake", "--services-file", "outcomes.txt"});
+                                              "/tmp/x", "--script", "s.txt", "--frames", "12", "--trace", "--services",
+                                              "fake", "--services-file", "outcomes.txt"});
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.width, 540);
     EXPECT_EQ(o.height, 960);
@@ -41,16 +41,24 @@ TEST(ApplicationOptions, BadOptionsNameWhatIsWrong)
         const char* mentions;
     };
     const Case cases[] = {
-        {{"--size", "540"}, "--size"},         {{"--size", "0x960"}, "--size"},
-        {{"--size", "540x960x2"}, "--size"},   {{"--size", "-540x960"}, "--size"},
-        {{"--size"}, "--size"},                {{"--device", "toaster"}, "toaster"},
-        {{"--frames", "0"}, "--frames"},       {{"--frames", "ten"}, "--frames"},
-        {{"--data-dir", ""}, "--data-dir"},    {{"--fullscreen"}, "--fullscreen"},
-        {{"--script"}, "--script"},            {{"--services", "mock"}, "mock"},
+        {{"--size", "540"}, "--size"},
+        {{"--size", "0x960"}, "--size"},
+        {{"--size", "540x960x2"}, "--size"},
+        {{"--size", "-540x960"}, "--size"},
+        {{"--size"}, "--size"},
+        {{"--device", "toaster"}, "toaster"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--frames", "ten"}, "--frames"},
+        {{"--data-dir", ""}, "--data-dir"},
+        {{"--fullscreen"}, "--fullscreen"},
+        {{"--script"}, "--script"},
+        {{"--services", "mock"}, "mock"},
         {{"--services-file", "f.txt"}, "--services fake"},
         // Windows whose screen would be too small to show the game at all.
-        {{"--size", "1x2000"}, "too small"},  {{"--size", "1x16384"}, "too small"},
-        {{"--size", "16384x1"}, "too small"}, {{"--size", "199x300"}, "too small"},
+        {{"--size", "1x2000"}, "too small"},
+        {{"--size", "1x16384"}, "too small"},
+        {{"--size", "16384x1"}, "too small"},
+        {{"--size", "199x300"}, "too small"},
     };
     for (const Case& c : cases) {
         try {

@@ -1,8 +1,8 @@
 #include "HeadlessApp.h"
 
 #include "platform/runtime/NativeBitmap.h"
-#include "platform/runtime/Script.h"
 #include "platform/runtime/ScreenFit.h"
+#include "platform/runtime/Script.h"
 
 #include <SDL_image.h>
 

@@ -14,7 +14,7 @@ TEST(ListenerList, ListenersAddedOrRemovedDuringDispatchDoNotDisturbIt)
     ListenerId second = 0;
     list.add([&](int) {
         calls += "a";
-        list.remove(second);             // removed before its turn: not called
+        list.remove(second);                    // removed before its turn: not called
         list.add([&](int) { calls += "new"; }); // added during dispatch: not called this time
     });
     second = list.add([&](int) { calls += "b"; });

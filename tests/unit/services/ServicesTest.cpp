@@ -40,9 +40,11 @@ TEST(DesktopServices, EveryCallThatWaitsForAReportGetsOneFailureLater)
         EXPECT_EQ(o.playerMessage, "") << "nothing to show the player";
         reports.push_back("social sign-in failed");
     });
-    s->sharing->feedEnded.add([&](ShareOutcome o) { reports.push_back(o == ShareOutcome::Failed ? "feed failed" : "?"); });
+    s->sharing->feedEnded.add(
+        [&](ShareOutcome o) { reports.push_back(o == ShareOutcome::Failed ? "feed failed" : "?"); });
     s->sharing->dialogFailed.add([&] { reports.push_back("message failed"); });
-    s->sharing->emailEnded.add([&](ShareOutcome o) { reports.push_back(o == ShareOutcome::Failed ? "email failed" : "?"); });
+    s->sharing->emailEnded.add(
+        [&](ShareOutcome o) { reports.push_back(o == ShareOutcome::Failed ? "email failed" : "?"); });
 
     s->push->registerForPush("123");
     s->gameCenter->authenticateLocalPlayer();
@@ -57,10 +59,10 @@ TEST(DesktopServices, EveryCallThatWaitsForAReportGetsOneFailureLater)
     s->sharing->showEmailComposer("subject", "", "body", false);
     EXPECT_TRUE(reports.empty()) << "reports never arrive inside the call";
     h.driver().runFrames(3);
-    EXPECT_EQ(reports, (std::vector<std::string>{"push refused", "not authenticated", "score failed",
-                                                 "achievement failed", "load failed", "view removed",
-                                                 "sign-in failed", "social sign-in failed", "feed failed",
-                                                 "message failed", "email failed"}));
+    EXPECT_EQ(reports,
+              (std::vector<std::string>{"push refused", "not authenticated", "score failed", "achievement failed",
+                                        "load failed", "view removed", "sign-in failed", "social sign-in failed",
+                                        "feed failed", "message failed", "email failed"}));
 }
 
 TEST(DeviceProperties, AndroidLikeProfilesAnswerFromTheProfile)
@@ -71,9 +73,9 @@ TEST(DeviceProperties, AndroidLikeProfilesAnswerFromTheProfile)
         const char* name;
         const char* model;
     };
-    for (const Case c : {Case{"android", true, "occam", "Nexus 4"}, Case{"kindle", true, "KFTTE", "KFTT"},
-                         Case{"nook", true, "zoom2", "NOOKcolor"}, Case{"ios", false, "", ""},
-                         Case{"desktop", false, "", ""}}) {
+    for (const Case c :
+         {Case{"android", true, "occam", "Nexus 4"}, Case{"kindle", true, "KFTTE", "KFTT"},
+          Case{"nook", true, "zoom2", "NOOKcolor"}, Case{"ios", false, "", ""}, Case{"desktop", false, "", ""}}) {
         auto h = HeadlessApp::asDevice(c.device);
         const auto s = services::Services::forApplication(h->app());
         EXPECT_EQ(s->deviceProperties->isSupported(), c.supported) << c.device;
@@ -120,8 +122,9 @@ TEST(FakeServices, LogCallsInOrderAndReleaseOutcomesOnRequest)
     f.services.playGames->signIn();
     f.services.analytics->logEvent("level_won");
     EXPECT_TRUE(f.gameCenter->isAuthenticating());
-    EXPECT_EQ(f.log.calls(), (std::vector<std::string>{"push.registerForPush(42)", "gameCenter.authenticateLocalPlayer()",
-                                                       "playGames.signIn()", "analytics.logEvent(level_won)"}));
+    EXPECT_EQ(f.log.calls(),
+              (std::vector<std::string>{"push.registerForPush(42)", "gameCenter.authenticateLocalPlayer()",
+                                        "playGames.signIn()", "analytics.logEvent(level_won)"}));
     EXPECT_TRUE(reports.empty());
     EXPECT_EQ(f.release(), 3u);
     EXPECT_EQ(reports, (std::vector<std::string>{"token fake-token", "authenticated", "google failed"}));

@@ -11,8 +11,8 @@
 #include "API/Config.h"
 #include "Dialogs/SummaryDialog.h"
 #include "Dialogs/Transitions/DialogSlideTransition.h"
-#include "UI/widgets/S_UIScrollContainer.h"
 #include "TalvoroGame.h"
+#include "UI/widgets/S_UIScrollContainer.h"
 #include "Utils/DeviceCapabilities.h"
 #include "Utils/LocalStorage.h"
 
@@ -42,8 +42,8 @@ public:
         DialogFixture::installServices(std::move(services));
         GameServices::instance().setGoogleGamesIds(headless::testGoogleGamesIds());
         // Every record starts as one that has seen a summary before.
-        TalvoroGame::setUserData({{"levelCompleted", nlohmann::json::object()},
-                                  {SummaryDialog::CONTINUE_HIGHLIGHTED_KEY, true}});
+        TalvoroGame::setUserData(
+            {{"levelCompleted", nlohmann::json::object()}, {SummaryDialog::CONTINUE_HIGHLIGHTED_KEY, true}});
     }
 
     void TearDown() override

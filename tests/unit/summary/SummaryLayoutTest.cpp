@@ -23,10 +23,10 @@ TEST_F(SummaryLayoutTest, FiguresComeFromTheCompletedLevelsOfTheRecord)
     complete("1", 48);
     complete("3", 48);
     auto& done = record()["levelCompleted"];
-    done["2_x"] = 100;   // two parts: counted for set 2
-    done["2_1_5"] = 500; // three parts: ignored
-    done["bogus"] = 7;   // one part: ignored
-    done["9_0"] = 1;     // a set that does not exist: counted for nothing
+    done["2_x"] = 100;     // two parts: counted for set 2
+    done["2_1_5"] = 500;   // three parts: ignored
+    done["bogus"] = 7;     // one part: ignored
+    done["9_0"] = 1;       // a set that does not exist: counted for nothing
     done["2_47"] = "fast"; // not a number: the level counts, its time adds nothing
 
     SummaryDialog& s = show(75, "2", 3, true);
@@ -66,7 +66,8 @@ TEST_F(SummaryLayoutTest, PanelCarouselAndButtonsStandWhereTheLayoutPutsThem)
     EXPECT_FLOAT_EQ(carousel.y(), 655);
     EXPECT_FLOAT_EQ(carousel.actualWidth(), 504);
     EXPECT_FLOAT_EQ(carousel.actualHeight(), 110);
-    EXPECT_EQ(carousel.margins().left + carousel.margins().top + carousel.margins().right + carousel.margins().bottom, 0);
+    EXPECT_EQ(carousel.margins().left + carousel.margins().top + carousel.margins().right + carousel.margins().bottom,
+              0);
     EXPECT_EQ(carousel.horizontalScrollPolicy(), S_UIScrollContainer::SCROLL_POLICY_ON);
     EXPECT_TRUE(carousel.snapToPages());
     EXPECT_DOUBLE_EQ(carousel.pageWidth(), 430);
@@ -119,10 +120,7 @@ struct CarouselCase {
     float facebook, twitter, center, google, mail;
 };
 
-void PrintTo(const CarouselCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const CarouselCase& c, std::ostream* os) { *os << c.name; }
 
 class SummaryCarouselTest : public SummaryFixture, public ::testing::WithParamInterface<CarouselCase> {};
 
@@ -214,10 +212,7 @@ struct CloseCase {
     bool answer;
 };
 
-void PrintTo(const CloseCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 class SummaryCloseTest : public SummaryFixture, public ::testing::WithParamInterface<CloseCase> {};
 

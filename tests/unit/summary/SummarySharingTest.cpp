@@ -65,10 +65,7 @@ struct ReportCase {
     std::vector<std::string> calls; // after every answer has come
 };
 
-void PrintTo(const ReportCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
 
 class SummaryReportTest : public SummarySharingTest, public ::testing::WithParamInterface<ReportCase> {};
 
@@ -91,21 +88,48 @@ TEST_P(SummaryReportTest, BuildingTheSummaryReportsTheSetToTheGameService)
 INSTANTIATE_TEST_SUITE_P(
     Reports, SummaryReportTest,
     ::testing::Values(
-        ReportCase{"GameCenterSetCompletedWithABetterTime", "ios", true, 48, false, true,
+        ReportCase{"GameCenterSetCompletedWithABetterTime",
+                   "ios",
+                   true,
+                   48,
+                   false,
+                   true,
                    {"gameCenter.reportScore(grp.set_1,1440,0,)", "gameCenter.loadAchievements()",
                     "gameCenter.loadAchievements()", "gameCenter.reportAchievement(grp.beat_set_1,1,1,0,)",
                     "gameCenter.reportAchievement(grp.beat_all_sets,0.2,1,0,)"}},
-        ReportCase{"GameCenterCompleteSetWithoutABetterTime", "ios", true, 48, true, false,
+        ReportCase{"GameCenterCompleteSetWithoutABetterTime",
+                   "ios",
+                   true,
+                   48,
+                   true,
+                   false,
                    {"gameCenter.loadAchievements()", "gameCenter.loadAchievements()",
                     "gameCenter.reportAchievement(grp.beat_set_1,1,1,0,)",
                     "gameCenter.reportAchievement(grp.beat_all_sets,1,1,0,)"}},
-        ReportCase{"GameCenterNoCompleteSetSendsNoAllSetsShare", "ios", true, 47, false, true,
+        ReportCase{"GameCenterNoCompleteSetSendsNoAllSetsShare",
+                   "ios",
+                   true,
+                   47,
+                   false,
+                   true,
                    {"gameCenter.loadAchievements()", "gameCenter.reportAchievement(grp.beat_set_1,0.98,1,0,)"}},
         ReportCase{"GameCenterNotSignedInReportsNothing", "ios", false, 48, false, true, {}},
-        ReportCase{"GoogleSetCompletedWithABetterTime", "android", true, 48, false, true,
-                   {"playGames.unlockAchievement(achievement_set_1)", "playGames.submitScore(leaderboard_set_1,1440000)"}},
-        ReportCase{"GoogleEverySetComplete", "android", true, 48, true, false,
-                   {"playGames.unlockAchievement(achievement_set_1)", "playGames.unlockAchievement(achievement_all_sets)"}},
+        ReportCase{
+            "GoogleSetCompletedWithABetterTime",
+            "android",
+            true,
+            48,
+            false,
+            true,
+            {"playGames.unlockAchievement(achievement_set_1)", "playGames.submitScore(leaderboard_set_1,1440000)"}},
+        ReportCase{
+            "GoogleEverySetComplete",
+            "android",
+            true,
+            48,
+            true,
+            false,
+            {"playGames.unlockAchievement(achievement_set_1)", "playGames.unlockAchievement(achievement_all_sets)"}},
         ReportCase{"GoogleSetNotComplete", "android", true, 10, false, true, {}},
         ReportCase{"GoogleNotSignedInReportsNothing", "android", false, 48, false, true, {}},
         ReportCase{"DesktopReportsNothing", "desktop", true, 48, true, true, {}}),
@@ -152,10 +176,7 @@ struct SignInCase {
     bool feedShown;
 };
 
-void PrintTo(const SignInCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const SignInCase& c, std::ostream* os) { *os << c.name; }
 
 class SummarySocialSignInTest : public SummarySharingTest, public ::testing::WithParamInterface<SignInCase> {};
 
@@ -178,21 +199,21 @@ TEST_P(SummarySocialSignInTest, ASignInComesFirstAndOnlyAPlayerTextIsShown)
     EXPECT_EQ(cover(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, SummarySocialSignInTest,
-    ::testing::Values(SignInCase{"SignedIn", services::ShareOutcome::SignedIn, "", true},
-                      SignInCase{"FailedWithAText", services::ShareOutcome::Failed, "The network is unreachable.", false},
-                      SignInCase{"FailedSilently", services::ShareOutcome::Failed, "", false},
-                      SignInCase{"Cancelled", services::ShareOutcome::Cancelled, "", false}),
-    [](const ::testing::TestParamInfo<SignInCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Outcomes, SummarySocialSignInTest,
+                         ::testing::Values(SignInCase{"SignedIn", services::ShareOutcome::SignedIn, "", true},
+                                           SignInCase{"FailedWithAText", services::ShareOutcome::Failed,
+                                                      "The network is unreachable.", false},
+                                           SignInCase{"FailedSilently", services::ShareOutcome::Failed, "", false},
+                                           SignInCase{"Cancelled", services::ShareOutcome::Cancelled, "", false}),
+                         [](const ::testing::TestParamInfo<SignInCase>& info) { return std::string(info.param.name); });
 
 // --- Short message ----------------------------------------------------------------------------------------
 
 TEST_F(SummarySharingTest, TheShortMessageUsesTheComposerAndItsFailureLowersTheCover)
 {
     SummaryDialog& s = show(75, "2", 4, true);
-    for (services::ShareOutcome outcome : {services::ShareOutcome::Finished, services::ShareOutcome::Cancelled,
-                                           services::ShareOutcome::Failed}) {
+    for (services::ShareOutcome outcome :
+         {services::ShareOutcome::Finished, services::ShareOutcome::Cancelled, services::ShareOutcome::Failed}) {
         fakes.sharing->shortMessageOutcome = outcome;
         tapPanel(*s.twitterSharePanel());
         EXPECT_EQ(fakes.sharing->lastShortMessage, std::string("I beat level 2-5 in 00:01:15! #Talvoro ") + LINK);
@@ -228,7 +249,7 @@ TEST_F(SummarySharingTest, GameCenterChallengesWithTheSetTimeOrTheSetProgress)
     fakes.log.clear();
     tapPanel(*summary->gameCenterPanel());
     EXPECT_EQ(fakes.log.calls(), std::vector<std::string>{"gameCenter.reportScore(grp.set_1,3600,1,My total time for "
-                                                           "set 1 is 01:00:00! Can you do better?!?)"});
+                                                          "set 1 is 01:00:00! Can you do better?!?)"});
     EXPECT_EQ(cover(), 1);
     fakes.release();
     EXPECT_EQ(cover(), 0);
@@ -241,7 +262,7 @@ TEST_F(SummarySharingTest, GameCenterChallengesWithTheSetTimeOrTheSetProgress)
     fakes.log.clear();
     tapPanel(*summary->gameCenterPanel());
     EXPECT_EQ(fakes.log.calls(), std::vector<std::string>{"gameCenter.reportAchievement(grp.beat_set_1,1,0,1,I am "
-                                                           "100% through set 1! Can you get further?!?)"});
+                                                          "100% through set 1! Can you get further?!?)"});
     EXPECT_EQ(cover(), 1);
     fakes.release();
     EXPECT_EQ(cover(), 0);
@@ -258,7 +279,7 @@ TEST_F(SummarySharingTest, TheProgressChallengeGivesTheWholePercentOfTheRoundedS
     fakes.log.clear();
     tapPanel(*summary->gameCenterPanel());
     EXPECT_EQ(fakes.log.calls(), std::vector<std::string>{"gameCenter.reportAchievement(grp.beat_set_1,0.29,0,1,I am "
-                                                           "29% through set 1! Can you get further?!?)"});
+                                                          "29% through set 1! Can you get further?!?)"});
 }
 
 TEST_F(SummarySharingTest, GameCenterSignsInFirstAndAFailedSignInIsShown)
