@@ -37,6 +37,15 @@ std::string readFile(const std::filesystem::path& file)
     return bytes.str();
 }
 
+// Writes the storage file of a desktop run with its data in `dir`, and answers its path.
+std::filesystem::path writeStorageFile(const headless::TempDir& dir, const std::string& bytes)
+{
+    const auto file = dir.path() / "data" / "talvoro" / "localstorage.file";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file;
+}
+
 std::vector<std::filesystem::path> filesContaining(const std::filesystem::path& dir, const std::string& part)
 {
     std::vector<std::filesystem::path> found;
@@ -303,9 +312,7 @@ TEST_F(StartupTest, DamagedStorageFilesStillStartTheGameAndKeepWhatCanBeKept)
         SCOPED_TRACE(c.name);
         LocalStorage::reset();
         headless::TempDir dir;
-        const auto file = dir.path() / "data" / "talvoro" / "localstorage.file";
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << c.bytes;
+        const auto file = writeStorageFile(dir, c.bytes);
 
         Game game("desktop", dir.path());
         ASSERT_TRUE(game.runToPlay());
@@ -349,11 +356,10 @@ TEST_F(StartupTest, WildStoredNumbersStartTheGameWithSaneFigures)
         SCOPED_TRACE(c.name);
         LocalStorage::reset();
         headless::TempDir dir;
-        const auto file = dir.path() / "data" / "talvoro" / "localstorage.file";
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary)
-            << R"({"userData":{"lastLevel":"1_0","levelCompleted":{},"levelProgress":{},"highScores":{},)" << c.record
-            << "}}";
+        const auto file = writeStorageFile(
+            dir,
+            std::string(R"({"userData":{"lastLevel":"1_0","levelCompleted":{},"levelProgress":{},"highScores":{},)") +
+                c.record + "}}");
 
         Game game("desktop", dir.path());
         ASSERT_TRUE(game.runToPlay());
