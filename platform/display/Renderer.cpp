@@ -3,12 +3,25 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/display/GlowFilter.h"
 #include "platform/display/Texture.h"
+#include "platform/runtime/Trace.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace display {
 namespace {
+
+// TALVORO_TRACE_BATCHES=1 adds a line per batch to the trace: what breaks a screen's batches.
+bool traceBatches()
+{
+    static const bool on = [] {
+        const char* value = std::getenv("TALVORO_TRACE_BATCHES");
+        return value && std::string(value) == "1";
+    }();
+    return on && runtime::Trace::enabled();
+}
 
 SDL_BlendMode toSdl(BlendMode mode)
 {
@@ -476,6 +489,10 @@ void Renderer::drawClosed()
     for (std::size_t i = 0; i < mClosed.size() && i < mBatches.size(); ++i) {
         Closed& closed = mClosed[i];
         const Batch& batch = mBatches[i];
+        if (traceBatches())
+            runtime::Trace::line("Display: batch of " + std::to_string(batch.quads) + " quads, " +
+                                 (closed.texture ? "picture \"" + closed.texture->name() + "\"" : "no picture") +
+                                 (batch.clip ? ", clipped" : ""));
         const bool clippedAway = batch.clip && batch.clip->isEmpty();
         if (!mTarget || clippedAway)
             continue;

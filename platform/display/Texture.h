@@ -57,6 +57,8 @@ public:
     const std::optional<Rectangle>& frame() const { return mFrame; }
     /// The region within the root texture, in the root's stage units.
     const Rectangle& region() const { return mRegion; }
+    /// The name a decoded picture was made with ("" for pixels made at run time).
+    const std::string& name() const { return root()->mName; }
     /// The root texture that owns the pixels.
     Texture* root() { return mParent ? mParent->root() : this; }
     /// The root texture that owns the pixels.
