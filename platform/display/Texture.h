@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/PixelImage.h"
+#include "platform/display/Point.h"
 #include "platform/display/Rectangle.h"
 
 #include <SDL.h>
@@ -57,6 +58,12 @@ public:
     const std::optional<Rectangle>& frame() const { return mFrame; }
     /// The region within the root texture, in the root's stage units.
     const Rectangle& region() const { return mRegion; }
+    /// The centre (root texture coordinates, 0..1) of an opaque white square on the root's
+    /// pixels, when the page has one: a plain colour quad drawn with that point as its texture
+    /// coordinates looks the same and joins the page's batch.
+    const std::optional<Point>& whiteTexel() const { return root()->mWhiteTexel; }
+    /// Records where the root's pixels hold an opaque white square (see `whiteTexel`).
+    void setWhiteTexel(Point uv) { root()->mWhiteTexel = uv; }
     /// The name a decoded picture was made with ("" for pixels made at run time).
     const std::string& name() const { return root()->mName; }
     /// The root texture that owns the pixels.
@@ -137,6 +144,7 @@ private:
     bool mDisposed = false;
     bool mTracked = false;
     std::function<void(Texture&)> mRestoreHook;
+    std::optional<Point> mWhiteTexel;
     // Halos made from this root: area x, y, w, h, radius, strength and resolution in hundredths.
     std::map<std::array<int, 7>, std::shared_ptr<Texture>> mHalos;
     // Answers of isSolid: area x, y, w, h.
