@@ -17,7 +17,7 @@ DisplayHost::DisplayHost(runtime::Application& app, float stageWidth, float stag
     mListenerIds.push_back(mApp.onDeactivate([this] { mStage->touchProcessor().cancelAll(); }));
     mListenerIds.push_back(mApp.onRenderReset([this] { mRenderer.handleDeviceReset(); }));
     mApp.setDrawHandler([this](SDL_Renderer* target) { draw(target); });
-    mApp.setRedrawQuery([this] { return ChangeMark::count() != mDrawnChanges; });
+    mApp.setRedrawQuery([this] { return redrawWanted(); });
     mApp.setIdleQuery([this] { return isIdle(); });
 }
 
@@ -124,13 +124,47 @@ void DisplayHost::finger(const runtime::FingerEvent& event)
     }
 }
 
-void DisplayHost::draw(SDL_Renderer* target)
+Matrix DisplayHost::toWindow() const
 {
-    (void)target; // the renderer was made with the application's SDL renderer
     // Stage units to screen pixels, then to where the screen stands in the window.
     const runtime::ScreenFit::Placement& screen = mApp.screenPlacement();
     const float scale = contentScaleFactor() * screen.scale;
-    mRenderer.render(*mStage, Matrix{scale, 0, 0, scale, screen.x, screen.y});
+    return Matrix{scale, 0, 0, scale, screen.x, screen.y};
+}
+
+bool DisplayHost::redrawWanted()
+{
+    if (ChangeMark::count() == mDrawnChanges)
+        return false;
+    const Matrix transform = toWindow();
+    mRenderer.prepare(*mStage, transform);
+    // Taken after batching: what batching itself moved (corners that follow bodies) is in it.
+    const std::uint64_t changes = ChangeMark::count();
+    const FrameChange change = mRenderer.changeSinceDrawn(SUBPIXEL);
+    if (change.kind == FrameChange::Kind::None) {
+        mPrepared.reset();
+        mDrawnChanges = changes;
+        return false;
+    }
+    mPrepared = Prepared{changes, transform, change};
+    return true;
+}
+
+void DisplayHost::draw(SDL_Renderer* target)
+{
+    (void)target; // the renderer was made with the application's SDL renderer
+    const Matrix transform = toWindow();
+    // A window keeps its last frame on a canvas, so that a frame changing a small area (a clock
+    // ticking) is drawn there only; the runtime's own splash is drawn under the display list,
+    // so the canvas waits until it is gone.
+    mRenderer.setKeepsCanvas(!mApp.isHeadless() && mApp.nativeStage().numChildren() == 0);
+    if (mPrepared && mPrepared->changes == ChangeMark::count() && mPrepared->transform == transform) {
+        const bool small = mPrepared->change.kind == FrameChange::Kind::Area;
+        mRenderer.drawPrepared(small ? std::optional<Rectangle>(mPrepared->change.area) : std::nullopt);
+    } else {
+        mRenderer.render(*mStage, transform);
+    }
+    mPrepared.reset();
     // Taken after drawing: what drawing itself moved (corners that follow bodies) is drawn.
     mDrawnChanges = ChangeMark::count();
     if (runtime::Trace::enabled())

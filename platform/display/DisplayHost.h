@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace runtime {
@@ -59,6 +60,11 @@ public:
     /// Whether the application runs on the virtual clock (a headless run): work spread over
     /// frames must then be measured in frames, never in the machine's time.
     bool hasVirtualClock() const;
+    /// How far (window pixels) corners may have moved since the frame last drawn while the next
+    /// one is still left undrawn: tiles drifting at rest move by far less than a pixel a frame,
+    /// and a quarter pixel is never seen.
+    static constexpr float SUBPIXEL = 0.25f;
+
     /// Screen pixels per stage unit.
     float contentScaleFactor() const;
     /// Converts a screen pixel position to the stage.
@@ -74,6 +80,11 @@ private:
     void frame(double dt);
     void finger(const runtime::FingerEvent& event);
     void draw(SDL_Renderer* target);
+    /// Whether the next frame must be drawn: something changed since the last one drawn, and
+    /// that change shows (see `SUBPIXEL`). Batches the frame to find out; `draw` then uses it.
+    bool redrawWanted();
+    /// Stage units to window pixels, as drawn now.
+    Matrix toWindow() const;
 
     runtime::Application& mApp;
     animation::Juggler mJuggler;
@@ -85,8 +96,16 @@ private:
     std::vector<std::uint64_t> mListenerIds;
     bool mStarted = true;
     double mClock = 0;
-    // The change mark's count when the last frame was drawn.
+    // The change mark's count when the last frame was drawn (or found to look the same).
     std::uint64_t mDrawnChanges = ~std::uint64_t{0};
+    // A frame batched by `redrawWanted` and not drawn yet: the change mark's count and the
+    // transform it was batched at.
+    struct Prepared {
+        std::uint64_t changes;
+        Matrix transform;
+        FrameChange change;
+    };
+    std::optional<Prepared> mPrepared;
 
     static inline DisplayHost* sCurrent = nullptr;
 };

@@ -13,6 +13,14 @@
 namespace display {
 namespace {
 
+// The whole pixels a rectangle touches.
+SDL_Rect toPixels(const Rectangle& r)
+{
+    const auto left = static_cast<int>(std::floor(r.x));
+    const auto top = static_cast<int>(std::floor(r.y));
+    return {left, top, static_cast<int>(std::ceil(r.right())) - left, static_cast<int>(std::ceil(r.bottom())) - top};
+}
+
 // TALVORO_TRACE_BATCHES=1 adds a line per batch to the trace: what breaks a screen's batches.
 bool traceBatches()
 {
@@ -194,6 +202,7 @@ Renderer::Renderer(SDL_Renderer* target) : mTarget(target)
 Renderer::~Renderer()
 {
     // GPU textures die with the SDL renderer; free them first while it still exists.
+    dropCanvas();
     for (const auto& weak : mUploaded)
         if (const auto texture = weak.lock())
             texture->releaseNative();
@@ -208,6 +217,12 @@ bool Renderer::onScreen(const Rectangle& box) const
 
 void Renderer::render(DisplayObject& root, const Matrix& toScreen)
 {
+    prepare(root, toScreen);
+    drawPrepared();
+}
+
+void Renderer::prepare(DisplayObject& root, const Matrix& toScreen)
+{
     mScreen.reset();
     int width = 0;
     int height = 0;
@@ -221,9 +236,99 @@ void Renderer::render(DisplayObject& root, const Matrix& toScreen)
     mClosed.clear();
     renderObject(root, toScreen, 1.0f);
     flush();
-    drawClosed();
+}
+
+void Renderer::drawPrepared(std::optional<Rectangle> area)
+{
+    const bool onCanvas = mKeepCanvas && useCanvas();
+    if (!onCanvas || !mCanvasValid)
+        area.reset();
+    if (area) {
+        // Whole pixels around the change, and one more for smoothing at its edges.
+        const float left = std::floor(area->x) - 1;
+        const float top = std::floor(area->y) - 1;
+        area = Rectangle{left, top, std::ceil(area->right()) + 1 - left, std::ceil(area->bottom()) + 1 - top};
+        if (mScreen)
+            area = area->intersection(*mScreen);
+    }
+    if (onCanvas) {
+        SDL_SetRenderTarget(mTarget, mCanvas);
+        SDL_RenderSetClipRect(mTarget, nullptr);
+        SDL_SetRenderDrawBlendMode(mTarget, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(mTarget, 0, 0, 0, 255);
+        if (area) {
+            const SDL_Rect rect = toPixels(*area);
+            SDL_RenderFillRect(mTarget, &rect);
+        } else {
+            SDL_RenderClear(mTarget);
+        }
+    }
+    drawClosed(area);
     if (mTarget)
         SDL_RenderSetClipRect(mTarget, nullptr);
+    if (onCanvas) {
+        SDL_SetRenderTarget(mTarget, nullptr);
+        SDL_RenderCopy(mTarget, mCanvas, nullptr, nullptr);
+        mCanvasValid = true;
+    }
+    mDrawnValid = true;
+}
+
+void Renderer::setKeepsCanvas(bool keep)
+{
+    mKeepCanvas = keep;
+    if (!keep)
+        dropCanvas();
+}
+
+bool Renderer::useCanvas()
+{
+    if (!mTarget || !mScreen || !SDL_RenderTargetSupported(mTarget))
+        return false;
+    const int width = static_cast<int>(mScreen->width);
+    const int height = static_cast<int>(mScreen->height);
+    if (mCanvas && (mCanvasWidth != width || mCanvasHeight != height))
+        dropCanvas();
+    if (!mCanvas) {
+        mCanvas = SDL_CreateTexture(mTarget, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!mCanvas)
+            return false;
+        SDL_SetTextureBlendMode(mCanvas, SDL_BLENDMODE_NONE);
+        mCanvasWidth = width;
+        mCanvasHeight = height;
+        mCanvasValid = false;
+    }
+    return true;
+}
+
+void Renderer::dropCanvas()
+{
+    if (mCanvas)
+        SDL_DestroyTexture(mCanvas);
+    mCanvas = nullptr;
+    mCanvasValid = false;
+}
+
+FrameChange Renderer::changeSinceDrawn(float tolerance) const
+{
+    if (!mDrawnValid)
+        return {};
+    std::vector<FrameBatch> now;
+    now.reserve(mClosed.size());
+    for (std::size_t i = 0; i < mClosed.size() && i < mBatches.size(); ++i) {
+        const Closed& closed = mClosed[i];
+        const Batch& batch = mBatches[i];
+        now.push_back({closed.texture.get(), closed.texture ? closed.texture->root()->pixelsVersion() : 0,
+                       batch.blendMode, batch.smoothing, batch.clip, closed.vertices});
+    }
+    std::vector<FrameBatch> drawn;
+    drawn.reserve(mDrawn.size());
+    for (std::size_t i = 0; i < mDrawn.size() && i < mDrawnBatches.size(); ++i) {
+        const Drawn& d = mDrawn[i];
+        const Batch& batch = mDrawnBatches[i];
+        drawn.push_back({d.texture.get(), d.pixelsVersion, batch.blendMode, batch.smoothing, batch.clip, d.vertices});
+    }
+    return FrameChange::between(drawn, now, tolerance);
 }
 
 void Renderer::renderObject(DisplayObject& object, const Matrix& parentTransform, float parentAlpha)
@@ -484,7 +589,7 @@ void Renderer::flush()
     mBatchTexture.reset();
 }
 
-void Renderer::drawClosed()
+void Renderer::drawClosed(const std::optional<Rectangle>& area)
 {
     for (std::size_t i = 0; i < mClosed.size() && i < mBatches.size(); ++i) {
         Closed& closed = mClosed[i];
@@ -493,14 +598,15 @@ void Renderer::drawClosed()
             runtime::Trace::line("Display: batch of " + std::to_string(batch.quads) + " quads, " +
                                  (closed.texture ? "picture \"" + closed.texture->name() + "\"" : "no picture") +
                                  (batch.clip ? ", clipped" : ""));
-        const bool clippedAway = batch.clip && batch.clip->isEmpty();
+        // Only what lies in the area drawn anew is drawn.
+        std::optional<Rectangle> clip = batch.clip;
+        if (area)
+            clip = clip ? clip->intersection(*area) : *area;
+        const bool clippedAway = clip && clip->isEmpty();
         if (!mTarget || clippedAway)
             continue;
-        if (batch.clip) {
-            const SDL_Rect rect{static_cast<int>(std::floor(batch.clip->x)),
-                                static_cast<int>(std::floor(batch.clip->y)),
-                                static_cast<int>(std::ceil(batch.clip->right()) - std::floor(batch.clip->x)),
-                                static_cast<int>(std::ceil(batch.clip->bottom()) - std::floor(batch.clip->y))};
+        if (clip) {
+            const SDL_Rect rect = toPixels(*clip);
             SDL_RenderSetClipRect(mTarget, &rect);
         } else {
             SDL_RenderSetClipRect(mTarget, nullptr);
@@ -521,6 +627,13 @@ void Renderer::drawClosed()
             SDL_RenderGeometry(mTarget, native, closed.vertices.data(), static_cast<int>(closed.vertices.size()),
                                closed.indices.data(), static_cast<int>(closed.indices.size()));
     }
+    // What was drawn is kept to tell whether the next frame would look the same.
+    mDrawn.clear();
+    for (Closed& closed : mClosed) {
+        const std::uint64_t version = closed.texture ? closed.texture->root()->pixelsVersion() : 0;
+        mDrawn.push_back({std::move(closed.texture), std::move(closed.vertices), version});
+    }
+    mDrawnBatches = mBatches;
     mClosed.clear();
 }
 
@@ -532,6 +645,8 @@ void Renderer::track(const std::shared_ptr<Texture>& texture)
 
 void Renderer::handleDeviceReset()
 {
+    // The canvas's pixels are gone with the device: the next frame is drawn whole.
+    dropCanvas();
     std::erase_if(mUploaded, [](const std::weak_ptr<Texture>& weak) { return weak.expired(); });
     for (const auto& weak : mUploaded)
         if (const auto texture = weak.lock())

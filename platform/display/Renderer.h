@@ -2,6 +2,7 @@
 
 #include "platform/display/BlendMode.h"
 #include "platform/display/CachedQuad.h"
+#include "platform/display/FrameChange.h"
 #include "platform/display/Matrix.h"
 #include "platform/display/Rectangle.h"
 #include "platform/display/TextureSmoothing.h"
@@ -10,6 +11,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,6 +45,19 @@ public:
     /// Draws `root` and everything in it; `toScreen` maps the root's parent space (the stage)
     /// to screen pixels.
     void render(DisplayObject& root, const Matrix& toScreen = {});
+    /// Walks `root` and batches what it would draw without drawing it: `drawPrepared` draws it
+    /// (`render` does both).
+    void prepare(DisplayObject& root, const Matrix& toScreen = {});
+    /// Draws the frame `prepare` batched. With a canvas kept (`setKeepsCanvas`) and `area`
+    /// given, only that part of the screen is drawn anew and the rest is the last frame's.
+    void drawPrepared(std::optional<Rectangle> area = {});
+    /// How the prepared frame differs from the frame drawn last (see `FrameChange::between`);
+    /// `Whole` before the first frame.
+    FrameChange changeSinceDrawn(float tolerance) const;
+    /// Whether frames are drawn on a canvas of the screen's size that keeps them, so that a frame
+    /// that changes a small area is drawn there only (then copied to the screen whole). For a
+    /// window whose frames are presented; off by default.
+    void setKeepsCanvas(bool keep);
     /// The draw calls of the last `render`.
     const std::vector<Batch>& batches() const { return mBatches; }
     /// Number of draw calls of the last `render`.
@@ -89,8 +104,11 @@ private:
     int softwarePieces(const CachedQuad& quad) const;
     /// Closes the batch being collected; it is drawn with the others at the end of the frame.
     void flush();
-    /// Draws the closed batches.
-    void drawClosed();
+    /// Draws the closed batches, inside `area` only when given.
+    void drawClosed(const std::optional<Rectangle>& area);
+    /// Makes the canvas ready for the screen's size; false when the target has no canvases.
+    bool useCanvas();
+    void dropCanvas();
     /// Whether a quad hides the whole screen: axis-aligned over all of it, untextured, opaque.
     bool coversScreen(const CachedQuad& quad) const;
     void track(const std::shared_ptr<Texture>& texture);
@@ -112,6 +130,22 @@ private:
         std::vector<int> indices;
     };
     std::vector<Closed> mClosed;
+    // The batches last drawn, with the pixel versions of their pictures then.
+    struct Drawn {
+        std::shared_ptr<Texture> texture;
+        std::vector<SDL_Vertex> vertices;
+        std::uint64_t pixelsVersion = 0;
+    };
+    std::vector<Drawn> mDrawn;
+    std::vector<Batch> mDrawnBatches;
+    // Whether a frame was drawn (what `mDrawn` holds is on the screen).
+    bool mDrawnValid = false;
+    // The kept frame, when frames are drawn on a canvas; valid once a whole frame is on it.
+    bool mKeepCanvas = false;
+    SDL_Texture* mCanvas = nullptr;
+    int mCanvasWidth = 0;
+    int mCanvasHeight = 0;
+    bool mCanvasValid = false;
     // Where the batch's quads lie on the screen.
     Rectangle mBatchBounds;
     // Whether a quad of the batch crosses the batch's clip.

@@ -127,6 +127,7 @@ void Texture::upload(PixelImage pixels)
     r->mNativeHeight = r->mPixels.height();
     r->mRegion = {0, 0, r->mNativeWidth / r->mScale, r->mNativeHeight / r->mScale};
     r->mNeedsUpload = true;
+    ++r->mPixelsVersion;
     ChangeMark::raise();
 }
 

@@ -64,6 +64,9 @@ public:
     const std::optional<Point>& whiteTexel() const { return root()->mWhiteTexel; }
     /// Records where the root's pixels hold an opaque white square (see `whiteTexel`).
     void setWhiteTexel(Point uv) { root()->mWhiteTexel = uv; }
+    /// Counts the times the root's pixels were replaced (`upload`): the same texture with another
+    /// version draws another picture.
+    std::uint64_t pixelsVersion() const { return root()->mPixelsVersion; }
     /// The name a decoded picture was made with ("" for pixels made at run time).
     const std::string& name() const { return root()->mName; }
     /// The root texture that owns the pixels.
@@ -145,6 +148,7 @@ private:
     bool mTracked = false;
     std::function<void(Texture&)> mRestoreHook;
     std::optional<Point> mWhiteTexel;
+    std::uint64_t mPixelsVersion = 0;
     // Halos made from this root: area x, y, w, h, radius, strength and resolution in hundredths.
     std::map<std::array<int, 7>, std::shared_ptr<Texture>> mHalos;
     // Answers of isSolid: area x, y, w, h.

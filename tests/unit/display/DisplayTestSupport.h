@@ -7,6 +7,7 @@
 
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,5 +86,31 @@ inline display::BitmapFontPtr monoFont(const std::string& face = "Mono")
 {
     return std::make_shared<display::BitmapFont>(solidTexture(320, 80), monoFontXml(face));
 }
+
+/// A software SDL renderer on a 64 x 64 surface: real uploads and pixels without a window.
+struct SoftwareSurface {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    SoftwareSurface() = default;
+    SoftwareSurface(const SoftwareSurface&) = delete;
+    SoftwareSurface& operator=(const SoftwareSurface&) = delete;
+    ~SoftwareSurface()
+    {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    /// The colour (0xRRGGBB) at a pixel.
+    std::uint32_t pixel(int x, int y) const
+    {
+        const auto* p = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+        return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    }
+    /// Every byte of the surface.
+    std::vector<std::uint8_t> bytes() const
+    {
+        const auto* p = static_cast<const std::uint8_t*>(surface->pixels);
+        return {p, p + static_cast<std::size_t>(surface->pitch) * surface->h};
+    }
+};
 
 } // namespace displaytest

@@ -140,20 +140,8 @@ TEST(PixelImage, RoundedRectangleLeavesItsCornersClear)
     EXPECT_LT(edge, 0x80u);
 }
 
-// A software SDL renderer on a surface: real uploads without a window.
-struct SoftwareTarget {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ~SoftwareTarget()
-    {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    std::uint32_t pixel(int x, int y) const
-    {
-        const auto* p = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
-        return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-    }
+// A software SDL renderer on a surface that draws textures.
+struct SoftwareTarget : displaytest::SoftwareSurface {
     void clear()
     {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
