@@ -1,10 +1,9 @@
 #include "platform/runtime/Application.h"
 
 #include "platform/audio/MixerDevice.h"
+#include "platform/runtime/PngCodec.h"
 #include "platform/runtime/Trace.h"
 #include "platform/runtime/UrlPolicy.h"
-
-#include <SDL_image.h>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -523,12 +522,15 @@ void Application::writeScreenshot(const std::filesystem::path& file)
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, mOutputWidth, mOutputHeight, 24, SDL_PIXELFORMAT_RGB24);
     if (!surface)
         sdlFailure("Cannot take a screenshot");
-    const bool ok =
-        SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels, surface->pitch) == 0 &&
-        IMG_SavePNG(surface, file.string().c_str()) == 0;
+    const bool read =
+        SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels, surface->pitch) == 0;
+    std::string error = read ? "" : SDL_GetError();
+    const bool written =
+        read && PngCodec::writeRgb(file, surface->w, surface->h, static_cast<const std::uint8_t*>(surface->pixels),
+                                   surface->pitch, error);
     SDL_FreeSurface(surface);
-    if (!ok)
-        sdlFailure("Cannot write the screenshot " + file.string());
+    if (!written)
+        throw std::runtime_error("Cannot write the screenshot " + file.string() + ": " + error);
     Trace::line("Runtime: screenshot " + file.string());
 }
 
