@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -28,6 +29,39 @@ void onError(png_structp png, png_const_charp message)
 }
 
 void onWarning(png_structp, png_const_charp) {}
+
+// Writes the picture to `out`; false with the reason in `failure`. Everything that lives in this
+// frame is made before the jump point, as libpng reports errors by jumping back to it.
+bool encodeRgb(std::FILE* out, int width, int height, const PngCodec::RgbBands& bands, std::uint8_t* band,
+               std::string& reason, Failure& failure)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, onError, onWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        std::snprintf(failure.message, sizeof failure.message, "out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, out);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    for (int y = 0; y < height; y += PngCodec::BAND_ROWS) {
+        const int rows = std::min(PngCodec::BAND_ROWS, height - y);
+        if (!bands(y, rows, band, reason))
+            png_error(png, reason.empty() ? "no pixels" : reason.c_str());
+        for (int i = 0; i < rows; ++i)
+            png_write_row(png, band + static_cast<std::size_t>(i) * rowBytes);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
 
 } // namespace
 
@@ -92,7 +126,7 @@ PngCodec::Rgba PngCodec::decode(std::span<const std::uint8_t> encoded)
     return std::move(result);
 }
 
-bool PngCodec::writeRgb(const std::filesystem::path& file, int width, int height, const std::uint8_t* pixels, int pitch,
+bool PngCodec::writeRgb(const std::filesystem::path& file, int width, int height, const RgbBands& bands,
                         std::string& error)
 {
     std::FILE* out = std::fopen(file.string().c_str(), "wb");
@@ -100,30 +134,19 @@ bool PngCodec::writeRgb(const std::filesystem::path& file, int width, int height
         error = std::strerror(errno);
         return false;
     }
+    std::vector<std::uint8_t> band(static_cast<std::size_t>(width) * 3 * BAND_ROWS);
+    std::string reason;
     Failure failure;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, onError, onWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        std::fclose(out);
-        std::remove(file.string().c_str());
-        error = png ? failure.message : "out of memory";
-        return false;
-    }
-    png_init_io(png, out);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, pixels + static_cast<std::size_t>(y) * pitch);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    if (std::fclose(out) != 0) {
+    bool ok = encodeRgb(out, width, height, bands, band.data(), reason, failure);
+    if (!ok)
+        error = failure.message;
+    if (std::fclose(out) != 0 && ok) {
         error = std::strerror(errno);
-        std::remove(file.string().c_str());
-        return false;
+        ok = false;
     }
-    return true;
+    if (!ok)
+        std::remove(file.string().c_str());
+    return ok;
 }
 
 } // namespace runtime

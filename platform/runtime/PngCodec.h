@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,10 +24,18 @@ public:
     /// Throws std::runtime_error with libpng's reason when the bytes are not a PNG picture.
     static Rgba decode(std::span<const std::uint8_t> encoded);
 
-    /// Writes 8-bit RGB rows, `pitch` bytes apart, as a PNG file. False, with the reason in
-    /// `error`, when the file cannot be written.
-    static bool writeRgb(const std::filesystem::path& file, int width, int height, const std::uint8_t* pixels,
-                         int pitch, std::string& error);
+    /// Fills `out` with `rows` rows of 8-bit RGB pixels from row `y`, `width * 3` bytes a row;
+    /// false, with the reason in `error`, when it cannot.
+    using RgbBands = std::function<bool(int y, int rows, std::uint8_t* out, std::string& error)>;
+
+    /// Writes a `width` x `height` RGB picture as a PNG file, asking `bands` for `BAND_ROWS` rows at
+    /// a time (fewer at the end), so that the whole picture is never held. False, with the reason
+    /// in `error`, when a band or the file cannot be written; no file is left then.
+    static bool writeRgb(const std::filesystem::path& file, int width, int height, const RgbBands& bands,
+                         std::string& error);
+
+    /// Rows asked for at a time by `writeRgb`.
+    static constexpr int BAND_ROWS = 64;
 
     /// The largest width or height decoded.
     static constexpr int MAX_SIDE = 16384;

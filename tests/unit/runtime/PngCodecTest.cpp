@@ -155,16 +155,22 @@ TEST(PngCodec, DecodesEveryKindOfPictureToTheSamePixelsAsSdlImage)
 TEST(PngCodec, AWrittenScreenshotReadsBackPixelForPixel)
 {
     const int width = 61;
-    const int height = 23;
-    const int pitch = 192; // rows padded, as a surface's are
+    const int height = 2 * PngCodec::BAND_ROWS + 23; // whole bands and a short last one
+    const int pitch = 192;                           // rows padded, as a surface's are
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(pitch) * height, 0xEE);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width * 3; ++x)
             rgb[static_cast<std::size_t>(y) * pitch + x] = static_cast<std::uint8_t>(x * 3 + y * 17);
     const std::filesystem::path file =
         std::filesystem::path(testing::TempDir()) / ("talvoro-png-" + std::to_string(::getpid()) + ".png");
+    const auto fromBuffer = [&](int y, int rows, std::uint8_t* out, std::string&) {
+        for (int i = 0; i < rows; ++i)
+            std::memcpy(out + static_cast<std::size_t>(i) * width * 3, &rgb[static_cast<std::size_t>(y + i) * pitch],
+                        width * 3);
+        return true;
+    };
     std::string error;
-    ASSERT_TRUE(PngCodec::writeRgb(file, width, height, rgb.data(), pitch, error)) << error;
+    ASSERT_TRUE(PngCodec::writeRgb(file, width, height, fromBuffer, error)) << error;
 
     SDL_Surface* loaded = IMG_Load(file.string().c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
@@ -177,9 +183,16 @@ TEST(PngCodec, AWrittenScreenshotReadsBackPixelForPixel)
     SDL_FreeSurface(loaded);
     std::filesystem::remove(file);
 
-    EXPECT_FALSE(
-        PngCodec::writeRgb(file.parent_path() / "no-such-dir" / "shot.png", width, height, rgb.data(), pitch, error));
+    // Neither a place that cannot be written nor pixels that cannot be read leave a file behind.
+    EXPECT_FALSE(PngCodec::writeRgb(file.parent_path() / "no-such-dir" / "shot.png", width, height, fromBuffer, error));
     EXPECT_FALSE(error.empty());
+    const auto failing = [](int y, int, std::uint8_t*, std::string& reason) {
+        reason = "the screen is gone";
+        return y == 0;
+    };
+    EXPECT_FALSE(PngCodec::writeRgb(file, width, 3 * PngCodec::BAND_ROWS, failing, error));
+    EXPECT_EQ(error, "the screen is gone");
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST(PngCodec, BrokenBytesAreAClearError)
