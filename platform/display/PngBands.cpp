@@ -1,5 +1,7 @@
 #include "platform/display/PngBands.h"
 
+#include "platform/runtime/PngMemoryReader.h"
+
 #include <png.h>
 
 #include <csetjmp>
@@ -9,21 +11,6 @@
 namespace display {
 
 namespace {
-
-struct Source {
-    const unsigned char* data;
-    std::size_t size;
-    std::size_t at;
-};
-
-void readSource(png_structp png, png_bytep out, png_size_t length)
-{
-    auto* source = static_cast<Source*>(png_get_io_ptr(png));
-    if (length > source->size - source->at)
-        png_error(png, "truncated");
-    std::memcpy(out, source->data + source->at, length);
-    source->at += length;
-}
 
 // Broken pictures are reported by the result; libpng's messages go nowhere.
 void quietWarning(png_structp, png_const_charp) {}
@@ -38,7 +25,7 @@ PngBands::Result PngBands::decode(std::span<const unsigned char> encoded, void* 
     if (!png)
         return Result::Broken;
     png_infop info = png_create_info_struct(png);
-    Source source{encoded.data(), encoded.size(), 0};
+    runtime::PngMemoryReader source(encoded.data(), encoded.size());
     // Only plain C objects live in this frame from here on, since libpng reports errors by
     // jumping back to this point.
     std::uint8_t* volatile band = nullptr;
@@ -48,7 +35,7 @@ PngBands::Result PngBands::decode(std::span<const unsigned char> encoded, void* 
         png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
         return result;
     }
-    png_set_read_fn(png, &source, readSource);
+    source.attach(png);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);

@@ -2,7 +2,7 @@
 #include "platform/display/ChangeMark.h"
 #include "platform/display/PngBands.h"
 
-#include <SDL_image.h>
+#include "platform/runtime/PngCodec.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,27 +14,12 @@ namespace {
 
 PixelImage decodePng(std::span<const unsigned char> encoded, const std::string& name)
 {
-    static const bool initialised = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
-    (void)initialised;
-    SDL_RWops* stream = SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
-    SDL_Surface* loaded = stream ? IMG_Load_RW(stream, 1) : nullptr;
-    if (!loaded)
-        throw std::runtime_error(Texture::DECODE_FAILED + name + " (" + IMG_GetError() + ")");
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba)
-        throw std::runtime_error(Texture::DECODE_FAILED + name + " (" + SDL_GetError() + ")");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
-    SDL_LockSurface(rgba);
-    for (int row = 0; row < rgba->h; ++row)
-        std::memcpy(&bytes[static_cast<std::size_t>(row) * rgba->w * 4],
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(row) * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    const int w = rgba->w;
-    const int h = rgba->h;
-    SDL_FreeSurface(rgba);
-    return PixelImage(w, h, std::move(bytes));
+    try {
+        runtime::PngCodec::Rgba picture = runtime::PngCodec::decode(encoded);
+        return PixelImage(picture.width, picture.height, std::move(picture.pixels));
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(Texture::DECODE_FAILED + name + " (" + e.what() + ")");
+    }
 }
 
 // One box-blur pass of `radius` along the rows (or the columns) of a w x h map.

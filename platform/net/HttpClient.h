@@ -7,8 +7,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace net {
+
+struct CurlLibrary;
 
 /// Runs HTTP requests on libcurl's multi interface without blocking: `poll()`, called once a
 /// frame, moves every transfer on and delivers the completions on the calling thread. A
@@ -17,6 +20,10 @@ namespace net {
 /// Redirects (at most `MAX_REDIRECTS`) are followed here rather than by libcurl, so a redirect
 /// is a new request without the credentials of the first; only http and https are followed. A
 /// traced URL shows its scheme and host only, since tokens and credentials travel in URLs.
+///
+/// libcurl is loaded by file name when the first request is sent, not before; where it cannot be
+/// loaded every request fails with `LIBRARY_UNAVAILABLE`, through its completion like any other
+/// failure.
 class HttpClient {
 public:
     /// Called once with the outcome.
@@ -24,7 +31,8 @@ public:
     /// Identifies a request for `cancel`.
     using RequestId = std::uint64_t;
 
-    HttpClient();
+    /// `library`: the file name libcurl is loaded from.
+    explicit HttpClient(std::string library = LIBRARY);
     /// Drops every transfer still running; their completions never come.
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -45,21 +53,30 @@ public:
     /// The scheme and host of a URL ("https://example.org"), safe to trace.
     static std::string origin(const std::string& url);
 
+    /// The file libcurl is loaded from.
+    static constexpr const char* LIBRARY = "libcurl.so.4";
+
     /// How many redirects are followed before giving up.
     static constexpr int MAX_REDIRECTS = 5;
     /// Error of a URL that is not http or https.
     static constexpr const char* UNSUPPORTED_URL = "Only http and https URLs can be requested";
     /// Error after too many redirects.
     static constexpr const char* TOO_MANY_REDIRECTS = "Too many redirects";
+    /// Error of every request when libcurl cannot be loaded.
+    static constexpr const char* LIBRARY_UNAVAILABLE = "The network library could not be loaded";
 
 private:
     struct Transfer;
 
+    bool loaded();
     void start(std::unique_ptr<Transfer> transfer);
     void finish(Transfer& transfer, int curlCode);
     void fail(RequestId id, Completion done, const std::string& error);
 
-    void* mMulti;
+    std::string mLibrary;
+    const CurlLibrary* mCurl = nullptr;
+    bool mLoadTried = false;
+    void* mMulti = nullptr;
     RequestId mNextId = 1;
     std::map<RequestId, std::unique_ptr<Transfer>> mTransfers;
     std::map<std::string, Credentials> mDefaults;

@@ -1,10 +1,9 @@
 #include "platform/runtime/Application.h"
 
 #include "platform/audio/MixerDevice.h"
+#include "platform/runtime/PngCodec.h"
 #include "platform/runtime/Trace.h"
 #include "platform/runtime/UrlPolicy.h"
-
-#include <SDL_image.h>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -520,15 +519,19 @@ void Application::drawFrame()
 
 void Application::writeScreenshot(const std::filesystem::path& file)
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, mOutputWidth, mOutputHeight, 24, SDL_PIXELFORMAT_RGB24);
-    if (!surface)
-        sdlFailure("Cannot take a screenshot");
-    const bool ok =
-        SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels, surface->pitch) == 0 &&
-        IMG_SavePNG(surface, file.string().c_str()) == 0;
-    SDL_FreeSurface(surface);
-    if (!ok)
-        sdlFailure("Cannot write the screenshot " + file.string());
+    // Read and written a band of rows at a time: a whole copy of the screen would be the largest
+    // block the process holds while it takes one.
+    const int width = mOutputWidth;
+    const auto readBand = [this, width](int y, int rows, std::uint8_t* out, std::string& error) {
+        const SDL_Rect band{0, y, width, rows};
+        if (SDL_RenderReadPixels(mRenderer, &band, SDL_PIXELFORMAT_RGB24, out, width * 3) == 0)
+            return true;
+        error = SDL_GetError();
+        return false;
+    };
+    std::string error;
+    if (!PngCodec::writeRgb(file, mOutputWidth, mOutputHeight, readBand, error))
+        throw std::runtime_error("Cannot write the screenshot " + file.string() + ": " + error);
     Trace::line("Runtime: screenshot " + file.string());
 }
 

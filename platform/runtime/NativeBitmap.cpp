@@ -1,6 +1,6 @@
 #include "platform/runtime/NativeBitmap.h"
 
-#include <SDL_image.h>
+#include "platform/runtime/PngCodec.h"
 
 #include <stdexcept>
 #include <string>
@@ -41,11 +41,20 @@ std::shared_ptr<NativeBitmap> NativeBitmap::filled(int width, int height, std::u
 
 std::shared_ptr<NativeBitmap> NativeBitmap::decode(std::span<const std::uint8_t> bytes)
 {
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* surface = stream ? IMG_Load_RW(stream, 1) : nullptr;
-    if (!surface)
+    PngCodec::Rgba picture;
+    try {
+        picture = PngCodec::decode(bytes);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(std::string(DECODE_FAILED) + e.what());
+    }
+    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels.data(), picture.width, picture.height, 32,
+                                                           picture.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!rgba)
         throw std::runtime_error(std::string(DECODE_FAILED) + SDL_GetError());
-    return std::make_shared<NativeBitmap>(surface);
+    // The conversion copies the pixels out of `picture` into a surface of the bitmap's own.
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(rgba);
+    return std::make_shared<NativeBitmap>(argb);
 }
 
 } // namespace runtime

@@ -14,8 +14,8 @@ class NativeBitmap {
 public:
     /// A bitmap of this size filled with one colour, 0xAARRGGBB.
     static std::shared_ptr<NativeBitmap> filled(int width, int height, std::uint32_t argb);
-    /// A bitmap decoded from PNG (or any SDL_image format) bytes; throws std::runtime_error with
-    /// `DECODE_FAILED` and SDL's reason when the bytes are not a picture.
+    /// A bitmap decoded from PNG bytes; throws std::runtime_error with `DECODE_FAILED` and the
+    /// reason when the bytes are not a picture.
     static std::shared_ptr<NativeBitmap> decode(std::span<const std::uint8_t> bytes);
     /// Takes ownership of a surface (converted to ARGB8888 when it is another format).
     explicit NativeBitmap(SDL_Surface* surface);
