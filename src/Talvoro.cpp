@@ -15,6 +15,7 @@
 #include "platform/runtime/NativeBitmap.h"
 #include "platform/runtime/Trace.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -41,11 +42,22 @@ Talvoro::Talvoro(runtime::Application& app, std::span<const assets::EmbeddedFile
     DeviceCapabilities::setDpi(app.dpi());
 
     // Fail before anything is shown when the pack lacks what the splash and the root need.
-    for (const char* name : {SPLASH_LOGO, BACKGROUND_INSET, FONT_XML, BACKGROUND_ATLAS_XML})
+    for (const char* name : {SPLASH_PAGE, SPLASH_ATLAS_XML, FONT_XML, BACKGROUND_ATLAS_XML})
         embedded(name);
 
+    // The splash shows its pictures before anything else has loaded, so their page loads first,
+    // at once; the asset manager keeps it with the rest (the Play button is found on it later)
+    // until the root lets it go.
     mAssets = std::make_shared<assets::AssetManager>(&app.audio(), 1.0f);
-    mAssets->enqueue(pack);
+    mAssets->enqueue(embedded(SPLASH_PAGE));
+    mAssets->enqueue(embedded(SPLASH_ATLAS_XML));
+    if (const std::vector<std::string> errors = mAssets->loadQueueNow(); !errors.empty())
+        throw std::runtime_error(errors.front());
+    for (const char* name : {SPLASH_LOGO, BACKGROUND_INSET})
+        splashPicture(name);
+    for (const assets::EmbeddedFile& file : pack)
+        if (file.name != SPLASH_PAGE && file.name != SPLASH_ATLAS_XML)
+            mAssets->enqueue(file);
 
     sVpRatio = static_cast<double>(app.pixelHeight()) / static_cast<double>(app.pixelWidth());
     mStageHeight = static_cast<int>(LOGICAL_WIDTH * sVpRatio);
@@ -120,6 +132,13 @@ const assets::EmbeddedFile& Talvoro::embedded(const char* name) const
     throw std::runtime_error(std::string(MISSING_EMBEDDED_FILE) + name);
 }
 
+display::TexturePtr Talvoro::splashPicture(const char* name) const
+{
+    if (display::TexturePtr picture = mAssets->findPicture(SPLASH_PAGE, name))
+        return picture;
+    throw std::runtime_error(std::string(MISSING_EMBEDDED_FILE) + name);
+}
+
 std::size_t Talvoro::nativeSplashChildren() const { return mSplashChildren.size(); }
 
 void Talvoro::showNativeSplash()
@@ -137,7 +156,17 @@ void Talvoro::showNativeSplash()
 
     // Screens twice as wide as the logical stage or more show the pictures at double size.
     const float scale = screenWidth / LOGICAL_WIDTH >= 2 ? 2.0f : 1.0f;
-    auto inset = runtime::NativeBitmap::decode(embedded(BACKGROUND_INSET).bytes);
+    // The runtime draws the native splash before the display list exists: it gets the two
+    // pictures cut out of one decoding of their page.
+    const auto page = runtime::NativeBitmap::decode(embedded(SPLASH_PAGE).bytes);
+    const auto pixelsOf = [](const display::Texture& picture) {
+        const display::Rectangle& region = picture.region();
+        const float scale = picture.scale();
+        return SDL_Rect{static_cast<int>(std::lround(region.x * scale)), static_cast<int>(std::lround(region.y * scale)),
+                        static_cast<int>(std::lround(region.width * scale)),
+                        static_cast<int>(std::lround(region.height * scale))};
+    };
+    auto inset = page->crop(pixelsOf(*splashPicture(BACKGROUND_INSET)));
     runtime::NativePlacement insetPlacement;
     insetPlacement.scaleX = insetPlacement.scaleY = scale;
     insetPlacement.x = screenWidth * 0.5f - static_cast<float>(inset->width()) * scale * 0.5f;
@@ -145,7 +174,7 @@ void Talvoro::showNativeSplash()
     insetPlacement.smoothing = true;
     mSplashChildren.push_back(stage.addChild(inset, insetPlacement));
 
-    auto logo = runtime::NativeBitmap::decode(embedded(SPLASH_LOGO).bytes);
+    auto logo = page->crop(pixelsOf(*splashPicture(SPLASH_LOGO)));
     runtime::NativePlacement logoPlacement;
     logoPlacement.scaleX = logoPlacement.scaleY = scale;
     logoPlacement.x = screenWidth * 0.5f - static_cast<float>(logo->width()) * scale * 0.5f;
@@ -250,9 +279,9 @@ void Talvoro::takeOver()
         pixels[i + 3] = 0xFF;
     }
     auto background = display::Texture::fromPixels(display::PixelImage(LOGICAL_WIDTH, mStageHeight, std::move(pixels)));
-    auto inset = display::Texture::fromEncoded(embedded(BACKGROUND_INSET).bytes, BACKGROUND_INSET);
-    auto logo = display::Texture::fromEncoded(embedded(SPLASH_LOGO).bytes, SPLASH_LOGO);
-    mRoot->start(background, inset, logo, mAssets);
+    // The inset and the logo are regions of the splash page, which the asset manager holds: the
+    // Play button drawn on them later comes from the same page and all three join one batch.
+    mRoot->start(background, splashPicture(BACKGROUND_INSET), splashPicture(SPLASH_LOGO), mAssets);
     mHost->start();
 }
 
