@@ -10,6 +10,8 @@
 #include "UI/widgets/ProgressBar.h"
 #include "Utils/DeviceCapabilities.h"
 #include "Utils/LocalStorage.h"
+#include "platform/assets/AssetManager.h"
+#include "platform/display/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -131,11 +133,22 @@ TEST_F(StartupTest, FirstRunGoesFromSplashThroughLoadingAndPlayToTheFirstBackgro
     const std::uint32_t green = playShot->at(play.x + 10, play.y + play.height / 2);
     EXPECT_GT((green >> 8) & 0xFF, ((green >> 16) & 0xFF) + 40) << std::hex << green;
     EXPECT_EQ(playShot->at(10, 10), SPLASH_GREY);
+    // The inset, the logo and the Play button are drawn from one page, which Play lets go.
+    const display::TexturePtr splashPage = TalvoroGame::assets()->getTextureAtlas("Splash_Layer")->texture();
+    for (int index : {1, 2}) {
+        const auto image = std::dynamic_pointer_cast<display::Image>(game.root()->getChildAt(index));
+        ASSERT_NE(image, nullptr) << index;
+        EXPECT_EQ(image->texture()->root(), splashPage.get()) << index;
+    }
+    EXPECT_EQ(TalvoroGame::assets()->getTexture("PlayBtn")->root(), splashPage.get());
 
     // Play: the main menu over the background of set "1" at its start colour, which shows
     // beside and below the sets panel.
     game.tapPlay();
     EXPECT_EQ(game.root()->playButton(), nullptr);
+    EXPECT_TRUE(splashPage->isDisposed());
+    EXPECT_FALSE(TalvoroGame::assets()->hasTextureAtlas("Splash_Layer"));
+    EXPECT_TRUE(TalvoroGame::assets()->hasTextureAtlas("UI_Layer"));
     ASSERT_NE(game.root()->background(), nullptr);
     EXPECT_EQ(game.root()->background()->activeBackgroundSet(), menuBackground());
     for (const auto& tile : game.root()->background()->tiles())
