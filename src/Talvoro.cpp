@@ -9,12 +9,14 @@
 #include "platform/assets/AssetManager.h"
 #include "platform/display/DisplayHost.h"
 #include "platform/display/PixelImage.h"
+#include "platform/display/PngBands.h"
 #include "platform/display/Texture.h"
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/NativeBitmap.h"
 #include "platform/runtime/Trace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -23,6 +25,56 @@ namespace {
 std::string bytesAsText(const assets::EmbeddedFile& file)
 {
     return std::string(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+}
+
+// Cuts areas out of a page's PNG bytes as native bitmaps. Plain pages are decoded a band of rows
+// at a time, straight into the cut-outs, so the whole page is never held; others go through the
+// general decoder. Throws std::runtime_error when the bytes are no picture, std::invalid_argument
+// when an area is off the page.
+std::vector<std::shared_ptr<runtime::NativeBitmap>> cutOut(std::span<const unsigned char> page,
+                                                           const std::vector<SDL_Rect>& areas)
+{
+    struct Cut {
+        const std::vector<SDL_Rect>* areas = nullptr;
+        int pageWidth = 0;
+        std::vector<std::shared_ptr<runtime::NativeBitmap>> bitmaps;
+    } cut{&areas, 0, {}};
+    const auto onSize = [](void* context, int width, int height) {
+        auto* c = static_cast<Cut*>(context);
+        const SDL_Rect whole{0, 0, width, height};
+        for (const SDL_Rect& area : *c->areas) {
+            SDL_Rect inside;
+            if (!SDL_IntersectRect(&area, &whole, &inside) || !SDL_RectEquals(&inside, &area))
+                return false; // an area off the page: the general path reports it
+        }
+        c->pageWidth = width;
+        for (const SDL_Rect& area : *c->areas)
+            c->bitmaps.push_back(runtime::NativeBitmap::filled(area.w, area.h, 0));
+        return true;
+    };
+    const auto onBand = [](void* context, int y, int rows, const std::uint8_t* pixels) {
+        auto* c = static_cast<Cut*>(context);
+        for (std::size_t i = 0; i < c->areas->size(); ++i) {
+            const SDL_Rect& area = (*c->areas)[i];
+            SDL_Surface* to = c->bitmaps[i]->surface();
+            for (int row = std::max(y, area.y); row < std::min(y + rows, area.y + area.h); ++row) {
+                const std::uint8_t* from =
+                    pixels + (static_cast<std::size_t>(row - y) * c->pageWidth + area.x) * 4; // RGBA
+                auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(to->pixels) +
+                                                             static_cast<std::size_t>(row - area.y) * to->pitch);
+                for (int x = 0; x < area.w; ++x, from += 4)
+                    out[x] = static_cast<std::uint32_t>(from[3]) << 24 | static_cast<std::uint32_t>(from[0]) << 16 |
+                             static_cast<std::uint32_t>(from[1]) << 8 | from[2];
+            }
+        }
+    };
+    if (display::PngBands::decode(page, &cut, onSize, onBand) == display::PngBands::Result::Decoded)
+        return std::move(cut.bitmaps);
+    const auto whole = runtime::NativeBitmap::decode(page);
+    std::vector<std::shared_ptr<runtime::NativeBitmap>> bitmaps;
+    for (const SDL_Rect& area : areas)
+        bitmaps.push_back(whole->crop(area));
+    return bitmaps;
 }
 
 } // namespace
@@ -158,7 +210,6 @@ void Talvoro::showNativeSplash()
     const float scale = screenWidth / LOGICAL_WIDTH >= 2 ? 2.0f : 1.0f;
     // The runtime draws the native splash before the display list exists: it gets the two
     // pictures cut out of one decoding of their page.
-    const auto page = runtime::NativeBitmap::decode(embedded(SPLASH_PAGE).bytes);
     const auto pixelsOf = [](const display::Texture& picture) {
         const display::Rectangle& region = picture.region();
         const float scale = picture.scale();
@@ -166,7 +217,9 @@ void Talvoro::showNativeSplash()
                         static_cast<int>(std::lround(region.width * scale)),
                         static_cast<int>(std::lround(region.height * scale))};
     };
-    auto inset = page->crop(pixelsOf(*splashPicture(BACKGROUND_INSET)));
+    const auto pictures = cutOut(embedded(SPLASH_PAGE).bytes,
+                                 {pixelsOf(*splashPicture(BACKGROUND_INSET)), pixelsOf(*splashPicture(SPLASH_LOGO))});
+    const auto& inset = pictures[0];
     runtime::NativePlacement insetPlacement;
     insetPlacement.scaleX = insetPlacement.scaleY = scale;
     insetPlacement.x = screenWidth * 0.5f - static_cast<float>(inset->width()) * scale * 0.5f;
@@ -174,7 +227,7 @@ void Talvoro::showNativeSplash()
     insetPlacement.smoothing = true;
     mSplashChildren.push_back(stage.addChild(inset, insetPlacement));
 
-    auto logo = page->crop(pixelsOf(*splashPicture(SPLASH_LOGO)));
+    const auto& logo = pictures[1];
     runtime::NativePlacement logoPlacement;
     logoPlacement.scaleX = logoPlacement.scaleY = scale;
     logoPlacement.x = screenWidth * 0.5f - static_cast<float>(logo->width()) * scale * 0.5f;

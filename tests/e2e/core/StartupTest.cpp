@@ -12,10 +12,14 @@
 #include "Utils/LocalStorage.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/display/Image.h"
+#include "platform/runtime/NativeBitmap.h"
+
+#include <pugixml.hpp>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -203,6 +207,42 @@ TEST_F(StartupTest, AndroidSplashWaitsForTheDevicePropertiesAnswer)
     auto splash = game.screenshot(mDir.path() / "native.png");
     EXPECT_EQ(splash->at(10, 10), SPLASH_GREY);
     EXPECT_NE(splash->at(320, 800), SPLASH_GREY) << "the inset";
+    // The native splash shows the inset and the logo cut from their page, pixel for pixel what
+    // the general decoder makes of the page's areas.
+    {
+        const assets::EmbeddedFile* page = EmbeddedAssets::find(EmbeddedAssets::Splash_Layer);
+        const assets::EmbeddedFile* descriptor = EmbeddedAssets::find(EmbeddedAssets::Splash_AtlasXML);
+        ASSERT_TRUE(page && descriptor);
+        pugi::xml_document regions;
+        ASSERT_TRUE(regions.load_buffer(descriptor->bytes.data(), descriptor->bytes.size()));
+        const auto whole = runtime::NativeBitmap::decode(page->bytes);
+        int compared = 0;
+        for (std::uint64_t child = 1; child < 16; ++child) {
+            const auto shown = game.app().nativeStage().bitmap(child);
+            if (!shown)
+                continue;
+            for (const char* name : {"BackgroundInset", "SplashLogo"}) {
+                const pugi::xml_node r =
+                    regions.child("TextureAtlas").find_child_by_attribute("SubTexture", "name", name);
+                const SDL_Rect area{r.attribute("x").as_int(), r.attribute("y").as_int(),
+                                    r.attribute("width").as_int(), r.attribute("height").as_int()};
+                if (shown->width() != area.w || shown->height() != area.h)
+                    continue;
+                SCOPED_TRACE(name);
+                ++compared;
+                const auto expected = whole->crop(area);
+                int differing = 0;
+                for (int y = 0; y < area.h; ++y)
+                    differing += std::memcmp(static_cast<const std::uint8_t*>(shown->surface()->pixels) +
+                                                 static_cast<std::size_t>(y) * shown->surface()->pitch,
+                                             static_cast<const std::uint8_t*>(expected->surface()->pixels) +
+                                                 static_cast<std::size_t>(y) * expected->surface()->pitch,
+                                             static_cast<std::size_t>(area.w) * 4) != 0;
+                EXPECT_EQ(differing, 0) << "rows differ";
+            }
+        }
+        EXPECT_EQ(compared, 2) << "the inset and the logo";
+    }
 
     game.fakes.release();
     game.driver().runFrames(1);
