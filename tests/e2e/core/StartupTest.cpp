@@ -145,6 +145,18 @@ TEST_F(StartupTest, FirstRunGoesFromSplashThroughLoadingAndPlayToTheFirstBackgro
         EXPECT_EQ(image->texture()->root(), splashPage.get()) << index;
     }
     EXPECT_EQ(TalvoroGame::assets()->getTexture("PlayBtn")->root(), splashPage.get());
+    // A lost GPU context loses the page too; it comes back as it was, white square included.
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&reset);
+    game.driver().runFrames(2);
+    auto restored = game.screenshot(mDir.path() / "play-restored.png");
+    int differing = 0;
+    for (float x = 0; x < 640; x += 5)
+        for (float y = 0; y < static_cast<float>(game.game->displayStageHeight()); y += 5)
+            differing += playShot->at(x, y) != restored->at(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(splashPage->whiteTexel().has_value());
 
     // Play: the main menu over the background of set "1" at its start colour, which shows
     // beside and below the sets panel.
