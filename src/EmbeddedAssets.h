@@ -42,18 +42,10 @@ public:
     static constexpr std::string_view tutorialPanel2Hand = "tutorialPanel2Hand";
     /// Every picture above, in that order.
     static constexpr std::array<std::string_view, 12> PAGE_PICTURES = {
-        PlayBtn,
-        SplashLogo,
-        BackgroundInset,
-        HintPopupTop,
-        HintPopupMiddle,
-        HintPopupBottom,
-        tutorialPanel1Top,
-        tutorialPanel1Middle,
-        tutorialPanel1Bottom,
-        tutorialPanel2Top,
-        tutorialPanel2Bottom,
-        tutorialPanel2Hand,
+        PlayBtn,           SplashLogo,           BackgroundInset,
+        HintPopupTop,      HintPopupMiddle,      HintPopupBottom,
+        tutorialPanel1Top, tutorialPanel1Middle, tutorialPanel1Bottom,
+        tutorialPanel2Top, tutorialPanel2Bottom, tutorialPanel2Hand,
     };
 
     /// Background pictures, each cut by `Background2_AtlasXML` into "Background_Layer1" and

@@ -213,9 +213,9 @@ void Talvoro::showNativeSplash()
     const auto pixelsOf = [](const display::Texture& picture) {
         const display::Rectangle& region = picture.region();
         const float scale = picture.scale();
-        return SDL_Rect{static_cast<int>(std::lround(region.x * scale)), static_cast<int>(std::lround(region.y * scale)),
-                        static_cast<int>(std::lround(region.width * scale)),
-                        static_cast<int>(std::lround(region.height * scale))};
+        return SDL_Rect{
+            static_cast<int>(std::lround(region.x * scale)), static_cast<int>(std::lround(region.y * scale)),
+            static_cast<int>(std::lround(region.width * scale)), static_cast<int>(std::lround(region.height * scale))};
     };
     const auto pictures = cutOut(embedded(SPLASH_PAGE).bytes,
                                  {pixelsOf(*splashPicture(BACKGROUND_INSET)), pixelsOf(*splashPicture(SPLASH_LOGO))});

@@ -54,7 +54,8 @@ std::shared_ptr<NativeBitmap> NativeBitmap::crop(const SDL_Rect& area) const
     auto* to = static_cast<std::uint8_t*>(bitmap->mSurface->pixels);
     for (int y = 0; y < clipped.h; ++y)
         std::copy_n(from + static_cast<std::size_t>(clipped.y + y) * mSurface->pitch + clipped.x * 4,
-                    static_cast<std::size_t>(clipped.w) * 4, to + static_cast<std::size_t>(y) * bitmap->mSurface->pitch);
+                    static_cast<std::size_t>(clipped.w) * 4,
+                    to + static_cast<std::size_t>(y) * bitmap->mSurface->pitch);
     return bitmap;
 }
 

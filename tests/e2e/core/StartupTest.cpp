@@ -236,8 +236,8 @@ TEST_F(StartupTest, AndroidSplashWaitsForTheDevicePropertiesAnswer)
             for (const char* name : {"BackgroundInset", "SplashLogo"}) {
                 const pugi::xml_node r =
                     regions.child("TextureAtlas").find_child_by_attribute("SubTexture", "name", name);
-                const SDL_Rect area{r.attribute("x").as_int(), r.attribute("y").as_int(),
-                                    r.attribute("width").as_int(), r.attribute("height").as_int()};
+                const SDL_Rect area{r.attribute("x").as_int(), r.attribute("y").as_int(), r.attribute("width").as_int(),
+                                    r.attribute("height").as_int()};
                 if (shown->width() != area.w || shown->height() != area.h)
                     continue;
                 SCOPED_TRACE(name);

@@ -44,11 +44,11 @@ TEST(EmbeddedAssets, KindsMatchWhatTheAssetManagerExpects)
         const char* magic;
     };
     const Case cases[] = {
-        {EmbeddedAssets::UI_Layer, "\x89PNG"},   {EmbeddedAssets::Game_AtlasXML, "<?xml"},
+        {EmbeddedAssets::UI_Layer, "\x89PNG"},     {EmbeddedAssets::Game_AtlasXML, "<?xml"},
         {EmbeddedAssets::Splash_Layer, "\x89PNG"}, {EmbeddedAssets::Panel_AtlasXML, "<?xml"},
         {EmbeddedAssets::Panel_Layer, "\x89PNG"},  {EmbeddedAssets::Background_Layer2_14, "\x89PNG"},
-        {EmbeddedAssets::FontXml, "<?xml"},      {EmbeddedAssets::Music_Set2, "OggS"},
-        {EmbeddedAssets::SFX_Incorrect, "OggS"}, {EmbeddedAssets::CollisionEffectConfig, "<?xml"},
+        {EmbeddedAssets::FontXml, "<?xml"},        {EmbeddedAssets::Music_Set2, "OggS"},
+        {EmbeddedAssets::SFX_Incorrect, "OggS"},   {EmbeddedAssets::CollisionEffectConfig, "<?xml"},
     };
     for (const auto& c : cases) {
         const assets::EmbeddedFile* file = EmbeddedAssets::find(c.name);

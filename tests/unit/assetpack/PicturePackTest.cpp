@@ -130,8 +130,9 @@ TEST_F(PicturePack, EveryPageHasAWhiteSquareAndIsNoLargerThanNeeded)
         const Atlas* atlas;
         const Image* image;
     };
-    const Case cases[] = {
-        {"Game_Layer", &game, &gameImage}, {"Splash_Layer", &splash, &splashImage}, {"Panel_Layer", &panel, &panelImage}};
+    const Case cases[] = {{"Game_Layer", &game, &gameImage},
+                          {"Splash_Layer", &splash, &splashImage},
+                          {"Panel_Layer", &panel, &panelImage}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
         const Region* r = c.atlas->find(WHITE_SQUARE);
@@ -210,7 +211,10 @@ TEST_F(PicturePack, BackArrowIsPixelIdenticalInBothAtlases)
 TEST_F(PicturePack, RegionsLieInsideTheirAtlasWithoutOverlapping)
 {
     for (const auto* pair : {&ui, &game, &splash, &panel}) {
-        const Image& image = pair == &ui ? uiImage : pair == &game ? gameImage : pair == &splash ? splashImage : panelImage;
+        const Image& image = pair == &ui       ? uiImage
+                             : pair == &game   ? gameImage
+                             : pair == &splash ? splashImage
+                                               : panelImage;
         for (size_t i = 0; i < pair->regions.size(); ++i) {
             const Region& r = pair->regions[i];
             EXPECT_GE(r.x, 0) << r.name;

@@ -163,8 +163,9 @@ TEST_F(LoadingTest, AMissingOrBrokenAssetEndsTheRunAndSaysWhat)
             if (file.name != c.asset)
                 pack.push_back(file);
             else if (c.bytes)
-                pack.push_back({file.name, std::span<const unsigned char>(
-                                               reinterpret_cast<const unsigned char*>(c.bytes->data()), c.bytes->size())});
+                pack.push_back(
+                    {file.name, std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(c.bytes->data()),
+                                                               c.bytes->size())});
             else if (!c.remove)
                 pack.push_back({file.name, std::span<const unsigned char>(BROKEN, sizeof BROKEN - 1)});
         }

@@ -57,10 +57,9 @@ inline std::shared_ptr<assets::AssetManager> dialogAssets()
 {
     static const std::shared_ptr<assets::AssetManager> manager = [] {
         auto loaded = std::make_shared<assets::AssetManager>();
-        for (std::string_view name :
-             {EmbeddedAssets::UI_Layer, EmbeddedAssets::UI_AtlasXML, EmbeddedAssets::Game_Layer,
-              EmbeddedAssets::Game_AtlasXML, EmbeddedAssets::FontXml, EmbeddedAssets::Splash_Layer,
-              EmbeddedAssets::Splash_AtlasXML})
+        for (std::string_view name : {EmbeddedAssets::UI_Layer, EmbeddedAssets::UI_AtlasXML, EmbeddedAssets::Game_Layer,
+                                      EmbeddedAssets::Game_AtlasXML, EmbeddedAssets::FontXml,
+                                      EmbeddedAssets::Splash_Layer, EmbeddedAssets::Splash_AtlasXML})
             loaded->enqueue(*EmbeddedAssets::find(name));
         const std::vector<std::string> errors = loaded->loadQueueNow();
         EXPECT_TRUE(errors.empty()) << errors.front();
