@@ -79,7 +79,7 @@ public:
     static constexpr std::string_view SFX_Victory = "SFX_Victory";
     static constexpr std::string_view SFX_Incorrect = "SFX_Incorrect";
 
-    /// Every name above: the pack holds exactly these files.
+    /// Every file name above (the page pictures are regions, no files): the pack holds exactly these files.
     static constexpr std::array<std::string_view, 30> NAMES = {
         UI_Layer,
         UI_AtlasXML,
