@@ -6,10 +6,10 @@
 #include <span>
 #include <string_view>
 
-/// The files compiled into the game: texture atlases with their descriptors, single pictures,
-/// the backgrounds, the bitmap-font descriptor, the music tracks and the sound effects. Start-up
-/// queues all of them into the asset manager, where each is registered under its name; the
-/// constants below are those names.
+/// The files compiled into the game: texture atlases with their descriptors, the backgrounds, the
+/// bitmap-font descriptor, the music tracks and the sound effects. Start-up queues all of them into
+/// the asset manager, where each is registered under its name; the constants below are those names,
+/// and the names of the pictures that live as regions on the splash and panel pages.
 class EmbeddedAssets {
 public:
     /// Atlas pictures and their descriptors (registered as the atlases "UI_Layer", "Game_Layer").
@@ -17,8 +17,17 @@ public:
     static constexpr std::string_view UI_AtlasXML = "UI_AtlasXML";
     static constexpr std::string_view Game_Layer = "Game_Layer";
     static constexpr std::string_view Game_AtlasXML = "Game_AtlasXML";
+    /// The page of the splash, loading and Play screens (registered as the atlas "Splash_Layer";
+    /// the game lets it go once Play is pressed) and the page of the help, tutorial and hint
+    /// pictures (the atlas "Panel_Layer").
+    static constexpr std::string_view Splash_Layer = "Splash_Layer";
+    static constexpr std::string_view Splash_AtlasXML = "Splash_AtlasXML";
+    static constexpr std::string_view Panel_Layer = "Panel_Layer";
+    static constexpr std::string_view Panel_AtlasXML = "Panel_AtlasXML";
 
-    /// Single pictures.
+    /// Pictures drawn together, on a shared page: found by their names among the atlas regions
+    /// (the first three on "Splash_Layer", the others on "Panel_Layer"). They are no files of their
+    /// own.
     static constexpr std::string_view PlayBtn = "PlayBtn";
     static constexpr std::string_view SplashLogo = "SplashLogo";
     static constexpr std::string_view BackgroundInset = "BackgroundInset";
@@ -31,6 +40,13 @@ public:
     static constexpr std::string_view tutorialPanel2Top = "tutorialPanel2Top";
     static constexpr std::string_view tutorialPanel2Bottom = "tutorialPanel2Bottom";
     static constexpr std::string_view tutorialPanel2Hand = "tutorialPanel2Hand";
+    /// Every picture above, in that order.
+    static constexpr std::array<std::string_view, 12> PAGE_PICTURES = {
+        PlayBtn,           SplashLogo,           BackgroundInset,
+        HintPopupTop,      HintPopupMiddle,      HintPopupBottom,
+        tutorialPanel1Top, tutorialPanel1Middle, tutorialPanel1Bottom,
+        tutorialPanel2Top, tutorialPanel2Bottom, tutorialPanel2Hand,
+    };
 
     /// Background pictures, each cut by `Background2_AtlasXML` into "Background_Layer1" and
     /// "Background_Layer2".
@@ -63,24 +79,16 @@ public:
     static constexpr std::string_view SFX_Victory = "SFX_Victory";
     static constexpr std::string_view SFX_Incorrect = "SFX_Incorrect";
 
-    /// Every name above: the pack holds exactly these files.
-    static constexpr std::array<std::string_view, 38> NAMES = {
+    /// Every file name above (the page pictures are regions, no files): the pack holds exactly these files.
+    static constexpr std::array<std::string_view, 30> NAMES = {
         UI_Layer,
         UI_AtlasXML,
         Game_Layer,
         Game_AtlasXML,
-        PlayBtn,
-        SplashLogo,
-        BackgroundInset,
-        HintPopupTop,
-        HintPopupMiddle,
-        HintPopupBottom,
-        tutorialPanel1Top,
-        tutorialPanel1Middle,
-        tutorialPanel1Bottom,
-        tutorialPanel2Top,
-        tutorialPanel2Bottom,
-        tutorialPanel2Hand,
+        Splash_Layer,
+        Splash_AtlasXML,
+        Panel_Layer,
+        Panel_AtlasXML,
         Background_Layer2_10,
         Background_Layer2_11,
         Background_Layer2_12,

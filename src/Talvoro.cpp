@@ -9,12 +9,15 @@
 #include "platform/assets/AssetManager.h"
 #include "platform/display/DisplayHost.h"
 #include "platform/display/PixelImage.h"
+#include "platform/display/PngBands.h"
 #include "platform/display/Texture.h"
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/NativeBitmap.h"
 #include "platform/runtime/Trace.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -22,6 +25,56 @@ namespace {
 std::string bytesAsText(const assets::EmbeddedFile& file)
 {
     return std::string(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+}
+
+// Cuts areas out of a page's PNG bytes as native bitmaps. Plain pages are decoded a band of rows
+// at a time, straight into the cut-outs, so the whole page is never held; others go through the
+// general decoder. Throws std::runtime_error when the bytes are no picture, std::invalid_argument
+// when an area is off the page.
+std::vector<std::shared_ptr<runtime::NativeBitmap>> cutOut(std::span<const unsigned char> page,
+                                                           const std::vector<SDL_Rect>& areas)
+{
+    struct Cut {
+        const std::vector<SDL_Rect>* areas = nullptr;
+        int pageWidth = 0;
+        std::vector<std::shared_ptr<runtime::NativeBitmap>> bitmaps;
+    } cut{&areas, 0, {}};
+    const auto onSize = [](void* context, int width, int height) {
+        auto* c = static_cast<Cut*>(context);
+        const SDL_Rect whole{0, 0, width, height};
+        for (const SDL_Rect& area : *c->areas) {
+            SDL_Rect inside;
+            if (!SDL_IntersectRect(&area, &whole, &inside) || !SDL_RectEquals(&inside, &area))
+                return false; // an area off the page: the general path reports it
+        }
+        c->pageWidth = width;
+        for (const SDL_Rect& area : *c->areas)
+            c->bitmaps.push_back(runtime::NativeBitmap::filled(area.w, area.h, 0));
+        return true;
+    };
+    const auto onBand = [](void* context, int y, int rows, const std::uint8_t* pixels) {
+        auto* c = static_cast<Cut*>(context);
+        for (std::size_t i = 0; i < c->areas->size(); ++i) {
+            const SDL_Rect& area = (*c->areas)[i];
+            SDL_Surface* to = c->bitmaps[i]->surface();
+            for (int row = std::max(y, area.y); row < std::min(y + rows, area.y + area.h); ++row) {
+                const std::uint8_t* from =
+                    pixels + (static_cast<std::size_t>(row - y) * c->pageWidth + area.x) * 4; // RGBA
+                auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(to->pixels) +
+                                                             static_cast<std::size_t>(row - area.y) * to->pitch);
+                for (int x = 0; x < area.w; ++x, from += 4)
+                    out[x] = static_cast<std::uint32_t>(from[3]) << 24 | static_cast<std::uint32_t>(from[0]) << 16 |
+                             static_cast<std::uint32_t>(from[1]) << 8 | from[2];
+            }
+        }
+    };
+    if (display::PngBands::decode(page, &cut, onSize, onBand) == display::PngBands::Result::Decoded)
+        return std::move(cut.bitmaps);
+    const auto whole = runtime::NativeBitmap::decode(page);
+    std::vector<std::shared_ptr<runtime::NativeBitmap>> bitmaps;
+    for (const SDL_Rect& area : areas)
+        bitmaps.push_back(whole->crop(area));
+    return bitmaps;
 }
 
 } // namespace
@@ -41,11 +94,22 @@ Talvoro::Talvoro(runtime::Application& app, std::span<const assets::EmbeddedFile
     DeviceCapabilities::setDpi(app.dpi());
 
     // Fail before anything is shown when the pack lacks what the splash and the root need.
-    for (const char* name : {SPLASH_LOGO, BACKGROUND_INSET, FONT_XML, BACKGROUND_ATLAS_XML})
+    for (const char* name : {SPLASH_PAGE, SPLASH_ATLAS_XML, FONT_XML, BACKGROUND_ATLAS_XML})
         embedded(name);
 
+    // The splash shows its pictures before anything else has loaded, so their page loads first,
+    // at once; the asset manager keeps it with the rest (the Play button is found on it later)
+    // until the root lets it go.
     mAssets = std::make_shared<assets::AssetManager>(&app.audio(), 1.0f);
-    mAssets->enqueue(pack);
+    mAssets->enqueue(embedded(SPLASH_PAGE));
+    mAssets->enqueue(embedded(SPLASH_ATLAS_XML));
+    if (const std::vector<std::string> errors = mAssets->loadQueueNow(); !errors.empty())
+        throw std::runtime_error(errors.front());
+    for (const char* name : {SPLASH_LOGO, BACKGROUND_INSET})
+        splashPicture(name);
+    for (const assets::EmbeddedFile& file : pack)
+        if (file.name != SPLASH_PAGE && file.name != SPLASH_ATLAS_XML)
+            mAssets->enqueue(file);
 
     sVpRatio = static_cast<double>(app.pixelHeight()) / static_cast<double>(app.pixelWidth());
     mStageHeight = static_cast<int>(LOGICAL_WIDTH * sVpRatio);
@@ -120,6 +184,13 @@ const assets::EmbeddedFile& Talvoro::embedded(const char* name) const
     throw std::runtime_error(std::string(MISSING_EMBEDDED_FILE) + name);
 }
 
+display::TexturePtr Talvoro::splashPicture(const char* name) const
+{
+    if (display::TexturePtr picture = mAssets->findPicture(SPLASH_PAGE, name))
+        return picture;
+    throw std::runtime_error(std::string(MISSING_EMBEDDED_FILE) + name);
+}
+
 std::size_t Talvoro::nativeSplashChildren() const { return mSplashChildren.size(); }
 
 void Talvoro::showNativeSplash()
@@ -137,7 +208,18 @@ void Talvoro::showNativeSplash()
 
     // Screens twice as wide as the logical stage or more show the pictures at double size.
     const float scale = screenWidth / LOGICAL_WIDTH >= 2 ? 2.0f : 1.0f;
-    auto inset = runtime::NativeBitmap::decode(embedded(BACKGROUND_INSET).bytes);
+    // The runtime draws the native splash before the display list exists: it gets the two
+    // pictures cut out of one decoding of their page.
+    const auto pixelsOf = [](const display::Texture& picture) {
+        const display::Rectangle& region = picture.region();
+        const float scale = picture.scale();
+        return SDL_Rect{
+            static_cast<int>(std::lround(region.x * scale)), static_cast<int>(std::lround(region.y * scale)),
+            static_cast<int>(std::lround(region.width * scale)), static_cast<int>(std::lround(region.height * scale))};
+    };
+    const auto pictures = cutOut(embedded(SPLASH_PAGE).bytes,
+                                 {pixelsOf(*splashPicture(BACKGROUND_INSET)), pixelsOf(*splashPicture(SPLASH_LOGO))});
+    const auto& inset = pictures[0];
     runtime::NativePlacement insetPlacement;
     insetPlacement.scaleX = insetPlacement.scaleY = scale;
     insetPlacement.x = screenWidth * 0.5f - static_cast<float>(inset->width()) * scale * 0.5f;
@@ -145,7 +227,7 @@ void Talvoro::showNativeSplash()
     insetPlacement.smoothing = true;
     mSplashChildren.push_back(stage.addChild(inset, insetPlacement));
 
-    auto logo = runtime::NativeBitmap::decode(embedded(SPLASH_LOGO).bytes);
+    const auto& logo = pictures[1];
     runtime::NativePlacement logoPlacement;
     logoPlacement.scaleX = logoPlacement.scaleY = scale;
     logoPlacement.x = screenWidth * 0.5f - static_cast<float>(logo->width()) * scale * 0.5f;
@@ -250,9 +332,9 @@ void Talvoro::takeOver()
         pixels[i + 3] = 0xFF;
     }
     auto background = display::Texture::fromPixels(display::PixelImage(LOGICAL_WIDTH, mStageHeight, std::move(pixels)));
-    auto inset = display::Texture::fromEncoded(embedded(BACKGROUND_INSET).bytes, BACKGROUND_INSET);
-    auto logo = display::Texture::fromEncoded(embedded(SPLASH_LOGO).bytes, SPLASH_LOGO);
-    mRoot->start(background, inset, logo, mAssets);
+    // The inset and the logo are regions of the splash page, which the asset manager holds: the
+    // Play button drawn on them later comes from the same page and all three join one batch.
+    mRoot->start(background, splashPicture(BACKGROUND_INSET), splashPicture(SPLASH_LOGO), mAssets);
     mHost->start();
 }
 

@@ -22,6 +22,7 @@ class AssetManager;
 }
 namespace display {
 class DisplayHost;
+class Texture;
 }
 namespace net {
 class HttpClient;
@@ -45,8 +46,8 @@ public:
     static inline int STAGE_WIDTH = 0;
 
     /// Starts the game on `app` with the embedded files `pack` (the bytes must outlive the run).
-    /// Throws std::runtime_error (`MISSING_EMBEDDED_FILE` and the name) when the splash pictures
-    /// or descriptors are not in the pack.
+    /// Throws std::runtime_error (`MISSING_EMBEDDED_FILE` and the name) when the splash page, its
+    /// two splash pictures or the descriptors are not in the pack, or the page does not load.
     Talvoro(runtime::Application& app, std::span<const assets::EmbeddedFile> pack, services::Services& services,
             GameSettings settings);
     /// Drops the display list, the root and every shared service (`TalvoroGame::resetServices`).
@@ -92,7 +93,10 @@ public:
     static constexpr int KINDLE_BAR_HEIGHT = 20;
     /// Start of the error for a file the pack lacks; the name follows.
     static constexpr const char* MISSING_EMBEDDED_FILE = "Embedded file missing: ";
-    /// Names of the embedded files the document object reads itself.
+    /// Names of the embedded files the document object reads itself, and of the two pictures it
+    /// shows from the splash page.
+    static constexpr const char* SPLASH_PAGE = "Splash_Layer";
+    static constexpr const char* SPLASH_ATLAS_XML = "Splash_AtlasXML";
     static constexpr const char* SPLASH_LOGO = "SplashLogo";
     static constexpr const char* BACKGROUND_INSET = "BackgroundInset";
     static constexpr const char* FONT_XML = "FontXml";
@@ -100,6 +104,8 @@ public:
 
 private:
     const assets::EmbeddedFile& embedded(const char* name) const;
+    /// The picture of that name on the splash page; throws like `embedded` when it is not there.
+    std::shared_ptr<display::Texture> splashPicture(const char* name) const;
     void showNativeSplash();
     void showRateBox();
     void onActivate();

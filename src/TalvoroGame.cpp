@@ -582,6 +582,8 @@ void TalvoroGame::playClickHandler()
         mPlayBtn->removeFromParent(true);
         mPlayBtn.reset();
     }
+    // Nothing draws from the splash page again: its pixels go now.
+    assets()->releaseTextureAtlas(SPLASH_ATLAS);
 
     // From here on the root holds exactly: background, scenes, heads-up display, dialogs.
     addChildAt(services().sceneManager, 1);

@@ -282,6 +282,8 @@ public:
     /// loading.
     void loadingProgress(double ratio);
 
+    /// The atlas of the splash, loading and Play pictures; Play lets its page go with them.
+    static constexpr const char* SPLASH_ATLAS = "Splash_Layer";
     /// Exit code of a run that ends because assets are missing or broken.
     static constexpr int EXIT_ASSETS_MISSING = 3;
     /// Start of the message that names missing or broken assets.

@@ -219,7 +219,9 @@ void AssetManager::linkAtlases(std::vector<std::string>& errors)
             errors.push_back(MISSING_ASSET + it->first + " (the picture of a texture atlas)");
         } else {
             try {
-                mAtlases[it->first] = std::make_shared<display::TextureAtlas>(texture->second, *it->second);
+                auto atlas = std::make_shared<display::TextureAtlas>(texture->second, *it->second);
+                recordWhiteSquare(*atlas);
+                mAtlases[it->first] = std::move(atlas);
             } catch (const std::exception& error) {
                 errors.push_back(UNDECODABLE_ASSET + it->first + " atlas (" + error.what() + ")");
             }
@@ -292,6 +294,35 @@ std::vector<std::string> AssetManager::getTextureNames() const
     for (const auto& [name, texture] : mTextures)
         names.push_back(name);
     return names;
+}
+
+void AssetManager::recordWhiteSquare(const display::TextureAtlas& atlas)
+{
+    const display::TexturePtr square = atlas.getTexture(WHITE_SQUARE);
+    if (!square)
+        return;
+    float u = 0, v = 0;
+    square->toRootUv(0.5f, 0.5f, u, v);
+    square->setWhiteTexel({u, v});
+}
+
+void AssetManager::releaseTextureAtlas(const std::string& name)
+{
+    const auto found = mAtlases.find(name);
+    if (found == mAtlases.end())
+        return;
+    const display::Texture* page = found->second->texture()->root();
+    const auto onPage = [page](const display::TexturePtr& texture) { return texture && texture->root() == page; };
+    std::erase_if(mAtlases, [&](const auto& entry) { return onPage(entry.second->texture()); });
+    std::erase_if(mLoadedPictures, [&](const auto& entry) { return onPage(entry.second); });
+    for (auto it = mTextures.begin(); it != mTextures.end();) {
+        if (onPage(it->second)) {
+            it->second->dispose();
+            it = mTextures.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void AssetManager::purge()

@@ -30,7 +30,8 @@ namespace assets {
 /// root is `TextureAtlas` → an atlas over the texture named by its `imagePath` without
 /// extension (which may come later in the queue), registered under that texture's name; other
 /// XML → an XML document under its name; OGG or WAV → a sound. Pictures with the same bytes share
-/// one texture.
+/// one texture. An atlas with a region named `WHITE_SQUARE` tells its page where an opaque white
+/// square lies (`Texture::setWhiteTexel`), for plain colour quads drawn from the page.
 class AssetManager {
 public:
     /// Prefix of the error for a name that is not loaded; the name follows.
@@ -39,6 +40,11 @@ public:
     static inline const std::string UNDECODABLE_ASSET = "Cannot load asset: ";
     /// Prefix of the error for a file of no known kind; the name follows.
     static inline const std::string UNKNOWN_KIND = "Unknown asset kind: ";
+    /// The region of an atlas that is an opaque white square.
+    static inline const std::string WHITE_SQUARE = "WhiteSquare";
+
+    /// Records on the atlas's page the centre of its `WHITE_SQUARE` region, when it has one.
+    static void recordWhiteSquare(const display::TextureAtlas& atlas);
 
     /// Reports the loaded share 0..1.
     using ProgressCallback = std::function<void(double ratio)>;
@@ -101,6 +107,10 @@ public:
     bool hasSound(const std::string& name) const { return mSounds.contains(name); }
     /// Texture names (single pictures), in order.
     std::vector<std::string> getTextureNames() const;
+    /// Releases the page of the atlas `name` and forgets it with everything drawn from that page
+    /// (other atlases and pictures on it too); what still holds one of its regions draws nothing.
+    /// Nothing happens when there is no such atlas.
+    void releaseTextureAtlas(const std::string& name);
     /// Releases every texture and forgets every asset.
     void purge();
 

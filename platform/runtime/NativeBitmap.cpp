@@ -2,6 +2,7 @@
 
 #include "platform/runtime/PngCodec.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -36,6 +37,25 @@ std::shared_ptr<NativeBitmap> NativeBitmap::filled(int width, int height, std::u
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     auto bitmap = std::make_shared<NativeBitmap>(surface);
     SDL_FillRect(bitmap->mSurface, nullptr, argb);
+    return bitmap;
+}
+
+std::shared_ptr<NativeBitmap> NativeBitmap::crop(const SDL_Rect& area) const
+{
+    const SDL_Rect whole{0, 0, mSurface->w, mSurface->h};
+    SDL_Rect clipped;
+    if (!SDL_IntersectRect(&area, &whole, &clipped))
+        throw std::invalid_argument("A crop needs an area on the bitmap, not " + std::to_string(area.w) + "x" +
+                                    std::to_string(area.h) + " at " + std::to_string(area.x) + "," +
+                                    std::to_string(area.y));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, clipped.w, clipped.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto bitmap = std::make_shared<NativeBitmap>(surface);
+    const auto* from = static_cast<const std::uint8_t*>(mSurface->pixels);
+    auto* to = static_cast<std::uint8_t*>(bitmap->mSurface->pixels);
+    for (int y = 0; y < clipped.h; ++y)
+        std::copy_n(from + static_cast<std::size_t>(clipped.y + y) * mSurface->pitch + clipped.x * 4,
+                    static_cast<std::size_t>(clipped.w) * 4,
+                    to + static_cast<std::size_t>(y) * bitmap->mSurface->pitch);
     return bitmap;
 }
 

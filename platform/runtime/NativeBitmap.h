@@ -17,6 +17,9 @@ public:
     /// A bitmap decoded from PNG bytes; throws std::runtime_error with `DECODE_FAILED` and the
     /// reason when the bytes are not a picture.
     static std::shared_ptr<NativeBitmap> decode(std::span<const std::uint8_t> bytes);
+    /// A copy of the pixels of `area` (clipped to the bitmap), alpha kept as it is; throws
+    /// std::invalid_argument when nothing of the area lies on the bitmap.
+    std::shared_ptr<NativeBitmap> crop(const SDL_Rect& area) const;
     /// Takes ownership of a surface (converted to ARGB8888 when it is another format).
     explicit NativeBitmap(SDL_Surface* surface);
     ~NativeBitmap();

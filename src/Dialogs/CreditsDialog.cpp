@@ -3,6 +3,8 @@
 #include "Dialogs/DialogArt.h"
 #include "EmbeddedAssets.h"
 #include "TalvoroGame.h"
+#include "platform/assets/AssetManager.h"
+#include "platform/display/TextureAtlas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,13 +53,24 @@ CreditsDialog::CreditsDialog(std::function<void()> onCompleteCallback)
     // The inset is made from the splash picture at the screen's density and then scaled by it,
     // so it stands at its design size (as on the loading screen) on every screen and the lines
     // laid out over it stay inside it.
-    const assets::EmbeddedFile* inset = EmbeddedAssets::find(EmbeddedAssets::BackgroundInset);
+    // The splash picture is a region of the splash page (let go after the splash), so the page
+    // has its own copy here, released with the dialog.
+    const assets::EmbeddedFile* page = EmbeddedAssets::find(EmbeddedAssets::Splash_Layer);
+    const assets::EmbeddedFile* descriptor = EmbeddedAssets::find(EmbeddedAssets::Splash_AtlasXML);
+    const float contentScale = TalvoroGame::contentScaleFactor() > 0 ? TalvoroGame::contentScaleFactor() : 1;
+    display::TexturePtr inset;
+    if (page && descriptor) {
+        mInsetTexture =
+            display::Texture::fromEncoded(page->bytes, std::string(EmbeddedAssets::Splash_Layer), contentScale);
+        const display::TextureAtlas atlas(
+            mInsetTexture,
+            std::string_view(reinterpret_cast<const char*>(descriptor->bytes.data()), descriptor->bytes.size()));
+        assets::AssetManager::recordWhiteSquare(atlas);
+        inset = atlas.getTexture(std::string(EmbeddedAssets::BackgroundInset));
+    }
     if (!inset)
         throw std::out_of_range(Pictures::MISSING_PICTURE + std::string(EmbeddedAssets::BackgroundInset));
-    const float contentScale = TalvoroGame::contentScaleFactor() > 0 ? TalvoroGame::contentScaleFactor() : 1;
-    mInsetTexture =
-        display::Texture::fromEncoded(inset->bytes, std::string(EmbeddedAssets::BackgroundInset), contentScale);
-    mBackgroundInset = std::make_shared<display::Image>(mInsetTexture);
+    mBackgroundInset = std::make_shared<display::Image>(inset);
     mBackgroundInset->setSmoothing(display::TextureSmoothing::Bilinear);
     mBackgroundInset->setScale(contentScale);
     mBackgroundInset->setPosition(stageWidth / 2 - mBackgroundInset->width() / 2,

@@ -74,6 +74,6 @@ private:
     display::ImagePtr mFooter;
     std::shared_ptr<S_UIButton> mThanksBtn;
     std::function<void()> mCallback;
-    display::TexturePtr mInsetTexture;
+    display::TexturePtr mInsetTexture; ///< the dialog's own copy of the splash page, under the inset
     std::vector<display::TextFieldPtr> mLines;
 };

@@ -126,7 +126,12 @@ std::string escape(const std::string& text)
 
 } // namespace
 
-PackedAtlas packAtlas(const std::string& atlasName, const std::vector<AtlasEntry>& entries, int maxSize, int bleed)
+namespace {
+
+// Places every entry on a page `width` wide and at most `maxHeight` high (tallest first); the
+// height used, or -1 with the name of the first picture left out when they do not fit.
+int layOut(const std::vector<AtlasEntry>& entries, int width, int maxHeight, int bleed,
+           std::vector<Placement>& placements, std::string& leftOut)
 {
     const int gap = 1;
     std::vector<size_t> order(entries.size());
@@ -140,29 +145,80 @@ PackedAtlas packAtlas(const std::string& atlasName, const std::vector<AtlasEntry
             return pa.width() > pb.width();
         return entries[a].name < entries[b].name;
     });
-    Skyline skyline(maxSize);
-    std::vector<Placement> placements(entries.size());
+    Skyline skyline(width);
+    placements.assign(entries.size(), {});
     int used = 0;
     for (size_t index : order) {
         const Picture& picture = *entries[index].picture;
         int boxW = picture.width() + 2 * bleed + gap;
         int boxH = picture.height() + 2 * bleed + gap;
         int x = 0, y = 0;
-        if (!skyline.place(boxW, boxH, x, y) || y + boxH > maxSize) {
-            throw std::runtime_error("the pictures of " + atlasName + " do not fit in " + std::to_string(maxSize) +
-                                     " x " + std::to_string(maxSize) + " (first left out: " + entries[index].name +
-                                     ")");
+        if (!skyline.place(boxW, boxH, x, y) || y + boxH > maxHeight) {
+            leftOut = entries[index].name;
+            return -1;
         }
         placements[index] = {entries[index].name, x + bleed, y + bleed, picture.width(), picture.height()};
         used = std::max(used, y + boxH);
     }
+    return used;
+}
+
+PackedAtlas paint(const std::string& atlasName, const std::vector<AtlasEntry>& entries, int width, int used,
+                  std::vector<Placement> placements, int bleed)
+{
     int height = (used + 7) / 8 * 8;
-    PackedAtlas atlas{Picture(maxSize, height), std::move(placements), {}};
+    PackedAtlas atlas{Picture(width, height), std::move(placements), {}};
     for (size_t i = 0; i < entries.size(); ++i) {
         copyWithBleed(*entries[i].picture, atlas.image, atlas.placements[i].x, atlas.placements[i].y, bleed);
     }
     atlas.descriptor = atlasDescriptor(atlasName + ".png", atlas.placements);
     return atlas;
+}
+
+std::runtime_error doesNotFit(const std::string& atlasName, int maxSize, const std::string& leftOut)
+{
+    return std::runtime_error("the pictures of " + atlasName + " do not fit in " + std::to_string(maxSize) + " x " +
+                              std::to_string(maxSize) + " (first left out: " + leftOut + ")");
+}
+
+} // namespace
+
+PackedAtlas packAtlas(const std::string& atlasName, const std::vector<AtlasEntry>& entries, int maxSize, int bleed)
+{
+    std::vector<Placement> placements;
+    std::string leftOut;
+    const int used = layOut(entries, maxSize, maxSize, bleed, placements, leftOut);
+    if (used < 0)
+        throw doesNotFit(atlasName, maxSize, leftOut);
+    return paint(atlasName, entries, maxSize, used, std::move(placements), bleed);
+}
+
+PackedAtlas packSmallestAtlas(const std::string& atlasName, const std::vector<AtlasEntry>& entries, int maxSize,
+                              int bleed)
+{
+    int widest = 8;
+    for (const AtlasEntry& entry : entries)
+        widest = std::max(widest, entry.picture->width() + 2 * bleed + 1);
+    long bestArea = -1;
+    int bestWidth = 0, bestUsed = 0;
+    std::vector<Placement> best;
+    std::string leftOut = entries.empty() ? std::string() : entries.front().name;
+    for (int width = (widest + 7) / 8 * 8; width <= maxSize; width += 8) {
+        std::vector<Placement> placements;
+        const int used = layOut(entries, width, maxSize, bleed, placements, leftOut);
+        if (used < 0)
+            continue;
+        const long area = static_cast<long>(width) * ((used + 7) / 8 * 8);
+        if (bestArea < 0 || area < bestArea) {
+            bestArea = area;
+            bestWidth = width;
+            bestUsed = used;
+            best = std::move(placements);
+        }
+    }
+    if (bestArea < 0)
+        throw doesNotFit(atlasName, maxSize, leftOut);
+    return paint(atlasName, entries, bestWidth, bestUsed, std::move(best), bleed);
 }
 
 std::string atlasDescriptor(const std::string& imagePath, const std::vector<Placement>& placements)

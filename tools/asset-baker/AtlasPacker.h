@@ -32,6 +32,11 @@ struct PackedAtlas {
 /// needs to be, rounded up to a multiple of 8. Throws when the pictures do not fit.
 PackedAtlas packAtlas(const std::string& atlasName, const std::vector<AtlasEntry>& entries, int maxSize, int bleed);
 
+/// The same, on the page of least area: as narrow as the widest picture or as wide as maxSize (a
+/// multiple of 8), whichever width leaves the fewest pixels; for small pages of a few pictures.
+PackedAtlas packSmallestAtlas(const std::string& atlasName, const std::vector<AtlasEntry>& entries, int maxSize,
+                              int bleed);
+
 /// The `<TextureAtlas imagePath="...">` descriptor of the given regions.
 std::string atlasDescriptor(const std::string& imagePath, const std::vector<Placement>& placements);
 

@@ -24,6 +24,22 @@ namespace {
 const std::set<std::string> SHARED_NAMES = {"MenuHintIcon", "MenuBackArrow"};
 constexpr int ATLAS_SIZE = 2048;
 constexpr int BLEED = 2;
+// Every shared page holds a small opaque white square under this name, so that plain colour
+// quads can be drawn from the page and stay in its batch. Its centre stays white under bilinear
+// filtering at any scale down to a quarter.
+const std::string WHITE_SQUARE = "WhiteSquare";
+constexpr int WHITE_SQUARE_SIZE = 8;
+
+Picture whiteSquare()
+{
+    Picture square(WHITE_SQUARE_SIZE, WHITE_SQUARE_SIZE);
+    cairo_t* cr = cairo_create(square.surface());
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    square.flush();
+    return square;
+}
 
 std::vector<unsigned char> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -39,6 +55,8 @@ void checkNames(const std::vector<PictureEntry>& entries)
             throw std::runtime_error(entry.name + " may only be an atlas region");
         }
     }
+    if (count.count(WHITE_SQUARE))
+        throw std::runtime_error(WHITE_SQUARE + " is the baker's own region of every page; pick another name");
     for (const auto& [name, n] : count) {
         if (n > 1 && !SHARED_NAMES.count(name)) {
             throw std::runtime_error(name + " is in the picture table " + std::to_string(n) +
@@ -145,16 +163,31 @@ void bake(const BakeSettings& settings)
     auto pictureOf = [&](size_t i) -> const Picture* {
         return entries[i].recipe == "font" ? &font->sheet : &*pictures[i];
     };
-    std::vector<AtlasEntry> ui, game;
+    const Picture white = whiteSquare();
+    std::vector<AtlasEntry> ui, game, splash, panel;
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].destination == Destination::UiAtlas)
+        switch (entries[i].destination) {
+        case Destination::UiAtlas:
             ui.push_back({entries[i].name, pictureOf(i)});
-        if (entries[i].destination == Destination::GameAtlas)
+            break;
+        case Destination::GameAtlas:
             game.push_back({entries[i].name, pictureOf(i)});
+            break;
+        case Destination::SplashAtlas:
+            splash.push_back({entries[i].name, pictureOf(i)});
+            break;
+        case Destination::PanelAtlas:
+            panel.push_back({entries[i].name, pictureOf(i)});
+            break;
+        case Destination::Single:
+        case Destination::Background:
+            break;
+        }
     }
     // Both atlases share one page: the header, the dialogs and the listings draw from the two
     // together, and one texture lets the renderer keep them in one batch. Each atlas keeps its own
-    // picture file, byte for byte the shared page, which the asset manager loads once.
+    // picture file, byte for byte the shared page, which the asset manager loads once. The page's
+    // white square is listed with the Game_Layer regions.
     std::optional<PackedAtlas> page;
     std::string uiDescriptor, gameDescriptor;
     std::vector<unsigned char> pagePng;
@@ -164,6 +197,7 @@ void bake(const BakeSettings& settings)
     tasks.push_back([&] {
         std::vector<AtlasEntry> both = ui;
         both.insert(both.end(), game.begin(), game.end());
+        both.push_back({WHITE_SQUARE, &white});
         page.emplace(packAtlas("UI_Layer and Game_Layer", both, ATLAS_SIZE, BLEED));
         std::vector<Placement> uiRegions(page->placements.begin(), page->placements.begin() + ui.size());
         std::vector<Placement> gameRegions(page->placements.begin() + ui.size(), page->placements.end());
@@ -171,6 +205,27 @@ void bake(const BakeSettings& settings)
         gameDescriptor = atlasDescriptor("Game_Layer.png", gameRegions);
         pagePng = page->image.png();
     });
+    // The splash pictures and the panel pictures are each drawn together, so each group is a page
+    // of its own, no larger than it needs to be: the splash page is let go after the splash, the
+    // panel page is uploaded only when a help, tutorial or hint picture is first shown.
+    struct SmallPage {
+        std::string name;
+        const std::vector<AtlasEntry>* pictures;
+        std::string descriptor;
+        std::vector<unsigned char> png;
+    };
+    std::vector<SmallPage> smallPages = {{"Splash_Layer", &splash, {}, {}}, {"Panel_Layer", &panel, {}, {}}};
+    for (SmallPage& small : smallPages) {
+        if (small.pictures->empty())
+            continue;
+        tasks.push_back([&small, &white] {
+            std::vector<AtlasEntry> pictures = *small.pictures;
+            pictures.push_back({WHITE_SQUARE, &white});
+            PackedAtlas packed = packSmallestAtlas(small.name, pictures, ATLAS_SIZE, BLEED);
+            small.descriptor = packed.descriptor;
+            small.png = packed.image.png();
+        });
+    }
     for (size_t i = 0; i < entries.size(); ++i) {
         Destination d = entries[i].destination;
         if (d == Destination::Single || d == Destination::Background) {
@@ -181,9 +236,12 @@ void bake(const BakeSettings& settings)
     tasks.push_back([&] {
         std::vector<SheetItem> items;
         for (size_t i = 0; i < entries.size(); ++i) {
-            std::string where = entries[i].destination == Destination::UiAtlas     ? " (UI)"
-                                : entries[i].destination == Destination::GameAtlas ? " (Game)"
-                                                                                   : "";
+            const Destination d = entries[i].destination;
+            std::string where = d == Destination::UiAtlas       ? " (UI)"
+                                : d == Destination::GameAtlas   ? " (Game)"
+                                : d == Destination::SplashAtlas ? " (Splash)"
+                                : d == Destination::PanelAtlas  ? " (Panel)"
+                                                                : "";
             items.push_back({entries[i].name + where, pictureOf(i)});
         }
         sheetPng = drawContactSheet(items, 10, 240).png();
@@ -196,6 +254,13 @@ void bake(const BakeSettings& settings)
     writer.add("UI_AtlasXML", "UI_AtlasXML.xml", bytesOf(uiDescriptor));
     writer.add("Game_Layer", "Game_Layer.png", pagePng);
     writer.add("Game_AtlasXML", "Game_AtlasXML.xml", bytesOf(gameDescriptor));
+    for (const SmallPage& small : smallPages) {
+        if (small.png.empty())
+            continue;
+        const std::string stem = small.name.substr(0, small.name.find("_Layer"));
+        writer.add(small.name, small.name + ".png", small.png);
+        writer.add(stem + "_AtlasXML", stem + "_AtlasXML.xml", bytesOf(small.descriptor));
+    }
     if (!font) {
         throw std::runtime_error("the picture table has no font region");
     }

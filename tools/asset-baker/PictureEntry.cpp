@@ -40,6 +40,10 @@ std::string_view destinationName(Destination destination)
         return "UI_Layer";
     case Destination::GameAtlas:
         return "Game_Layer";
+    case Destination::SplashAtlas:
+        return "Splash_Layer";
+    case Destination::PanelAtlas:
+        return "Panel_Layer";
     case Destination::Single:
         return "single";
     case Destination::Background:
@@ -52,13 +56,14 @@ namespace {
 
 Destination parseDestination(const std::string& word, const std::string& where)
 {
-    for (Destination d : {Destination::UiAtlas, Destination::GameAtlas, Destination::Single, Destination::Background}) {
+    for (Destination d : {Destination::UiAtlas, Destination::GameAtlas, Destination::SplashAtlas,
+                          Destination::PanelAtlas, Destination::Single, Destination::Background}) {
         if (word == destinationName(d)) {
             return d;
         }
     }
     throw std::runtime_error(where + ": unknown destination '" + word +
-                             "' (UI_Layer, Game_Layer, single or background)");
+                             "' (UI_Layer, Game_Layer, Splash_Layer, Panel_Layer, single or background)");
 }
 
 // Splits a line into words; a double-quoted stretch is one word without its quotes, and "\n"

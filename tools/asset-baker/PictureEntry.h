@@ -9,10 +9,12 @@ namespace baker {
 
 /// Where a baked picture ends up.
 enum class Destination {
-    UiAtlas,    ///< a region of the "UI_Layer" atlas
-    GameAtlas,  ///< a region of the "Game_Layer" atlas
-    Single,     ///< a PNG of its own
-    Background, ///< a PNG of its own holding the two background tile regions
+    UiAtlas,     ///< a region of the "UI_Layer" atlas
+    GameAtlas,   ///< a region of the "Game_Layer" atlas
+    SplashAtlas, ///< a region of the "Splash_Layer" atlas (what the splash and loading screens show)
+    PanelAtlas,  ///< a region of the "Panel_Layer" atlas (the help, tutorial and hint pictures)
+    Single,      ///< a PNG of its own
+    Background,  ///< a PNG of its own holding the two background tile regions
 };
 
 /// One line of the picture table: a name, its size and the recipe that draws it.

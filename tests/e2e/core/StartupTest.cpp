@@ -10,10 +10,16 @@
 #include "UI/widgets/ProgressBar.h"
 #include "Utils/DeviceCapabilities.h"
 #include "Utils/LocalStorage.h"
+#include "platform/assets/AssetManager.h"
+#include "platform/display/Image.h"
+#include "platform/runtime/NativeBitmap.h"
+
+#include <pugixml.hpp>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -131,11 +137,34 @@ TEST_F(StartupTest, FirstRunGoesFromSplashThroughLoadingAndPlayToTheFirstBackgro
     const std::uint32_t green = playShot->at(play.x + 10, play.y + play.height / 2);
     EXPECT_GT((green >> 8) & 0xFF, ((green >> 16) & 0xFF) + 40) << std::hex << green;
     EXPECT_EQ(playShot->at(10, 10), SPLASH_GREY);
+    // The inset, the logo and the Play button are drawn from one page, which Play lets go.
+    const display::TexturePtr splashPage = TalvoroGame::assets()->getTextureAtlas("Splash_Layer")->texture();
+    for (int index : {1, 2}) {
+        const auto image = std::dynamic_pointer_cast<display::Image>(game.root()->getChildAt(index));
+        ASSERT_NE(image, nullptr) << index;
+        EXPECT_EQ(image->texture()->root(), splashPage.get()) << index;
+    }
+    EXPECT_EQ(TalvoroGame::assets()->getTexture("PlayBtn")->root(), splashPage.get());
+    // A lost GPU context loses the page too; it comes back as it was, white square included.
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&reset);
+    game.driver().runFrames(2);
+    auto restored = game.screenshot(mDir.path() / "play-restored.png");
+    int differing = 0;
+    for (float x = 0; x < 640; x += 5)
+        for (float y = 0; y < static_cast<float>(game.game->displayStageHeight()); y += 5)
+            differing += playShot->at(x, y) != restored->at(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(splashPage->whiteTexel().has_value());
 
     // Play: the main menu over the background of set "1" at its start colour, which shows
     // beside and below the sets panel.
     game.tapPlay();
     EXPECT_EQ(game.root()->playButton(), nullptr);
+    EXPECT_TRUE(splashPage->isDisposed());
+    EXPECT_FALSE(TalvoroGame::assets()->hasTextureAtlas("Splash_Layer"));
+    EXPECT_TRUE(TalvoroGame::assets()->hasTextureAtlas("UI_Layer"));
     ASSERT_NE(game.root()->background(), nullptr);
     EXPECT_EQ(game.root()->background()->activeBackgroundSet(), menuBackground());
     for (const auto& tile : game.root()->background()->tiles())
@@ -190,6 +219,42 @@ TEST_F(StartupTest, AndroidSplashWaitsForTheDevicePropertiesAnswer)
     auto splash = game.screenshot(mDir.path() / "native.png");
     EXPECT_EQ(splash->at(10, 10), SPLASH_GREY);
     EXPECT_NE(splash->at(320, 800), SPLASH_GREY) << "the inset";
+    // The native splash shows the inset and the logo cut from their page, pixel for pixel what
+    // the general decoder makes of the page's areas.
+    {
+        const assets::EmbeddedFile* page = EmbeddedAssets::find(EmbeddedAssets::Splash_Layer);
+        const assets::EmbeddedFile* descriptor = EmbeddedAssets::find(EmbeddedAssets::Splash_AtlasXML);
+        ASSERT_TRUE(page && descriptor);
+        pugi::xml_document regions;
+        ASSERT_TRUE(regions.load_buffer(descriptor->bytes.data(), descriptor->bytes.size()));
+        const auto whole = runtime::NativeBitmap::decode(page->bytes);
+        int compared = 0;
+        for (std::uint64_t child = 1; child < 16; ++child) {
+            const auto shown = game.app().nativeStage().bitmap(child);
+            if (!shown)
+                continue;
+            for (const char* name : {"BackgroundInset", "SplashLogo"}) {
+                const pugi::xml_node r =
+                    regions.child("TextureAtlas").find_child_by_attribute("SubTexture", "name", name);
+                const SDL_Rect area{r.attribute("x").as_int(), r.attribute("y").as_int(), r.attribute("width").as_int(),
+                                    r.attribute("height").as_int()};
+                if (shown->width() != area.w || shown->height() != area.h)
+                    continue;
+                SCOPED_TRACE(name);
+                ++compared;
+                const auto expected = whole->crop(area);
+                int differing = 0;
+                for (int y = 0; y < area.h; ++y)
+                    differing += std::memcmp(static_cast<const std::uint8_t*>(shown->surface()->pixels) +
+                                                 static_cast<std::size_t>(y) * shown->surface()->pitch,
+                                             static_cast<const std::uint8_t*>(expected->surface()->pixels) +
+                                                 static_cast<std::size_t>(y) * expected->surface()->pitch,
+                                             static_cast<std::size_t>(area.w) * 4) != 0;
+                EXPECT_EQ(differing, 0) << "rows differ";
+            }
+        }
+        EXPECT_EQ(compared, 2) << "the inset and the logo";
+    }
 
     game.fakes.release();
     game.driver().runFrames(1);

@@ -20,6 +20,7 @@
 #include "UI/widgets/S_UIButton.h"
 #include "UI/widgets/S_UIScrollContainer.h"
 #include "Utils/LocalStorage.h"
+#include "platform/assets/AssetManager.h"
 
 #include <gtest/gtest.h>
 
@@ -237,3 +238,25 @@ TEST_F(PanelsScreenshotTest, TheTwoTutorialsShowTheirPicturesAndCloseOnTheirButt
 }
 
 } // namespace
+
+// A lost GPU context loses the page of the help pictures with every other texture: the panel
+// looks the same once the context is back, and the page still knows its white square.
+TEST_F(PanelsScreenshotTest, TheHelpPicturesComeBackAfterARenderDeviceReset)
+{
+    tap(*ui->helpBtn());
+    game->driver().runSeconds(1);
+    ASSERT_TRUE(panels->helpShown());
+    auto before = shot("panels_help_before_reset.png");
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&reset);
+    game->driver().runFrames(2);
+    auto after = shot("panels_help_after_reset.png");
+    ASSERT_TRUE(before->valid() && after->valid());
+    int differing = 0;
+    for (float x = 40; x < 600; x += 6)
+        for (float y = 140; y < 820; y += 6)
+            differing += before->at(x, y) != after->at(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(TalvoroGame::assets()->getTextureAtlas("Panel_Layer")->texture()->whiteTexel().has_value());
+}

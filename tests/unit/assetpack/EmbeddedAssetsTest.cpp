@@ -44,10 +44,11 @@ TEST(EmbeddedAssets, KindsMatchWhatTheAssetManagerExpects)
         const char* magic;
     };
     const Case cases[] = {
-        {EmbeddedAssets::UI_Layer, "\x89PNG"},   {EmbeddedAssets::Game_AtlasXML, "<?xml"},
-        {EmbeddedAssets::PlayBtn, "\x89PNG"},    {EmbeddedAssets::Background_Layer2_14, "\x89PNG"},
-        {EmbeddedAssets::FontXml, "<?xml"},      {EmbeddedAssets::Music_Set2, "OggS"},
-        {EmbeddedAssets::SFX_Incorrect, "OggS"}, {EmbeddedAssets::CollisionEffectConfig, "<?xml"},
+        {EmbeddedAssets::UI_Layer, "\x89PNG"},     {EmbeddedAssets::Game_AtlasXML, "<?xml"},
+        {EmbeddedAssets::Splash_Layer, "\x89PNG"}, {EmbeddedAssets::Panel_AtlasXML, "<?xml"},
+        {EmbeddedAssets::Panel_Layer, "\x89PNG"},  {EmbeddedAssets::Background_Layer2_14, "\x89PNG"},
+        {EmbeddedAssets::FontXml, "<?xml"},        {EmbeddedAssets::Music_Set2, "OggS"},
+        {EmbeddedAssets::SFX_Incorrect, "OggS"},   {EmbeddedAssets::CollisionEffectConfig, "<?xml"},
     };
     for (const auto& c : cases) {
         const assets::EmbeddedFile* file = EmbeddedAssets::find(c.name);
@@ -57,12 +58,23 @@ TEST(EmbeddedAssets, KindsMatchWhatTheAssetManagerExpects)
         EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(file->bytes.data()), magic.size()), magic) << c.name;
     }
     // The atlas descriptors name their pictures, which the asset manager pairs them with.
+    // The pictures drawn together are regions of the splash and panel pages, no files of their own.
+    std::set<std::string> onPages;
     for (auto [descriptor, picture] : {std::pair{EmbeddedAssets::UI_AtlasXML, EmbeddedAssets::UI_Layer},
-                                       std::pair{EmbeddedAssets::Game_AtlasXML, EmbeddedAssets::Game_Layer}}) {
+                                       std::pair{EmbeddedAssets::Game_AtlasXML, EmbeddedAssets::Game_Layer},
+                                       std::pair{EmbeddedAssets::Splash_AtlasXML, EmbeddedAssets::Splash_Layer},
+                                       std::pair{EmbeddedAssets::Panel_AtlasXML, EmbeddedAssets::Panel_Layer}}) {
         const assets::EmbeddedFile* file = EmbeddedAssets::find(descriptor);
         ASSERT_NE(file, nullptr);
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_buffer(file->bytes.data(), file->bytes.size()));
         EXPECT_EQ(doc.child("TextureAtlas").attribute("imagePath").as_string(), std::string(picture) + ".png");
+        if (picture == EmbeddedAssets::Splash_Layer || picture == EmbeddedAssets::Panel_Layer)
+            for (pugi::xml_node region : doc.child("TextureAtlas").children("SubTexture"))
+                onPages.insert(region.attribute("name").as_string());
+    }
+    for (std::string_view name : EmbeddedAssets::PAGE_PICTURES) {
+        EXPECT_EQ(onPages.count(std::string(name)), 1u) << name;
+        EXPECT_EQ(EmbeddedAssets::find(name), nullptr) << name << " is a file of its own";
     }
 }

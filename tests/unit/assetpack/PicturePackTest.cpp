@@ -20,23 +20,49 @@ protected:
         table = readTable();
         ui = readAtlas("UI_AtlasXML.xml");
         game = readAtlas("Game_AtlasXML.xml");
+        splash = readAtlas("Splash_AtlasXML.xml");
+        panel = readAtlas("Panel_AtlasXML.xml");
         uiImage = readPng("UI_Layer.png");
         gameImage = readPng("Game_Layer.png");
+        splashImage = readPng("Splash_Layer.png");
+        panelImage = readPng("Panel_Layer.png");
     }
     static void TearDownTestSuite() { IMG_Quit(); }
 
-    static const Atlas& atlasOf(const std::string& destination) { return destination == "UI_Layer" ? ui : game; }
+    static const Atlas& atlasOf(const std::string& destination)
+    {
+        return destination == "UI_Layer"       ? ui
+               : destination == "Splash_Layer" ? splash
+               : destination == "Panel_Layer"  ? panel
+                                               : game;
+    }
     static const Image& imageOf(const std::string& destination)
     {
-        return destination == "UI_Layer" ? uiImage : gameImage;
+        return destination == "UI_Layer"       ? uiImage
+               : destination == "Splash_Layer" ? splashImage
+               : destination == "Panel_Layer"  ? panelImage
+                                               : gameImage;
     }
 
     static inline std::vector<TableRow> table;
-    static inline Atlas ui, game;
-    static inline Image uiImage, gameImage;
+    static inline Atlas ui, game, splash, panel;
+    static inline Image uiImage, gameImage, splashImage, panelImage;
 };
 
-bool isAtlas(const std::string& destination) { return destination == "UI_Layer" || destination == "Game_Layer"; }
+// The baker's own region on every page.
+const std::string WHITE_SQUARE = "WhiteSquare";
+
+bool isAtlas(const std::string& destination)
+{
+    return destination == "UI_Layer" || destination == "Game_Layer" || destination == "Splash_Layer" ||
+           destination == "Panel_Layer";
+}
+
+// The pictures drawn together on a page of their own (rather than the UI and Game page).
+bool isSmallPage(const std::string& destination)
+{
+    return destination == "Splash_Layer" || destination == "Panel_Layer";
+}
 
 // The normal picture's name of a pressed one ("...Selected"), or "" for any other name.
 std::string normalNameOf(const std::string& name)
@@ -70,29 +96,90 @@ TEST_F(PicturePack, EveryTableNameIsInItsAtlasAtItsSize)
 {
     ASSERT_EQ(ui.imagePath, "UI_Layer.png");
     ASSERT_EQ(game.imagePath, "Game_Layer.png");
-    int uiCount = 0, gameCount = 0;
+    ASSERT_EQ(splash.imagePath, "Splash_Layer.png");
+    ASSERT_EQ(panel.imagePath, "Panel_Layer.png");
+    std::map<std::string, int> count;
     for (const auto& row : table) {
         if (!isAtlas(row.destination))
             continue;
-        (row.destination == "UI_Layer" ? uiCount : gameCount)++;
+        ++count[row.destination];
         const Region* region = atlasOf(row.destination).find(row.name);
         ASSERT_NE(region, nullptr) << row.name << " missing from " << row.destination;
         EXPECT_EQ(region->width, row.width) << row.name;
         EXPECT_EQ(region->height, row.height) << row.name;
     }
-    EXPECT_EQ(uiCount, 51);
-    EXPECT_EQ(gameCount, 31);
+    EXPECT_EQ(count["UI_Layer"], 51);
+    EXPECT_EQ(count["Game_Layer"], 31);
+    EXPECT_EQ(count["Splash_Layer"], 3);
+    EXPECT_EQ(count["Panel_Layer"], 9);
+    // Beside the table's pictures, each page lists its white square once: the UI and Game page
+    // with the Game_Layer regions.
     EXPECT_EQ(ui.regions.size(), 51u);
-    EXPECT_EQ(game.regions.size(), 31u);
+    EXPECT_EQ(game.regions.size(), 31u + 1);
+    EXPECT_EQ(splash.regions.size(), 3u + 1);
+    EXPECT_EQ(panel.regions.size(), 9u + 1);
+    EXPECT_EQ(ui.find(WHITE_SQUARE), nullptr);
+}
+
+// Each page holds an opaque white square, with its bleed border white too, so a quad drawn at its
+// centre is plain white at any filtering; and no page is larger than it needs to be.
+TEST_F(PicturePack, EveryPageHasAWhiteSquareAndIsNoLargerThanNeeded)
+{
+    struct Case {
+        const char* page;
+        const Atlas* atlas;
+        const Image* image;
+    };
+    const Case cases[] = {{"Game_Layer", &game, &gameImage},
+                          {"Splash_Layer", &splash, &splashImage},
+                          {"Panel_Layer", &panel, &panelImage}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        const Region* r = c.atlas->find(WHITE_SQUARE);
+        ASSERT_NE(r, nullptr);
+        EXPECT_GE(r->width, 8);
+        EXPECT_GE(r->height, 8);
+        for (int y = r->y - 2; y < r->y + r->height + 2; ++y)
+            for (int x = r->x - 2; x < r->x + r->width + 2; ++x) {
+                const uint8_t* p = c.image->at(x, y);
+                ASSERT_EQ(p[0] & p[1] & p[2] & p[3], 255) << x << "," << y;
+            }
+        // The page ends within a few pixels (bleed, gap, rounding to 8) of its lowest region.
+        int bottom = 0;
+        for (const auto& region : c.atlas->regions)
+            bottom = std::max(bottom, region.y + region.height);
+        if (c.atlas == &game)
+            for (const auto& region : ui.regions)
+                bottom = std::max(bottom, region.y + region.height);
+        EXPECT_LE(c.image->height, bottom + 2 + 1 + 7);
+        EXPECT_LE(c.image->width, 2048);
+        EXPECT_LE(c.image->height, 2048);
+    }
+    // The two small pages are packed on their width as well: little of either is left empty.
+    for (const auto* atlas : {&splash, &panel}) {
+        const Image& image = atlas == &splash ? splashImage : panelImage;
+        long boxes = 0;
+        for (const auto& region : atlas->regions)
+            boxes += static_cast<long>(region.width + 5) * (region.height + 5); // with bleed and gap
+        EXPECT_LE(static_cast<long>(image.width) * image.height, boxes * 6 / 5) << atlas->imagePath;
+    }
 }
 
 TEST_F(PicturePack, NoNameIsDuplicatedExceptTheTwoSharedHeaderPictures)
 {
-    std::set<std::string> uiNames, gameNames;
+    std::set<std::string> uiNames, gameNames, smallPageNames;
     for (const auto& r : ui.regions)
         EXPECT_TRUE(uiNames.insert(r.name).second) << r.name << " twice in UI_Layer";
     for (const auto& r : game.regions)
         EXPECT_TRUE(gameNames.insert(r.name).second) << r.name << " twice in Game_Layer";
+    for (const auto* atlas : {&splash, &panel})
+        for (const auto& r : atlas->regions)
+            if (r.name != WHITE_SQUARE) {
+                EXPECT_TRUE(smallPageNames.insert(r.name).second) << r.name << " twice on the small pages";
+                // A bare name finds one picture, whichever atlas it looks in.
+                EXPECT_EQ(uiNames.count(r.name) + gameNames.count(r.name), 0u) << r.name;
+            }
+    EXPECT_EQ(smallPageNames.size(), 12u);
     std::set<std::string> shared;
     for (const auto& name : uiNames)
         if (gameNames.count(name))
@@ -123,8 +210,11 @@ TEST_F(PicturePack, BackArrowIsPixelIdenticalInBothAtlases)
 
 TEST_F(PicturePack, RegionsLieInsideTheirAtlasWithoutOverlapping)
 {
-    for (const auto* pair : {&ui, &game}) {
-        const Image& image = pair == &ui ? uiImage : gameImage;
+    for (const auto* pair : {&ui, &game, &splash, &panel}) {
+        const Image& image = pair == &ui       ? uiImage
+                             : pair == &game   ? gameImage
+                             : pair == &splash ? splashImage
+                                               : panelImage;
         for (size_t i = 0; i < pair->regions.size(); ++i) {
             const Region& r = pair->regions[i];
             EXPECT_GE(r.x, 0) << r.name;
@@ -168,7 +258,8 @@ TEST_F(PicturePack, PressedPicturesHaveTheSizeOfTheirNormalOnes)
 }
 
 // A pressed picture must read as pressed: a good share of its pixels change and its face is
-// darker. The pressed Play button is an atlas region, its normal picture a single one.
+// darker. The pressed Play button is a region of the UI page, its normal picture one of the
+// splash page.
 TEST_F(PicturePack, PressedPicturesAreVisiblyPressed)
 {
     struct View {
@@ -219,16 +310,28 @@ TEST_F(PicturePack, PressedPicturesAreVisiblyPressed)
     EXPECT_EQ(pairs, 18);
 }
 
+// The splash, loading, help, tutorial and hint pictures keep their sizes on their pages; the
+// backgrounds are pictures of their own.
 TEST_F(PicturePack, SingleAndBackgroundPicturesHaveTheirTableSize)
 {
     int singles = 0, backgrounds = 0;
     for (const auto& row : table) {
-        if (isAtlas(row.destination))
+        if (isAtlas(row.destination) && !isSmallPage(row.destination))
             continue;
         (row.destination == "background" ? backgrounds : singles)++;
-        Image image = readPng(row.name + ".png");
-        EXPECT_EQ(image.width, row.width) << row.name;
-        EXPECT_EQ(image.height, row.height) << row.name;
+        int width = 0, height = 0;
+        if (isSmallPage(row.destination)) {
+            const Region* r = atlasOf(row.destination).find(row.name);
+            ASSERT_NE(r, nullptr) << row.name;
+            width = r->width;
+            height = r->height;
+        } else {
+            Image image = readPng(row.name + ".png");
+            width = image.width;
+            height = image.height;
+        }
+        EXPECT_EQ(width, row.width) << row.name;
+        EXPECT_EQ(height, row.height) << row.name;
     }
     EXPECT_EQ(singles, 12);
     EXPECT_EQ(backgrounds, 5);
@@ -360,6 +463,7 @@ TEST_F(PicturePack, TextPlatesContrastWithTheirText)
             EXPECT_LT(luminance, 0.62) << c.destination << " " << c.name;
         }
     }
-    Image inset = readPng("BackgroundInset.png");
-    EXPECT_LT(meanLuminance(inset, 40, 40, 480, 580), 0.2);
+    const Region* inset = splash.find("BackgroundInset");
+    ASSERT_NE(inset, nullptr);
+    EXPECT_LT(meanLuminance(splashImage, inset->x + 40, inset->y + 40, 480, 580), 0.2);
 }

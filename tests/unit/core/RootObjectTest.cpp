@@ -131,13 +131,22 @@ TEST_F(LoadingTest, TheEndOfLoadingRunsOnceWhenReportedTwice)
 TEST_F(LoadingTest, AMissingOrBrokenAssetEndsTheRunAndSaysWhat)
 {
     static const unsigned char BROKEN[] = "this is not what it claims to be";
+    // The splash page's descriptor without the Play button: the splash shows, the button is missing.
+    std::string withoutPlay;
+    for (const assets::EmbeddedFile& file : EmbeddedAssets::files())
+        if (file.name == EmbeddedAssets::Splash_AtlasXML)
+            withoutPlay.assign(file.bytes.begin(), file.bytes.end());
+    const std::size_t playLine = withoutPlay.find("<SubTexture name=\"PlayBtn\"");
+    ASSERT_NE(playLine, std::string::npos);
+    withoutPlay.erase(playLine, withoutPlay.find('\n', playLine) + 1 - playLine);
     struct Case {
         const char* asset;
         bool remove; // else its bytes are broken
         const char* named;
+        const std::string* bytes = nullptr; // the bytes that replace the asset's, when given
     };
     const std::vector<Case> cases = {
-        {"PlayBtn", true, "PlayBtn"},
+        {"Splash_AtlasXML", false, "PlayBtn", &withoutPlay},
         {"UI_Layer", false, "PlayBtnSelected"},
         {"SFX_Victory", true, "SFX_Victory"},
         {"SFX_MenuSelect", false, "SFX_MenuSelect"},
@@ -153,6 +162,10 @@ TEST_F(LoadingTest, AMissingOrBrokenAssetEndsTheRunAndSaysWhat)
         for (const assets::EmbeddedFile& file : EmbeddedAssets::files()) {
             if (file.name != c.asset)
                 pack.push_back(file);
+            else if (c.bytes)
+                pack.push_back(
+                    {file.name, std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(c.bytes->data()),
+                                                               c.bytes->size())});
             else if (!c.remove)
                 pack.push_back({file.name, std::span<const unsigned char>(BROKEN, sizeof BROKEN - 1)});
         }

@@ -52,14 +52,14 @@ public:
 };
 
 /// The asset manager holding what the dialogs draw with: the two atlases, the font and the
-/// splash inset, loaded once for all tests.
+/// splash page with its inset, loaded once for all tests.
 inline std::shared_ptr<assets::AssetManager> dialogAssets()
 {
     static const std::shared_ptr<assets::AssetManager> manager = [] {
         auto loaded = std::make_shared<assets::AssetManager>();
-        for (std::string_view name :
-             {EmbeddedAssets::UI_Layer, EmbeddedAssets::UI_AtlasXML, EmbeddedAssets::Game_Layer,
-              EmbeddedAssets::Game_AtlasXML, EmbeddedAssets::FontXml, EmbeddedAssets::BackgroundInset})
+        for (std::string_view name : {EmbeddedAssets::UI_Layer, EmbeddedAssets::UI_AtlasXML, EmbeddedAssets::Game_Layer,
+                                      EmbeddedAssets::Game_AtlasXML, EmbeddedAssets::FontXml,
+                                      EmbeddedAssets::Splash_Layer, EmbeddedAssets::Splash_AtlasXML})
             loaded->enqueue(*EmbeddedAssets::find(name));
         const std::vector<std::string> errors = loaded->loadQueueNow();
         EXPECT_TRUE(errors.empty()) << errors.front();

@@ -55,7 +55,7 @@ private:
     std::string mPlatform;
 };
 
-/// The atlases, the font and the single tutorial pictures, loaded once for all tests.
+/// The atlases (the tutorial pictures are on the panel page), the font, loaded once for all tests.
 inline std::shared_ptr<assets::AssetManager> panelAssets()
 {
     static const std::shared_ptr<assets::AssetManager> manager = [] {
@@ -63,11 +63,8 @@ inline std::shared_ptr<assets::AssetManager> panelAssets()
         auto loaded = std::make_shared<assets::AssetManager>();
         for (std::string_view name :
              {EmbeddedAssets::UI_Layer, EmbeddedAssets::UI_AtlasXML, EmbeddedAssets::Game_Layer,
-              EmbeddedAssets::Game_AtlasXML, EmbeddedAssets::BackgroundInset, EmbeddedAssets::HintPopupTop,
-              EmbeddedAssets::HintPopupMiddle, EmbeddedAssets::HintPopupBottom, EmbeddedAssets::tutorialPanel1Top,
-              EmbeddedAssets::tutorialPanel1Middle, EmbeddedAssets::tutorialPanel1Bottom,
-              EmbeddedAssets::tutorialPanel2Top, EmbeddedAssets::tutorialPanel2Bottom,
-              EmbeddedAssets::tutorialPanel2Hand})
+              EmbeddedAssets::Game_AtlasXML, EmbeddedAssets::Splash_Layer, EmbeddedAssets::Splash_AtlasXML,
+              EmbeddedAssets::Panel_Layer, EmbeddedAssets::Panel_AtlasXML})
             loaded->enqueue(*EmbeddedAssets::find(name));
         const std::vector<std::string> errors = loaded->loadQueueNow();
         EXPECT_TRUE(errors.empty()) << errors.front();
