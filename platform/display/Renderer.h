@@ -87,6 +87,13 @@ private:
     void appendVertices(const std::array<Vertex, 4>& corners);
     /// How many pieces a side the software rasteriser needs a quad cut into (1: drawn whole).
     int softwarePieces(const CachedQuad& quad) const;
+    /// Adds a quad, already settled against its clip, to the batch it can join or a new one;
+    /// `needsClip`: it crosses its clip, which must cut it.
+    void place(CachedQuad quad, const Rectangle& box, bool needsClip);
+    /// Whether a quad can join batch `index`, and then makes it the batch's (the batch's clip,
+    /// picture and bounds settled, the quad drawn from its white square when it is plain).
+    /// `onWhite` tells whether the quad now samples the white square.
+    bool join(std::size_t index, CachedQuad& quad, const Rectangle& box, bool needsClip, bool& onWhite);
     /// Closes the batch being collected; it is drawn with the others at the end of the frame.
     void flush();
     /// Draws the closed batches.
@@ -100,22 +107,25 @@ private:
     std::vector<Batch> mBatches;
     int mQuadCount = 0;
 
-    // The batch being collected.
-    std::vector<SDL_Vertex> mVertices;
-    std::vector<int> mIndices;
-    std::shared_ptr<Texture> mBatchTexture;
-    // The closed batches of the frame, drawn at its end: a quad that hides the whole screen
-    // drops those before it, which would never be seen.
-    struct Closed {
+    // What each batch of the frame draws, in the order of `mBatches`; they are drawn at the end
+    // of the frame, so a quad that hides the whole screen drops those before it, which would
+    // never be seen, and a quad may still join an earlier batch when it overlaps nothing drawn
+    // after that batch. The last batch collects its vertices in `mVertices` and `mIndices`.
+    struct Pending {
         std::shared_ptr<Texture> texture;
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
+        // Where the batch's quads lie on the screen.
+        Rectangle bounds;
+        // Whether a quad of the batch crosses the batch's clip.
+        bool needsClip = false;
+        // Whether every quad of the batch is of one plain colour and upright (so the software
+        // rasteriser copies it as a rectangle).
+        bool plainRects = true;
     };
-    std::vector<Closed> mClosed;
-    // Where the batch's quads lie on the screen.
-    Rectangle mBatchBounds;
-    // Whether a quad of the batch crosses the batch's clip.
-    bool mBatchNeedsClip = false;
+    std::vector<Pending> mClosed;
+    std::vector<SDL_Vertex> mVertices;
+    std::vector<int> mIndices;
 
     std::vector<std::optional<Rectangle>> mClipStack;
     std::vector<BlendMode> mBlendStack;

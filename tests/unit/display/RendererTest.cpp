@@ -15,9 +15,21 @@ using namespace display;
 
 namespace {
 
+// A slight turn: a quad that is not upright needs a clip to be cut.
+constexpr float TURN = 0.02f;
+
+// A picture of one colour but for its last pixel: drawn as a picture (a picture whose pixels are
+// all alike is drawn as a plain colour).
+TexturePtr markedTexture(int width, int height, std::uint32_t argb = 0xFFFFFFFF)
+{
+    PixelImage pixels = displaytest::solidPixels(width, height, argb);
+    pixels.setPixel(width - 1, height - 1, 0xFF000000);
+    return Texture::fromPixels(pixels);
+}
+
 // One atlas holding a tile, a star and the test font's page.
 struct AtlasScene {
-    TexturePtr sheet = displaytest::solidTexture(512, 512);
+    TexturePtr sheet = markedTexture(512, 512);
     std::shared_ptr<TextureAtlas> atlas = std::make_shared<TextureAtlas>(sheet);
     std::shared_ptr<Stage> stage = std::make_shared<Stage>(640, 960);
     Renderer renderer; // null: counts only
@@ -54,7 +66,7 @@ TEST(Renderer, ImagesAndTextOfOneAtlasAreOneDrawCall)
 TEST(Renderer, ChangesOfTextureBlendModeOrClipStartNewCalls)
 {
     AtlasScene s;
-    auto other = displaytest::solidTexture(8, 8);
+    auto other = markedTexture(8, 8);
     s.stage->addChild(s.image("tile"));
     s.stage->addChild(std::make_shared<Image>(other));
     s.stage->addChild(s.image("tile"));
@@ -73,7 +85,7 @@ TEST(Renderer, ChangesOfTextureBlendModeOrClipStartNewCalls)
 
 // A scrolling window clips only what crosses its edge: what lies wholly inside joins the draw
 // calls around it, what lies wholly outside is not drawn, and the call that holds a crossing
-// quad keeps the clip so the crossing part is cut.
+// quad that is not upright keeps the clip so the crossing part is cut.
 TEST(Renderer, AClipCostsACallOnlyWhereSomethingCrossesIt)
 {
     struct Case {
@@ -94,10 +106,14 @@ TEST(Renderer, AClipCostsACallOnlyWhereSomethingCrossesIt)
         s.stage->addChild(s.image("tile", 0, 300));
         auto window = std::make_shared<Sprite>();
         window->setClipRect(Rectangle{0, 0, 100, 100});
-        for (float x : c.xs)
-            window->addChild(s.image("tile", x, 0));
+        for (float x : c.xs) {
+            auto tile = s.image("tile", x, 0);
+            if (x + 64 > 100)
+                tile->setRotation(TURN); // an upright quad would be cut to the window instead
+            window->addChild(tile);
+        }
         s.stage->addChild(window);
-        s.stage->addChild(s.image("tile", 0, 400));
+        s.stage->addChild(s.image("tile", 50, 50)); // over the window: drawn after it
         s.renderer.render(*s.stage);
         EXPECT_EQ(s.renderer.drawCalls(), c.drawCalls) << c.what;
         EXPECT_EQ(s.renderer.quadCount(), c.quads) << c.what;
@@ -150,7 +166,9 @@ TEST(Renderer, NestedClipsIntersectInScreenSpace)
     auto inner = std::make_shared<Sprite>();
     inner->setPosition(150, 150);
     inner->setClipRect(Rectangle{0, 0, 100, 100});
-    inner->addChild(s.image("tile"));
+    auto tile = s.image("tile");
+    tile->setRotation(TURN);
+    inner->addChild(tile);
     outer->addChild(inner);
     s.stage->addChild(outer);
     s.renderer.render(*s.stage, Matrix{2, 0, 0, 2, 0, 0}); // two pixels a unit
@@ -205,7 +223,9 @@ TEST(Renderer, FlattenedContainerRecordedHalfOutsideAClipShowsWholeOnceMovedIn)
     auto window = std::make_shared<Sprite>();
     window->setClipRect(Rectangle{0, 0, 100, 100});
     auto page = std::make_shared<Sprite>();
-    page->addChild(s.image("tile"));
+    auto tile = s.image("tile");
+    tile->setRotation(TURN);
+    page->addChild(tile);
     page->setX(80);
     page->flatten();
     window->addChild(page);
@@ -221,7 +241,9 @@ TEST(Renderer, FlattenedContainerRecordedHalfOutsideAClipShowsWholeOnceMovedIn)
     // A clip inside the recording still clips, inside the window's.
     auto inner = std::make_shared<Sprite>();
     inner->setClipRect(Rectangle{0, 0, 30, 30});
-    inner->addChild(s.image("tile"));
+    auto innerTile = s.image("tile");
+    innerTile->setRotation(TURN);
+    inner->addChild(innerTile);
     page->addChild(inner);
     page->flatten();
     page->setX(90);
@@ -318,12 +340,12 @@ TEST(Renderer, AnOpaqueQuadOverTheWholeScreenDropsWhatWasDrawnBeforeIt)
         ASSERT_NE(target, nullptr);
         {
             auto stage = std::make_shared<Stage>(64, 64);
-            stage->addChild(std::make_shared<Image>(displaytest::solidTexture(8, 8, 0xFFFF0000)));
-            stage->addChild(std::make_shared<Image>(displaytest::solidTexture(8, 8, 0xFF0000FF)));
+            stage->addChild(std::make_shared<Image>(markedTexture(8, 8, 0xFFFF0000)));
+            stage->addChild(std::make_shared<Image>(markedTexture(8, 8, 0xFF0000FF)));
             auto cover = std::make_shared<Quad>(c.width, 64, 0x00FF00);
             cover->setAlpha(c.alpha);
             stage->addChild(cover);
-            auto top = std::make_shared<Image>(displaytest::solidTexture(4, 4));
+            auto top = std::make_shared<Image>(markedTexture(4, 4));
             top->setPosition(40, 40);
             stage->addChild(top);
             Renderer renderer(target);
