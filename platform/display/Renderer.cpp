@@ -198,6 +198,13 @@ bool evenlyColoured(const CachedQuad& quad)
                        [&v](const Vertex& corner) { return corner.color == v[0].color && corner.alpha == v[0].alpha; });
 }
 
+// Whether a quad is plain, upright, of one colour and opaque, and neither adds nor multiplies.
+bool opaquePlainRect(const CachedQuad& quad)
+{
+    return !quad.texture && (quad.blendMode == BlendMode::Normal || quad.blendMode == BlendMode::None) &&
+           upright(quad) && evenlyColoured(quad) && quad.vertices[0].alpha * 255.0f + 0.5f >= 255.0f;
+}
+
 // Cuts an upright, evenly coloured quad to the whole pixels its clip lets through (those SDL's
 // clip would), its texture coordinates following, so it needs no clip. The same pixels are
 // drawn: a pixel is covered when its centre lies in the quad, and no centre lies on a whole
@@ -254,10 +261,18 @@ bool cutsExactlyInSoftware(const CachedQuad& quad)
 // A quad of a picture whose pixels are all one colour is drawn as that colour times its
 // corners' colours, without the picture: the same pixels wherever each product is exact (one
 // of its two factors 0 or full), which is all this allows. Then it joins plain batches.
-void drawPlainIfOneColour(CachedQuad& quad)
+// `software`: drawn by the software rasteriser.
+void drawPlainIfOneColour(CachedQuad& quad, bool software)
 {
     const auto colour = quad.texture->singleColour();
     if (!colour)
+        return;
+    // The software rasteriser blends a fill and a copy with different roundings: there only
+    // what comes out opaque is the same.
+    if (software &&
+        ((*colour >> 24) != 255 || !(quad.blendMode == BlendMode::Normal || quad.blendMode == BlendMode::None) ||
+         std::any_of(quad.vertices.begin(), quad.vertices.end(),
+                     [](const Vertex& corner) { return corner.alpha * 255.0f + 0.5f < 255.0f; })))
         return;
     const auto exact = [](std::uint32_t a, std::uint32_t b) { return a == 0 || a == 255 || b == 0 || b == 255; };
     const std::uint32_t pictureAlpha = *colour >> 24;
@@ -481,7 +496,7 @@ void Renderer::submit(CachedQuad quad)
     if (quad.texture && quad.texture->singleColour()) {
         // Still remembered as drawn, so a device reset gets its pixels back (they give the colour).
         auto picture = quad.texture;
-        drawPlainIfOneColour(quad);
+        drawPlainIfOneColour(quad, mSoftware);
         if (!quad.texture)
             track(picture);
     }
@@ -513,9 +528,9 @@ bool Renderer::join(std::size_t index, CachedQuad& quad, const Rectangle& box, b
         return false;
     // A plain quad joins a batch of a page with a white square, drawn from it; a plain batch
     // takes on the picture of a quad of such a page, its quads then drawn from the square. The
-    // software rasteriser draws both the same only for upright quads of one colour, which it
-    // copies as rectangles.
-    const bool plainRect = !quad.texture && upright(quad) && evenlyColoured(quad);
+    // software rasteriser draws both the same only for opaque upright quads of one colour, which
+    // it copies as rectangles (it blends a copy and a fill with different roundings).
+    const bool plainRect = opaquePlainRect(quad);
     enum class How { AsIs, OnWhite, TakesPicture } how = How::AsIs;
     if (pending.texture == quad.texture) {
         if (quad.texture && batch.smoothing != quad.smoothing)
@@ -599,7 +614,7 @@ void Renderer::place(CachedQuad quad, const Rectangle& box, bool needsClip)
         pending.texture = quad.texture;
         pending.bounds = box;
         pending.needsClip = needsClip;
-        pending.plainRects = !quad.texture && upright(quad) && evenlyColoured(quad);
+        pending.plainRects = opaquePlainRect(quad);
         mClosed.push_back(std::move(pending));
         into = mBatches.size() - 1;
     }
@@ -676,7 +691,8 @@ bool Renderer::coversScreen(const CachedQuad& quad) const
         if (corner.alpha < 1)
             return false;
     const Rectangle box = quadBounds(quad);
-    return upright(quad) && box.x <= 0 && box.y <= 0 && box.right() >= mScreen->width && box.bottom() >= mScreen->height &&
+    return upright(quad) && box.x <= 0 && box.y <= 0 && box.right() >= mScreen->width &&
+           box.bottom() >= mScreen->height &&
            (!quad.clip || (quad.clip->x <= 0 && quad.clip->y <= 0 && quad.clip->right() >= mScreen->width &&
                            quad.clip->bottom() >= mScreen->height));
 }
@@ -728,7 +744,9 @@ void Renderer::drawClosed()
             SDL_RenderGeometry(mTarget, native, closed.vertices.data(), static_cast<int>(closed.vertices.size()),
                                closed.indices.data(), static_cast<int>(closed.indices.size()));
     }
-    mClosed.clear();
+    // The vertices stay until the next frame; the pictures are not held beyond this one.
+    for (Pending& closed : mClosed)
+        closed.texture.reset();
 }
 
 void Renderer::track(const std::shared_ptr<Texture>& texture)

@@ -47,6 +47,9 @@ public:
     const std::vector<Batch>& batches() const { return mBatches; }
     /// Number of draw calls of the last `render`.
     int drawCalls() const { return static_cast<int>(mBatches.size()); }
+    /// The corners (four a quad: top-left, top-right, bottom-left, bottom-right) of draw call `index` of the last
+    /// `render`.
+    const std::vector<SDL_Vertex>& batchVertices(std::size_t index) const { return mClosed.at(index).vertices; }
     /// Number of quads of the last `render`.
     int quadCount() const { return mQuadCount; }
     /// The SDL renderer drawn to, or null.
@@ -119,8 +122,8 @@ private:
         Rectangle bounds;
         // Whether a quad of the batch crosses the batch's clip.
         bool needsClip = false;
-        // Whether every quad of the batch is of one plain colour and upright (so the software
-        // rasteriser copies it as a rectangle).
+        // Whether every quad of the batch is plain, opaque, of one colour and upright (so the
+        // software rasteriser draws it the same from a white square).
         bool plainRects = true;
     };
     std::vector<Pending> mClosed;

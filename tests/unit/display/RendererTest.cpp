@@ -360,3 +360,214 @@ TEST(Renderer, AnOpaqueQuadOverTheWholeScreenDropsWhatWasDrawnBeforeIt)
         SDL_FreeSurface(surface);
     }
 }
+
+namespace {
+
+// A page of pictures whose pixels are white but for the last one, with a tile region; the
+// white square it announces is around its centre.
+struct WhitePage {
+    TexturePtr page = markedTexture(256, 256);
+    TexturePtr tile = Texture::fromTexture(page, {0, 0, 64, 64});
+    explicit WhitePage(bool square = true)
+    {
+        if (square)
+            page->setWhiteTexel({0.5f, 0.5f});
+    }
+};
+
+} // namespace
+
+// A plain colour quad joins the batch of a page with a white square, drawn from the square with
+// its colour as vertex colours; without a square, or blended otherwise, it stays a call of its
+// own. A plain batch takes on the page of a quad that follows it.
+TEST(Renderer, PlainQuadsAreDrawnFromThePagesWhiteSquare)
+{
+    struct Case {
+        const char* what;
+        bool square;
+        const char* order; // t: a tile, p: a plain quad over it
+        BlendMode plainBlend;
+        std::vector<int> quadsPerCall;
+    };
+    const Case cases[] = {
+        {"between tiles", true, "tpt", BlendMode::Normal, {3}},
+        {"first", true, "pt", BlendMode::Normal, {2}},
+        {"no white square", false, "tpt", BlendMode::Normal, {1, 1, 1}},
+        {"blended otherwise", true, "tpt", BlendMode::Add, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        WhitePage white(c.square);
+        auto stage = std::make_shared<Stage>(640, 960);
+        for (const char* item = c.order; *item; ++item) {
+            if (*item == 't') {
+                stage->addChild(std::make_shared<Image>(white.tile));
+            } else {
+                auto plain = std::make_shared<Quad>(100, 100, 0x336699);
+                plain->setAlpha(0.5f);
+                plain->setBlendMode(c.plainBlend);
+                stage->addChild(plain);
+            }
+        }
+        Renderer renderer;
+        renderer.render(*stage);
+        ASSERT_EQ(renderer.drawCalls(), static_cast<int>(c.quadsPerCall.size())) << c.what;
+        for (std::size_t i = 0; i < c.quadsPerCall.size(); ++i)
+            EXPECT_EQ(renderer.batches()[i].quads, c.quadsPerCall[i]) << c.what;
+        if (c.quadsPerCall.size() != 1)
+            continue;
+        EXPECT_EQ(renderer.batches()[0].texture, white.page.get()) << c.what;
+        // The plain quad's corners: its colour, half opaque, half a texel around the square's centre.
+        const std::size_t plain = std::string(c.order).find('p') * 4;
+        const auto& vertices = renderer.batchVertices(0);
+        const float half = 0.5f / 256;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const SDL_Vertex& v = vertices[plain + i];
+            EXPECT_FLOAT_EQ(v.tex_coord.x, 0.5f + (i % 2 ? half : -half)) << c.what;
+            EXPECT_FLOAT_EQ(v.tex_coord.y, 0.5f + (i >= 2 ? half : -half)) << c.what;
+            EXPECT_EQ(v.color.r, 0x33) << c.what;
+            EXPECT_EQ(v.color.b, 0x99) << c.what;
+            EXPECT_EQ(v.color.a, 128) << c.what;
+        }
+    }
+}
+
+// On the software rasteriser, an opaque plain quad drawn from the white square gives the same
+// pixels as drawn plain, in one call instead of two; a translucent one, which it would blend with
+// other roundings, stays plain.
+TEST(Renderer, APlainQuadDrawnFromTheWhiteSquareLooksTheSame)
+{
+    for (const float alpha : {1.0f, 0.6f}) {
+        std::vector<std::vector<std::uint8_t>> pictures;
+        for (bool square : {false, true}) {
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
+            ASSERT_NE(target, nullptr);
+            {
+                WhitePage white(square);
+                auto stage = std::make_shared<Stage>(64, 64);
+                auto tile = std::make_shared<Image>(white.tile);
+                tile->setPosition(-3, 2);
+                stage->addChild(tile);
+                auto plain = std::make_shared<Quad>(40, 30, 0x2080F0);
+                plain->setPosition(10, 20);
+                plain->setAlpha(alpha);
+                stage->addChild(plain);
+                Renderer renderer(target);
+                renderer.render(*stage);
+                EXPECT_EQ(renderer.drawCalls(), square && alpha == 1 ? 1 : 2) << alpha;
+            }
+            const auto* bytes = static_cast<const std::uint8_t*>(surface->pixels);
+            pictures.emplace_back(bytes, bytes + surface->pitch * surface->h);
+            SDL_DestroyRenderer(target);
+            SDL_FreeSurface(surface);
+        }
+        EXPECT_TRUE(pictures[0] == pictures[1]) << alpha;
+    }
+}
+
+// A picture made at run time whose pixels are all one colour is drawn as a plain quad of that
+// colour, so it joins the plain quads around it, wherever that gives the same pixels: the
+// picture opaque, or its opacity not multiplied by another.
+TEST(Renderer, APictureOfOneColourIsDrawnAsAPlainQuad)
+{
+    struct Case {
+        const char* what;
+        std::uint32_t argb;
+        float parentAlpha;
+        int drawCalls;
+        std::uint8_t alpha; // of the picture's corners when drawn plain
+    };
+    const Case cases[] = {
+        {"opaque", 0xFF3366CC, 1, 1, 255},
+        {"opaque, faded", 0xFF3366CC, 0.5f, 1, 128},
+        {"translucent", 0x803366CC, 1, 1, 0x80},
+        {"translucent, faded", 0x803366CC, 0.5f, 2, 0},
+    };
+    for (const Case& c : cases) {
+        auto stage = std::make_shared<Stage>(640, 960);
+        stage->addChild(std::make_shared<Quad>(10, 10, 0x3366CC));
+        auto faded = std::make_shared<Sprite>();
+        faded->setAlpha(c.parentAlpha);
+        auto picture = std::make_shared<Image>(displaytest::solidTexture(8, 8, c.argb));
+        picture->setX(20);
+        faded->addChild(picture);
+        stage->addChild(faded);
+        Renderer renderer;
+        renderer.render(*stage);
+        ASSERT_EQ(renderer.drawCalls(), c.drawCalls) << c.what;
+        if (c.drawCalls != 1)
+            continue;
+        EXPECT_EQ(renderer.batches()[0].texture, nullptr) << c.what;
+        const SDL_Vertex& corner = renderer.batchVertices(0)[4];
+        EXPECT_EQ(corner.color.r, 0x33) << c.what;
+        EXPECT_EQ(corner.color.g, 0x66) << c.what;
+        EXPECT_EQ(corner.color.b, 0xCC) << c.what;
+        EXPECT_EQ(corner.color.a, c.alpha) << c.what;
+    }
+}
+
+// An upright quad across its clip is cut to it, its texture coordinates following, and then
+// needs no clip: it joins the call around it.
+TEST(Renderer, AnUprightQuadAcrossItsClipIsCutToIt)
+{
+    WhitePage page(false);
+    auto stage = std::make_shared<Stage>(640, 960);
+    stage->addChild(std::make_shared<Image>(page.tile));
+    auto window = std::make_shared<Sprite>();
+    window->setClipRect(Rectangle{0, 0, 100, 90});
+    auto crossing = std::make_shared<Image>(page.tile);
+    crossing->setPosition(60, 50);
+    window->addChild(crossing);
+    stage->addChild(window);
+    Renderer renderer;
+    renderer.render(*stage);
+    ASSERT_EQ(renderer.drawCalls(), 1);
+    EXPECT_FALSE(renderer.batches()[0].clip.has_value());
+    // Corners 4..7: x 60 to 100 and y 50 to 90 of the tile's 64, so u to 40/64 and v to 40/64 of
+    // the tile's quarter of the page.
+    const auto& v = renderer.batchVertices(0);
+    EXPECT_FLOAT_EQ(v[5].position.x, 100);
+    EXPECT_FLOAT_EQ(v[6].position.y, 90);
+    EXPECT_FLOAT_EQ(v[4].tex_coord.x, 0);
+    EXPECT_FLOAT_EQ(v[5].tex_coord.x, 0.25f * 40 / 64);
+    EXPECT_FLOAT_EQ(v[7].tex_coord.y, 0.25f * 40 / 64);
+}
+
+// A quad that cannot join the last call joins an earlier one of its page when it shares no
+// pixel with anything drawn after that call, a bounded number of calls back; a quad that
+// touches what was drawn after is never moved before it.
+TEST(Renderer, AQuadJoinsAnEarlierCallOnlyPastWhatItDoesNotOverlap)
+{
+    struct Case {
+        const char* what;
+        int others; // pictures of pages of their own drawn after the first tile, 100 apart
+        float x, y; // the last tile
+        int drawCalls;
+    };
+    const Case cases[] = {
+        {"clear of the other", 1, 0, 200, 2},      {"over the other", 1, 110, 10, 3},
+        {"on the other's edge", 1, 164, 0, 2}, // the other ends at 164: no shared pixel
+        {"half a pixel over it", 1, 163.5f, 0, 3}, {"eight calls back", 8, 0, 200, 9},
+        {"nine calls back", 9, 0, 200, 11},
+    };
+    for (const Case& c : cases) {
+        WhitePage page(false);
+        auto stage = std::make_shared<Stage>(2000, 960);
+        stage->addChild(std::make_shared<Image>(page.tile));
+        for (int i = 0; i < c.others; ++i) {
+            auto other = std::make_shared<Image>(markedTexture(64, 64));
+            other->setX(100.0f * static_cast<float>(i + 1));
+            stage->addChild(other);
+        }
+        auto last = std::make_shared<Image>(page.tile);
+        last->setPosition(c.x, c.y);
+        stage->addChild(last);
+        Renderer renderer;
+        renderer.render(*stage);
+        EXPECT_EQ(renderer.drawCalls(), c.drawCalls) << c.what;
+        EXPECT_EQ(renderer.quadCount(), c.others + 2) << c.what;
+        if (c.drawCalls == c.others + 1) {
+            EXPECT_EQ(renderer.batches()[0].quads, 2) << c.what;
+        }
+    }
+}
