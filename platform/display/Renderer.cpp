@@ -608,7 +608,9 @@ void Renderer::place(CachedQuad quad, const Rectangle& box, bool needsClip)
         batch.texture = quad.texture.get();
         batch.blendMode = quad.blendMode;
         batch.smoothing = quad.smoothing;
-        batch.clip = quad.clip;
+        // A clip that its quad does not need is not set at all.
+        if (needsClip)
+            batch.clip = quad.clip;
         mBatches.push_back(batch);
         Pending pending;
         pending.texture = quad.texture;

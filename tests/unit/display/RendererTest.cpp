@@ -132,7 +132,9 @@ TEST(Renderer, ACallOfQuadsInsideAClipTakesItOnForAQuadThatCrossesIt)
     window->setClipRect(Rectangle{0, 0, 100, 100});
     window->addChild(s.image("tile", 0, 0));
     window->addChild(s.image("star", 10, 10));
-    window->addChild(s.image("tile", 80, 0)); // crosses the right edge
+    auto crossing = s.image("tile", 80, 0); // crosses the right edge, turned so it is not cut
+    crossing->setRotation(TURN);
+    window->addChild(crossing);
     s.stage->addChild(window);
     s.renderer.render(*s.stage);
     ASSERT_EQ(s.renderer.drawCalls(), 1);
