@@ -509,30 +509,51 @@ TEST(Renderer, APictureOfOneColourIsDrawnAsAPlainQuad)
 }
 
 // An upright quad across its clip is cut to it, its texture coordinates following, and then
-// needs no clip: it joins the call around it.
+// needs no clip. A turned one keeps the clip (here the call of quads inside the window takes it on).
 TEST(Renderer, AnUprightQuadAcrossItsClipIsCutToIt)
 {
-    WhitePage page(false);
-    auto stage = std::make_shared<Stage>(640, 960);
-    stage->addChild(std::make_shared<Image>(page.tile));
-    auto window = std::make_shared<Sprite>();
-    window->setClipRect(Rectangle{0, 0, 100, 90});
-    auto crossing = std::make_shared<Image>(page.tile);
-    crossing->setPosition(60, 50);
-    window->addChild(crossing);
-    stage->addChild(window);
-    Renderer renderer;
-    renderer.render(*stage);
-    ASSERT_EQ(renderer.drawCalls(), 1);
-    EXPECT_FALSE(renderer.batches()[0].clip.has_value());
-    // Corners 4..7: x 60 to 100 and y 50 to 90 of the tile's 64, so u to 40/64 and v to 40/64 of
-    // the tile's quarter of the page.
-    const auto& v = renderer.batchVertices(0);
-    EXPECT_FLOAT_EQ(v[5].position.x, 100);
-    EXPECT_FLOAT_EQ(v[6].position.y, 90);
-    EXPECT_FLOAT_EQ(v[4].tex_coord.x, 0);
-    EXPECT_FLOAT_EQ(v[5].tex_coord.x, 0.25f * 40 / 64);
-    EXPECT_FLOAT_EQ(v[7].tex_coord.y, 0.25f * 40 / 64);
+    struct Case {
+        const char* what;
+        float x, scaleX, rotation;
+        bool cut;
+        // Corner 0 (the tile's top-left texel) and corner 1 once cut: x and u.
+        float x0, u0, x1, u1;
+    };
+    // The tile's texels span u 0 to 0.25 of the page over 64 units; the window ends at x 100.
+    const Case cases[] = {
+        {"upright", 60, 1, 0, true, 60, 0, 100, 0.25f * 40 / 64},
+        {"mirrored", 124, -1, 0, true, 100, 0.25f * 24 / 64, 60, 0.25f},
+        {"turned", 60, 1, TURN, false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        WhitePage page(false);
+        auto stage = std::make_shared<Stage>(640, 960);
+        stage->addChild(std::make_shared<Image>(page.tile));
+        auto window = std::make_shared<Sprite>();
+        window->setClipRect(Rectangle{0, 0, 100, 90});
+        auto crossing = std::make_shared<Image>(page.tile);
+        crossing->setPosition(c.x, 50);
+        crossing->setScaleX(c.scaleX);
+        crossing->setRotation(c.rotation);
+        window->addChild(crossing);
+        stage->addChild(window);
+        Renderer renderer;
+        renderer.render(*stage);
+        ASSERT_EQ(renderer.drawCalls(), 1) << c.what;
+        if (!c.cut) {
+            EXPECT_EQ(renderer.batches()[0].clip, (Rectangle{0, 0, 100, 90})) << c.what;
+            continue;
+        }
+        EXPECT_FALSE(renderer.batches()[0].clip.has_value()) << c.what;
+        const auto& v = renderer.batchVertices(0); // the crossing tile's corners are 4 to 7
+        EXPECT_FLOAT_EQ(v[4].position.x, c.x0) << c.what;
+        EXPECT_FLOAT_EQ(v[4].tex_coord.x, c.u0) << c.what;
+        EXPECT_FLOAT_EQ(v[5].position.x, c.x1) << c.what;
+        EXPECT_FLOAT_EQ(v[5].tex_coord.x, c.u1) << c.what;
+        // Down, y 50 to 90 of the tile's 64: v to 40/64 of its quarter of the page.
+        EXPECT_FLOAT_EQ(v[6].position.y, 90) << c.what;
+        EXPECT_FLOAT_EQ(v[7].tex_coord.y, 0.25f * 40 / 64) << c.what;
+    }
 }
 
 // A quad that cannot join the last call joins an earlier one of its page when it shares no
