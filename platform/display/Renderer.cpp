@@ -235,27 +235,16 @@ bool cutToClip(CachedQuad& quad)
 }
 
 // Whether the software rasteriser draws a quad cut to its clip as it draws the quad clipped: it
-// copies upright quads of one colour as rectangles of whole pixels from whole texels, so only
-// a quad on whole pixels, one texel a pixel from whole texels, with a clip of whole pixels,
-// is cut the same.
+// steps through a picture's texels from where a triangle starts, so only a plain quad on whole
+// pixels, with a clip of whole pixels, is cut the same.
 bool cutsExactlyInSoftware(const CachedQuad& quad)
 {
     const auto whole = [](float value) { return value == std::floor(value); };
-    const auto& v = quad.vertices;
-    if (!quad.clip || !whole(quad.clip->x) || !whole(quad.clip->y) || !whole(quad.clip->right()) ||
+    if (quad.texture || !quad.clip || !whole(quad.clip->x) || !whole(quad.clip->y) || !whole(quad.clip->right()) ||
         !whole(quad.clip->bottom()))
         return false;
-    for (const Vertex& corner : v)
-        if (!whole(corner.x) || !whole(corner.y))
-            return false;
-    if (!quad.texture)
-        return true;
-    const auto texelsWide = static_cast<float>(quad.texture->nativeWidth());
-    const auto texelsHigh = static_cast<float>(quad.texture->nativeHeight());
-    for (const Vertex& corner : v)
-        if (!whole(corner.u * texelsWide) || !whole(corner.v * texelsHigh))
-            return false;
-    return (v[1].u - v[0].u) * texelsWide == v[1].x - v[0].x && (v[2].v - v[0].v) * texelsHigh == v[2].y - v[0].y;
+    return std::all_of(quad.vertices.begin(), quad.vertices.end(),
+                       [&whole](const Vertex& corner) { return whole(corner.x) && whole(corner.y); });
 }
 
 // A quad of a picture whose pixels are all one colour is drawn as that colour times its

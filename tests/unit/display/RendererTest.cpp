@@ -594,3 +594,67 @@ TEST(Renderer, AQuadJoinsAnEarlierCallOnlyPastWhatItDoesNotOverlap)
         }
     }
 }
+
+// On the software rasteriser a quad is cut to its clip only where that draws the same pixels:
+// a plain quad on whole pixels (it steps through a picture's texels from where a triangle
+// starts). Either way what shows inside the clip is what the quad draws unclipped, and nothing
+// shows outside it.
+TEST(Renderer, OnTheSoftwareRasteriserAQuadCutToItsClipDrawsTheSamePixels)
+{
+    // Columns of four colours, so a texel out of place shows.
+    PixelImage pixels(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            pixels.setPixel(x, y, 0xFF000000u | (0x40u * static_cast<std::uint32_t>(x % 4)) << 16 | 0x80u * (y % 2));
+    const TexturePtr page = Texture::fromPixels(pixels);
+    const TexturePtr tile = Texture::fromTexture(page, {0, 0, 64, 64});
+    struct Case {
+        const char* what;
+        bool picture;
+        float scale;
+        bool cut;
+    };
+    for (const Case c :
+         {Case{"plain", false, 1, true}, Case{"plain, scaled", false, 1.5f, false}, Case{"picture", true, 1, false}}) {
+        std::vector<std::vector<std::uint8_t>> pictures;
+        for (bool clipped : {false, true}) {
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 192, 96, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
+            ASSERT_NE(target, nullptr);
+            {
+                auto stage = std::make_shared<Stage>(192, 96);
+                auto window = std::make_shared<Sprite>();
+                if (clipped)
+                    window->setClipRect(Rectangle{0, 0, 100, 96});
+                DisplayObjectPtr crossing;
+                if (c.picture)
+                    crossing = std::make_shared<Image>(tile);
+                else
+                    crossing = std::make_shared<Quad>(64, 61, 0x4080C0);
+                crossing->setPosition(60, 0);
+                crossing->setScale(c.scale);
+                window->addChild(crossing);
+                stage->addChild(window);
+                Renderer renderer(target);
+                renderer.render(*stage);
+                ASSERT_EQ(renderer.drawCalls(), 1) << c.what;
+                if (clipped) {
+                    EXPECT_EQ(renderer.batches()[0].clip.has_value(), !c.cut) << c.what;
+                }
+            }
+            const auto* bytes = static_cast<const std::uint8_t*>(surface->pixels);
+            pictures.emplace_back(bytes, bytes + surface->pitch * surface->h);
+            SDL_DestroyRenderer(target);
+            SDL_FreeSurface(surface);
+        }
+        const std::size_t pitch = pictures[0].size() / 96;
+        int wrong = 0;
+        for (std::size_t y = 0; y < 96; ++y)
+            for (std::size_t x = 0; x < 192; ++x)
+                for (std::size_t k = 0; k < 4; ++k) {
+                    const std::size_t at = y * pitch + x * 4 + k;
+                    wrong += pictures[1][at] != (x < 100 ? pictures[0][at] : 0);
+                }
+        EXPECT_EQ(wrong, 0) << c.what;
+    }
+}
