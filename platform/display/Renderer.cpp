@@ -348,6 +348,7 @@ void Renderer::render(DisplayObject& root, const Matrix& toScreen)
     renderObject(root, toScreen, 1.0f);
     flush();
     drawClosed();
+    mAsked.reset();
     if (mTarget)
         SDL_RenderSetClipRect(mTarget, nullptr);
 }
@@ -482,7 +483,7 @@ void Renderer::submit(CachedQuad quad)
         for (Vertex& v : quad.vertices)
             v.alpha = 1;
     }
-    if (quad.texture && quad.texture->singleColour()) {
+    if (quad.texture && oneColour(quad.texture)) {
         // Still remembered as drawn, so a device reset gets its pixels back (they give the colour).
         auto picture = quad.texture;
         drawPlainIfOneColour(quad, mSoftware);
@@ -506,7 +507,18 @@ void Renderer::submit(CachedQuad quad)
         mVertices.clear();
         mIndices.clear();
     }
-    place(std::move(quad), box, needsClip);
+    place(quad, box, needsClip);
+}
+
+bool Renderer::oneColour(const std::shared_ptr<Texture>& picture)
+{
+    // Pixels change only between frames; consecutive quads mostly share their picture (held
+    // meanwhile, so no other picture can take its place).
+    if (picture != mAsked) {
+        mAsked = picture;
+        mAskedOneColour = picture->singleColour().has_value();
+    }
+    return mAskedOneColour;
 }
 
 bool Renderer::join(std::size_t index, CachedQuad& quad, const Rectangle& box, bool needsClip, bool& onWhite)
@@ -572,7 +584,7 @@ bool Renderer::join(std::size_t index, CachedQuad& quad, const Rectangle& box, b
     return true;
 }
 
-void Renderer::place(CachedQuad quad, const Rectangle& box, bool needsClip)
+void Renderer::place(CachedQuad& quad, const Rectangle& box, bool needsClip)
 {
     // The last batch, else an earlier one when the quad overlaps nothing drawn after it: only
     // quads that share no pixel change their order, so the picture stays the same. The look
@@ -580,7 +592,13 @@ void Renderer::place(CachedQuad quad, const Rectangle& box, bool needsClip)
     constexpr std::size_t LOOK_BACK = 8;
     bool onWhite = false;
     std::optional<std::size_t> into;
-    if (!mBatches.empty()) {
+    // Most quads are pictures that join the last batch as they are, with no clip involved.
+    if (!mBatches.empty() && quad.texture && !needsClip && !mBatches.back().clip &&
+        mClosed.back().texture == quad.texture && mBatches.back().blendMode == quad.blendMode &&
+        mBatches.back().smoothing == quad.smoothing) {
+        mClosed.back().bounds = mClosed.back().bounds.united(box);
+        into = mBatches.size() - 1;
+    } else if (!mBatches.empty()) {
         const std::size_t last = mBatches.size() - 1;
         if (join(last, quad, box, needsClip, onWhite))
             into = last;

@@ -92,7 +92,9 @@ private:
     int softwarePieces(const CachedQuad& quad) const;
     /// Adds a quad, already settled against its clip, to the batch it can join or a new one;
     /// `needsClip`: it crosses its clip, which must cut it.
-    void place(CachedQuad quad, const Rectangle& box, bool needsClip);
+    void place(CachedQuad& quad, const Rectangle& box, bool needsClip);
+    /// Whether the pixels of a root are all one colour (asked of it once a frame at most).
+    bool oneColour(const std::shared_ptr<Texture>& picture);
     /// Whether a quad can join batch `index`, and then makes it the batch's (the batch's clip,
     /// picture and bounds settled, the quad drawn from its white square when it is plain).
     /// `onWhite` tells whether the quad now samples the white square.
@@ -127,6 +129,9 @@ private:
         bool plainRects = true;
     };
     std::vector<Pending> mClosed;
+    // The root last asked `oneColour` this frame, and its answer.
+    std::shared_ptr<Texture> mAsked;
+    bool mAskedOneColour = false;
     std::vector<SDL_Vertex> mVertices;
     std::vector<int> mIndices;
 
