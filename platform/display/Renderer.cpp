@@ -191,6 +191,125 @@ bool samplesOneOpaqueColour(const CachedQuad& quad)
     return quad.texture->isSolid(area);
 }
 
+// Corners 0 1 2 3 are top-left, top-right, bottom-left, bottom-right of an upright rectangle.
+bool upright(const CachedQuad& quad)
+{
+    const auto& v = quad.vertices;
+    return v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x;
+}
+
+// Whether every corner has the same colour and opacity.
+bool evenlyColoured(const CachedQuad& quad)
+{
+    const auto& v = quad.vertices;
+    return std::all_of(v.begin() + 1, v.end(),
+                       [&v](const Vertex& corner) { return corner.color == v[0].color && corner.alpha == v[0].alpha; });
+}
+
+// Cuts an upright, evenly coloured quad to the whole pixels its clip lets through (those SDL's
+// clip would), its texture coordinates following, so it needs no clip. The same pixels are
+// drawn: a pixel is covered when its centre lies in the quad, and no centre lies on a whole
+// pixel's edge. False (nothing changed) for any other quad.
+bool cutToClip(CachedQuad& quad)
+{
+    auto& v = quad.vertices;
+    constexpr float EPSILON = 1e-6f;
+    if (!quad.clip || !upright(quad) || !evenlyColoured(quad) || v[1].x == v[0].x || v[2].y == v[0].y ||
+        std::abs(v[0].u + v[3].u - v[1].u - v[2].u) > EPSILON || std::abs(v[0].v + v[3].v - v[1].v - v[2].v) > EPSILON)
+        return false;
+    const PixelClip c = pixelClip(*quad.clip);
+    const Vertex origin = v[0];
+    const float across = v[1].x - v[0].x;
+    const float down = v[2].y - v[0].y;
+    const float du[2] = {v[1].u - v[0].u, v[1].v - v[0].v};
+    const float dv[2] = {v[2].u - v[0].u, v[2].v - v[0].v};
+    for (Vertex& corner : v) {
+        corner.x = std::clamp(corner.x, c.left, c.right);
+        corner.y = std::clamp(corner.y, c.top, c.bottom);
+        const float s = (corner.x - origin.x) / across;
+        const float t = (corner.y - origin.y) / down;
+        corner.u = origin.u + s * du[0] + t * dv[0];
+        corner.v = origin.v + s * du[1] + t * dv[1];
+    }
+    quad.clip.reset();
+    return true;
+}
+
+// Whether the software rasteriser draws a quad cut to its clip as it draws the quad clipped: it
+// steps through a picture's texels from where a triangle starts, so only a plain quad on whole
+// pixels, with a clip of whole pixels, is cut the same.
+bool cutsExactlyInSoftware(const CachedQuad& quad)
+{
+    const auto whole = [](float value) { return value == std::floor(value); };
+    if (quad.texture || !quad.clip || !whole(quad.clip->x) || !whole(quad.clip->y) || !whole(quad.clip->right()) ||
+        !whole(quad.clip->bottom()))
+        return false;
+    return std::all_of(quad.vertices.begin(), quad.vertices.end(),
+                       [&whole](const Vertex& corner) { return whole(corner.x) && whole(corner.y); });
+}
+
+// A quad of a picture whose pixels are all one colour is drawn as that colour times its
+// corners' colours, without the picture: the same pixels wherever each product is exact (one
+// of its two factors 0 or full), which is all this allows. Then it joins plain batches.
+// `software`: drawn by the software rasteriser.
+void drawPlainIfOneColour(CachedQuad& quad, bool software)
+{
+    const auto colour = quad.texture->singleColour();
+    if (!colour)
+        return;
+    // The software rasteriser blends a fill and a copy with different roundings: there only
+    // what comes out opaque is the same.
+    if (software &&
+        ((*colour >> 24) != 255 || !(quad.blendMode == BlendMode::Normal || quad.blendMode == BlendMode::None) ||
+         std::any_of(quad.vertices.begin(), quad.vertices.end(),
+                     [](const Vertex& corner) { return corner.alpha * 255.0f + 0.5f < 255.0f; })))
+        return;
+    const auto exact = [](std::uint32_t a, std::uint32_t b) { return a == 0 || a == 255 || b == 0 || b == 255; };
+    const std::uint32_t pictureAlpha = *colour >> 24;
+    for (const Vertex& corner : quad.vertices) {
+        const auto alpha = static_cast<std::uint32_t>(std::clamp(corner.alpha * 255.0f + 0.5f, 0.0f, 255.0f));
+        if (!exact(pictureAlpha, alpha))
+            return;
+        for (int shift : {16, 8, 0})
+            if (!exact((*colour >> shift) & 0xFF, (corner.color >> shift) & 0xFF))
+                return;
+    }
+    for (Vertex& corner : quad.vertices) {
+        const auto alpha = static_cast<std::uint32_t>(std::clamp(corner.alpha * 255.0f + 0.5f, 0.0f, 255.0f));
+        if (pictureAlpha == 0 || alpha == 0)
+            corner.alpha = 0;
+        else if (alpha == 255)
+            corner.alpha = static_cast<float>(pictureAlpha) / 255.0f;
+        // else the picture is opaque and the corner keeps its opacity
+        std::uint32_t mixed = 0;
+        for (int shift : {16, 8, 0})
+            mixed |= (((*colour >> shift) & 0xFF) * ((corner.color >> shift) & 0xFF) / 255) << shift;
+        corner.color = mixed;
+        corner.u = 0;
+        corner.v = 0;
+    }
+    quad.texture.reset();
+}
+
+// The texture coordinate of corner `index` (0 top-left .. 3 bottom-right) of a plain quad drawn
+// from a page's white square: half a texel around its centre, so a rectangle copy of it reads
+// one whole white texel and a filtered read stays inside the square.
+SDL_FPoint onWhite(const Texture& page, int index)
+{
+    const Point white = *page.whiteTexel();
+    const float halfU = 0.5f / static_cast<float>(std::max(1, page.nativeWidth()));
+    const float halfV = 0.5f / static_cast<float>(std::max(1, page.nativeHeight()));
+    return {white.x + (index % 2 ? halfU : -halfU), white.y + (index >= 2 ? halfV : -halfV)};
+}
+
+// Whether two screen areas may share a pixel: what a quad covers reaches the whole pixels
+// around its bounds.
+bool overlaps(const Rectangle& a, const Rectangle& b)
+{
+    return std::floor(a.x) < std::ceil(b.right()) && std::floor(b.x) < std::ceil(a.right()) &&
+           std::floor(a.y) < std::ceil(b.bottom()) && std::floor(b.y) < std::ceil(a.bottom());
+}
+
 } // namespace
 
 Renderer::Renderer(SDL_Renderer* target) : mTarget(target)
@@ -236,6 +355,7 @@ void Renderer::prepare(DisplayObject& root, const Matrix& toScreen)
     mClosed.clear();
     renderObject(root, toScreen, 1.0f);
     flush();
+    mAsked.reset();
 }
 
 void Renderer::drawPrepared(std::optional<Rectangle> area)
@@ -316,17 +436,23 @@ FrameChange Renderer::changeSinceDrawn(float tolerance) const
     std::vector<FrameBatch> now;
     now.reserve(mClosed.size());
     for (std::size_t i = 0; i < mClosed.size() && i < mBatches.size(); ++i) {
-        const Closed& closed = mClosed[i];
+        const Pending& pending = mClosed[i];
         const Batch& batch = mBatches[i];
-        now.push_back({closed.texture.get(), closed.texture ? closed.texture->root()->pixelsVersion() : 0,
-                       batch.blendMode, batch.smoothing, batch.clip, closed.vertices});
+        now.push_back({pending.texture.get(), pending.texture ? pending.texture->root()->pixelsVersion() : 0,
+                       batch.blendMode, batch.smoothing, batch.clip, pending.vertices});
     }
+    // The pictures drawn last are held while they are compared; one let go since compares as
+    // no picture, unlike any picture drawn now.
+    std::vector<std::shared_ptr<Texture>> held;
     std::vector<FrameBatch> drawn;
     drawn.reserve(mDrawn.size());
     for (std::size_t i = 0; i < mDrawn.size() && i < mDrawnBatches.size(); ++i) {
         const Drawn& d = mDrawn[i];
         const Batch& batch = mDrawnBatches[i];
-        drawn.push_back({d.texture.get(), d.pixelsVersion, batch.blendMode, batch.smoothing, batch.clip, d.vertices});
+        held.push_back(d.texture.lock());
+        if (d.textured && !held.back())
+            return {};
+        drawn.push_back({held.back().get(), d.pixelsVersion, batch.blendMode, batch.smoothing, batch.clip, d.vertices});
     }
     return FrameChange::between(drawn, now, tolerance);
 }
@@ -461,55 +587,150 @@ void Renderer::submit(CachedQuad quad)
         for (Vertex& v : quad.vertices)
             v.alpha = 1;
     }
-    // Clips break batches: most quads are settled on their geometry instead, and what lies
-    // outside the clip or the screen is not drawn at all.
-    const Rectangle box = quadBounds(quad);
-    const ClipOutcome where = againstClip(quad, box);
+    if (quad.texture && oneColour(quad.texture)) {
+        // Still remembered as drawn, so a device reset gets its pixels back (they give the colour).
+        auto picture = quad.texture;
+        drawPlainIfOneColour(quad, mSoftware);
+        if (!quad.texture)
+            track(picture);
+    }
+    // Clips break batches: most quads are settled on their geometry instead (cut to the clip
+    // when upright), and what lies outside the clip or the screen is not drawn at all.
+    Rectangle box = quadBounds(quad);
+    ClipOutcome where = againstClip(quad, box);
     if (where == ClipOutcome::Outside || !onScreen(box))
         return;
+    if (where == ClipOutcome::Straddles && (!mSoftware || cutsExactlyInSoftware(quad)) && cutToClip(quad)) {
+        where = ClipOutcome::Inside;
+        box = quadBounds(quad);
+    }
     const bool needsClip = where == ClipOutcome::Straddles;
     if (!needsClip && coversScreen(quad)) {
         mClosed.clear();
         mBatches.clear();
         mVertices.clear();
         mIndices.clear();
-        mBatchTexture.reset();
     }
-    bool sameState = !mVertices.empty() && !mBatches.empty() && mBatchTexture == quad.texture &&
-                     mBatches.back().blendMode == quad.blendMode &&
-                     (!quad.texture || mBatches.back().smoothing == quad.smoothing);
-    if (sameState) {
-        // A clip only has to cut what crosses it: a quad that needs none joins a batch whose clip
-        // leaves it whole (or whose clip nothing needs, which is then dropped), and a batch whose
-        // quads all lie inside a quad's clip takes that clip on.
-        std::optional<Rectangle>& clip = mBatches.back().clip;
-        if (!needsClip) {
-            if (clip && !holds(*clip, box)) {
-                if (mBatchNeedsClip)
-                    sameState = false;
-                else
-                    clip.reset();
-            }
-        } else if (sameClip(clip, quad.clip) || ((!clip || !mBatchNeedsClip) && holds(*quad.clip, mBatchBounds))) {
-            clip = quad.clip;
-            mBatchNeedsClip = true;
-        } else {
-            sameState = false;
+    place(quad, box, needsClip);
+}
+
+bool Renderer::oneColour(const std::shared_ptr<Texture>& picture)
+{
+    // Pixels change only between frames; consecutive quads mostly share their picture (held
+    // meanwhile, so no other picture can take its place).
+    if (picture != mAsked) {
+        mAsked = picture;
+        mAskedOneColour = picture->singleColour().has_value();
+    }
+    return mAskedOneColour;
+}
+
+bool Renderer::join(std::size_t index, CachedQuad& quad, const Rectangle& box, bool needsClip)
+{
+    Batch& batch = mBatches[index];
+    Pending& pending = mClosed[index];
+    if (batch.blendMode != quad.blendMode)
+        return false;
+    // A plain quad joins a batch of a page with a white square, drawn from it; a plain batch
+    // takes on the picture of a quad of such a page, its quads then drawn from the square. Not on
+    // the software rasteriser: it blends a copy and a fill with different roundings, and a big
+    // quad drawn from one point of a large page makes it read outside the page.
+    enum class How { AsIs, OnWhite, TakesPicture } how = How::AsIs;
+    if (pending.texture == quad.texture) {
+        if (quad.texture && batch.smoothing != quad.smoothing)
+            return false;
+    } else if (!quad.texture && pending.texture && pending.texture->whiteTexel() && !mSoftware) {
+        how = How::OnWhite;
+    } else if (!pending.texture && quad.texture && quad.texture->whiteTexel() && !mSoftware) {
+        how = How::TakesPicture;
+    } else {
+        return false;
+    }
+    // A clip only has to cut what crosses it: a quad that needs none joins a batch whose clip
+    // leaves it whole (or whose clip nothing needs, which is then dropped), and a batch whose
+    // quads all lie inside a quad's clip takes that clip on.
+    std::optional<Rectangle> clip = batch.clip;
+    bool batchNeedsClip = pending.needsClip;
+    if (!needsClip) {
+        if (clip && !holds(*clip, box)) {
+            if (batchNeedsClip)
+                return false;
+            clip.reset();
+        }
+    } else if (sameClip(clip, quad.clip) || ((!clip || !batchNeedsClip) && holds(*quad.clip, pending.bounds))) {
+        clip = quad.clip;
+        batchNeedsClip = true;
+    } else {
+        return false;
+    }
+    batch.clip = std::move(clip);
+    pending.needsClip = batchNeedsClip;
+    pending.bounds = pending.bounds.united(box);
+    if (how == How::OnWhite) {
+        for (int i = 0; i < 4; ++i) {
+            const SDL_FPoint uv = display::onWhite(*pending.texture, i);
+            quad.vertices[static_cast<std::size_t>(i)].u = uv.x;
+            quad.vertices[static_cast<std::size_t>(i)].v = uv.y;
+        }
+        quad.texture = pending.texture;
+        quad.smoothing = batch.smoothing;
+    } else if (how == How::TakesPicture) {
+        auto& vertices = index + 1 == mBatches.size() ? mVertices : pending.vertices;
+        for (std::size_t i = 0; i < vertices.size(); ++i)
+            vertices[i].tex_coord = display::onWhite(*quad.texture, static_cast<int>(i % 4));
+        pending.texture = quad.texture;
+        batch.texture = quad.texture.get();
+        batch.smoothing = quad.smoothing;
+    }
+    return true;
+}
+
+void Renderer::place(CachedQuad& quad, const Rectangle& box, bool needsClip)
+{
+    // The last batch, else an earlier one when the quad overlaps nothing drawn after it: only
+    // quads that share no pixel change their order, so the picture stays the same. The look
+    // back is bounded to keep the cost of a quad small.
+    constexpr std::size_t LOOK_BACK = 8;
+    std::optional<std::size_t> into;
+    // Most quads are pictures that join the last batch as they are, with no clip involved.
+    if (!mBatches.empty() && quad.texture && !needsClip && !mBatches.back().clip &&
+        mClosed.back().texture == quad.texture && mBatches.back().blendMode == quad.blendMode &&
+        mBatches.back().smoothing == quad.smoothing) {
+        mClosed.back().bounds = mClosed.back().bounds.united(box);
+        into = mBatches.size() - 1;
+    } else if (!mBatches.empty()) {
+        const std::size_t last = mBatches.size() - 1;
+        if (join(last, quad, box, needsClip))
+            into = last;
+        for (std::size_t later = last; !into && later > 0 && last - later < LOOK_BACK; --later) {
+            if (overlaps(box, mClosed[later].bounds))
+                break;
+            if (join(later - 1, quad, box, needsClip))
+                into = later - 1;
         }
     }
-    if (sameState) {
-        mBatchBounds = mBatchBounds.united(box);
-    } else {
-        mBatchBounds = box;
-        mBatchNeedsClip = needsClip;
+    if (!into) {
         flush();
         Batch batch;
         batch.texture = quad.texture.get();
         batch.blendMode = quad.blendMode;
         batch.smoothing = quad.smoothing;
-        batch.clip = quad.clip;
+        // A clip that its quad does not need is not set at all.
+        if (needsClip)
+            batch.clip = quad.clip;
         mBatches.push_back(batch);
-        mBatchTexture = quad.texture;
+        Pending pending;
+        pending.texture = quad.texture;
+        pending.bounds = box;
+        pending.needsClip = needsClip;
+        mClosed.push_back(std::move(pending));
+        into = mBatches.size() - 1;
+    }
+    // The last batch collects in mVertices; an earlier one lends its vertices there meanwhile.
+    const bool earlier = *into + 1 != mBatches.size();
+    if (earlier) {
+        std::swap(mVertices, mClosed[*into].vertices);
+        std::swap(mIndices, mClosed[*into].indices);
     }
     const int pieces = mSoftware ? softwarePieces(quad) : 1;
     if (pieces == 1) {
@@ -527,7 +748,11 @@ void Renderer::submit(CachedQuad quad)
                 appendVertices({at(s0, t0), at(s1, t0), at(s0, t1), at(s1, t1)});
             }
     }
-    ++mBatches.back().quads;
+    if (earlier) {
+        std::swap(mVertices, mClosed[*into].vertices);
+        std::swap(mIndices, mClosed[*into].indices);
+    }
+    ++mBatches[*into].quads;
     ++mQuadCount;
 }
 
@@ -571,28 +796,27 @@ bool Renderer::coversScreen(const CachedQuad& quad) const
     for (const Vertex& corner : v)
         if (corner.alpha < 1)
             return false;
-    // Corners 0 1 2 3 are top-left, top-right, bottom-left, bottom-right of an upright rectangle.
-    const bool upright = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x;
     const Rectangle box = quadBounds(quad);
-    return upright && box.x <= 0 && box.y <= 0 && box.right() >= mScreen->width && box.bottom() >= mScreen->height &&
+    return upright(quad) && box.x <= 0 && box.y <= 0 && box.right() >= mScreen->width &&
+           box.bottom() >= mScreen->height &&
            (!quad.clip || (quad.clip->x <= 0 && quad.clip->y <= 0 && quad.clip->right() >= mScreen->width &&
                            quad.clip->bottom() >= mScreen->height));
 }
 
 void Renderer::flush()
 {
-    if (mVertices.empty())
+    if (mClosed.empty() || mVertices.empty())
         return;
-    mClosed.push_back({std::move(mBatchTexture), std::move(mVertices), std::move(mIndices)});
+    mClosed.back().vertices = std::move(mVertices);
+    mClosed.back().indices = std::move(mIndices);
     mVertices.clear();
     mIndices.clear();
-    mBatchTexture.reset();
 }
 
 void Renderer::drawClosed(const std::optional<Rectangle>& area)
 {
     for (std::size_t i = 0; i < mClosed.size() && i < mBatches.size(); ++i) {
-        Closed& closed = mClosed[i];
+        Pending& closed = mClosed[i];
         const Batch& batch = mBatches[i];
         if (traceBatches())
             runtime::Trace::line("Display: batch of " + std::to_string(batch.quads) + " quads, " +
@@ -627,11 +851,12 @@ void Renderer::drawClosed(const std::optional<Rectangle>& area)
             SDL_RenderGeometry(mTarget, native, closed.vertices.data(), static_cast<int>(closed.vertices.size()),
                                closed.indices.data(), static_cast<int>(closed.indices.size()));
     }
-    // What was drawn is kept to tell whether the next frame would look the same.
+    // What was drawn stays until the next frame, to tell whether that one looks the same; the
+    // pictures are not held beyond this one.
     mDrawn.clear();
-    for (Closed& closed : mClosed) {
+    for (Pending& closed : mClosed) {
         const std::uint64_t version = closed.texture ? closed.texture->root()->pixelsVersion() : 0;
-        mDrawn.push_back({std::move(closed.texture), std::move(closed.vertices), version});
+        mDrawn.push_back({closed.texture, closed.texture != nullptr, version, std::move(closed.vertices)});
     }
     mDrawnBatches = mBatches;
     mClosed.clear();

@@ -62,6 +62,9 @@ public:
     const std::vector<Batch>& batches() const { return mBatches; }
     /// Number of draw calls of the last `render`.
     int drawCalls() const { return static_cast<int>(mBatches.size()); }
+    /// The corners (four a quad: top-left, top-right, bottom-left, bottom-right) of draw call `index` of the last
+    /// `render`.
+    const std::vector<SDL_Vertex>& batchVertices(std::size_t index) const { return mDrawn.at(index).vertices; }
     /// Number of quads of the last `render`.
     int quadCount() const { return mQuadCount; }
     /// The SDL renderer drawn to, or null.
@@ -102,6 +105,14 @@ private:
     void appendVertices(const std::array<Vertex, 4>& corners);
     /// How many pieces a side the software rasteriser needs a quad cut into (1: drawn whole).
     int softwarePieces(const CachedQuad& quad) const;
+    /// Adds a quad, already settled against its clip, to the batch it can join or a new one;
+    /// `needsClip`: it crosses its clip, which must cut it.
+    void place(CachedQuad& quad, const Rectangle& box, bool needsClip);
+    /// Whether the pixels of a root are all one colour (asked of it once a frame at most).
+    bool oneColour(const std::shared_ptr<Texture>& picture);
+    /// Whether a quad can join batch `index`, and then makes it the batch's (the batch's clip,
+    /// picture and bounds settled, the quad drawn from its white square when it is plain).
+    bool join(std::size_t index, CachedQuad& quad, const Rectangle& box, bool needsClip);
     /// Closes the batch being collected; it is drawn with the others at the end of the frame.
     void flush();
     /// Draws the closed batches, inside `area` only when given.
@@ -118,23 +129,32 @@ private:
     std::vector<Batch> mBatches;
     int mQuadCount = 0;
 
-    // The batch being collected.
-    std::vector<SDL_Vertex> mVertices;
-    std::vector<int> mIndices;
-    std::shared_ptr<Texture> mBatchTexture;
-    // The closed batches of the frame, drawn at its end: a quad that hides the whole screen
-    // drops those before it, which would never be seen.
-    struct Closed {
+    // What each batch of the frame draws, in the order of `mBatches`; they are drawn at the end
+    // of the frame, so a quad that hides the whole screen drops those before it, which would
+    // never be seen, and a quad may still join an earlier batch when it overlaps nothing drawn
+    // after that batch. The last batch collects its vertices in `mVertices` and `mIndices`.
+    struct Pending {
         std::shared_ptr<Texture> texture;
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
+        // Where the batch's quads lie on the screen.
+        Rectangle bounds;
+        // Whether a quad of the batch crosses the batch's clip.
+        bool needsClip = false;
     };
-    std::vector<Closed> mClosed;
-    // The batches last drawn, with the pixel versions of their pictures then.
+    std::vector<Pending> mClosed;
+    // The root last asked `oneColour` this frame, and its answer.
+    std::shared_ptr<Texture> mAsked;
+    bool mAskedOneColour = false;
+    std::vector<SDL_Vertex> mVertices;
+    std::vector<int> mIndices;
+    // The batches last drawn, to tell whether the next frame would look the same: their
+    // pictures (not held: a picture let go since is a change) with their pixel versions then.
     struct Drawn {
-        std::shared_ptr<Texture> texture;
-        std::vector<SDL_Vertex> vertices;
+        std::weak_ptr<Texture> texture;
+        bool textured = false;
         std::uint64_t pixelsVersion = 0;
+        std::vector<SDL_Vertex> vertices;
     };
     std::vector<Drawn> mDrawn;
     std::vector<Batch> mDrawnBatches;
@@ -146,10 +166,6 @@ private:
     int mCanvasWidth = 0;
     int mCanvasHeight = 0;
     bool mCanvasValid = false;
-    // Where the batch's quads lie on the screen.
-    Rectangle mBatchBounds;
-    // Whether a quad of the batch crosses the batch's clip.
-    bool mBatchNeedsClip = false;
 
     std::vector<std::optional<Rectangle>> mClipStack;
     std::vector<BlendMode> mBlendStack;

@@ -113,6 +113,8 @@ void Texture::upload(PixelImage pixels)
     r->mRegion = {0, 0, r->mNativeWidth / r->mScale, r->mNativeHeight / r->mScale};
     r->mNeedsUpload = true;
     ++r->mPixelsVersion;
+    r->mSolidAreas.clear();
+    r->mSingleColour.reset();
     ChangeMark::raise();
 }
 
@@ -125,6 +127,7 @@ void Texture::dispose()
     mRestoreHook = nullptr;
     mHalos.clear();
     mSolidAreas.clear();
+    mSingleColour.reset();
     mDisposed = true;
 }
 
@@ -204,6 +207,31 @@ bool Texture::isSolid(const SDL_Rect& area)
     }
     mSolidAreas.emplace(key, solid);
     return solid;
+}
+
+std::optional<std::uint32_t> Texture::singleColour()
+{
+    Texture* r = root();
+    if (r != this)
+        return r->singleColour();
+    if (!mSingleColour) {
+        std::optional<std::uint32_t> colour;
+        const auto bytes = mPixels.bytes();
+        if (mEncoded.empty() && !mDisposed && bytes.size() >= 4) {
+            const auto same = [&bytes](std::size_t at) {
+                return bytes[at] == bytes[0] && bytes[at + 1] == bytes[1] && bytes[at + 2] == bytes[2] &&
+                       bytes[at + 3] == bytes[3];
+            };
+            std::size_t at = 4;
+            while (at < bytes.size() && same(at))
+                at += 4;
+            if (at >= bytes.size())
+                colour = (std::uint32_t{bytes[3]} << 24) | (std::uint32_t{bytes[0]} << 16) |
+                         (std::uint32_t{bytes[1]} << 8) | bytes[2];
+        }
+        mSingleColour = colour;
+    }
+    return *mSingleColour;
 }
 
 std::shared_ptr<Texture> Texture::halo(const SDL_Rect& area, int radius, float strength, float resolution)

@@ -116,6 +116,10 @@ public:
     /// blended at full opacity, nearest or bilinear, gives the same pixels. Worked out once for
     /// each area and kept with the root; false when the root's pixels cannot be had.
     bool isSolid(const SDL_Rect& area);
+    /// The colour 0xAARRGGBB of a root made from pixels at run time whose pixels are all alike;
+    /// none for a decoded picture, for mixed pixels or when the pixels cannot be had. Worked
+    /// out once for each upload and kept with the root.
+    std::optional<std::uint32_t> singleColour();
 
     ~Texture();
     Texture(const Texture&) = delete;
@@ -153,6 +157,8 @@ private:
     std::map<std::array<int, 7>, std::shared_ptr<Texture>> mHalos;
     // Answers of isSolid: area x, y, w, h.
     std::map<std::array<int, 4>, bool> mSolidAreas;
+    // Answer of singleColour, once asked since the last upload.
+    std::optional<std::optional<std::uint32_t>> mSingleColour;
 
     // Sub-texture only.
     std::shared_ptr<Texture> mParent;

@@ -55,16 +55,31 @@ TEST(FrameChange, TellsWhetherAndWhereTheNextFrameDiffers)
     otherBlend.blendMode = BlendMode::Add;
     const std::vector<Case> cases{
         {"the same frame", before, same, FrameChange::Kind::None, {}},
-        {"a quarter pixel of drift", quads({quadAt(0.25f, 0, 10), quadAt(100, 99.8f, 20)}), same,
-         FrameChange::Kind::None, {}},
-        {"one quad moved", quads({quadAt(0, 0, 10), quadAt(103, 100, 20)}), same, FrameChange::Kind::Area,
+        {"a quarter pixel of drift",
+         quads({quadAt(0.25f, 0, 10), quadAt(100, 99.8f, 20)}),
+         same,
+         FrameChange::Kind::None,
+         {}},
+        {"one quad moved",
+         quads({quadAt(0, 0, 10), quadAt(103, 100, 20)}),
+         same,
+         FrameChange::Kind::Area,
          {100, 100, 23, 20}},
-        {"a drift beside a move", quads({quadAt(0.1f, 0, 10), quadAt(103, 100, 20)}), same, FrameChange::Kind::Area,
+        {"a drift beside a move",
+         quads({quadAt(0.1f, 0, 10), quadAt(103, 100, 20)}),
+         same,
+         FrameChange::Kind::Area,
          {0, 0, 123, 120}},
-        {"one quad recoloured", quads({quadAt(0, 0, 10, 128), quadAt(100, 100, 20)}), same, FrameChange::Kind::Area,
+        {"one quad recoloured",
+         quads({quadAt(0, 0, 10, 128), quadAt(100, 100, 20)}),
+         same,
+         FrameChange::Kind::Area,
          {0, 0, 10, 10}},
-        {"a quad more", quads({quadAt(0, 0, 10), quadAt(100, 100, 20), quadAt(5, 5, 5)}), same,
-         FrameChange::Kind::Whole, {}},
+        {"a quad more",
+         quads({quadAt(0, 0, 10), quadAt(100, 100, 20), quadAt(5, 5, 5)}),
+         same,
+         FrameChange::Kind::Whole,
+         {}},
         {"new pixels in the picture", before, otherPixels, FrameChange::Kind::Whole, {}},
         {"a clip", before, clipped, FrameChange::Kind::Whole, {}},
         {"another blend mode", before, otherBlend, FrameChange::Kind::Whole, {}},
@@ -82,8 +97,7 @@ TEST(FrameChange, TellsWhetherAndWhereTheNextFrameDiffers)
     }
     FrameBatch drawn = same;
     drawn.vertices = before;
-    EXPECT_EQ(FrameChange::between({}, std::span(&drawn, 1), 0.25f).kind, FrameChange::Kind::Whole)
-        << "a batch more";
+    EXPECT_EQ(FrameChange::between({}, std::span(&drawn, 1), 0.25f).kind, FrameChange::Kind::Whole) << "a batch more";
 }
 
 // A frame drawn anew only where it changed, over the last one kept on the canvas, has the same

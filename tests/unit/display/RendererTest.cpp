@@ -15,9 +15,21 @@ using namespace display;
 
 namespace {
 
+// A slight turn: a quad that is not upright needs a clip to be cut.
+constexpr float TURN = 0.02f;
+
+// A picture of one colour but for its last pixel: drawn as a picture (a picture whose pixels are
+// all alike is drawn as a plain colour).
+TexturePtr markedTexture(int width, int height, std::uint32_t argb = 0xFFFFFFFF)
+{
+    PixelImage pixels = displaytest::solidPixels(width, height, argb);
+    pixels.setPixel(width - 1, height - 1, 0xFF000000);
+    return Texture::fromPixels(pixels);
+}
+
 // One atlas holding a tile, a star and the test font's page.
 struct AtlasScene {
-    TexturePtr sheet = displaytest::solidTexture(512, 512);
+    TexturePtr sheet = markedTexture(512, 512);
     std::shared_ptr<TextureAtlas> atlas = std::make_shared<TextureAtlas>(sheet);
     std::shared_ptr<Stage> stage = std::make_shared<Stage>(640, 960);
     Renderer renderer; // null: counts only
@@ -54,7 +66,7 @@ TEST(Renderer, ImagesAndTextOfOneAtlasAreOneDrawCall)
 TEST(Renderer, ChangesOfTextureBlendModeOrClipStartNewCalls)
 {
     AtlasScene s;
-    auto other = displaytest::solidTexture(8, 8);
+    auto other = markedTexture(8, 8);
     s.stage->addChild(s.image("tile"));
     s.stage->addChild(std::make_shared<Image>(other));
     s.stage->addChild(s.image("tile"));
@@ -73,7 +85,7 @@ TEST(Renderer, ChangesOfTextureBlendModeOrClipStartNewCalls)
 
 // A scrolling window clips only what crosses its edge: what lies wholly inside joins the draw
 // calls around it, what lies wholly outside is not drawn, and the call that holds a crossing
-// quad keeps the clip so the crossing part is cut.
+// quad that is not upright keeps the clip so the crossing part is cut.
 TEST(Renderer, AClipCostsACallOnlyWhereSomethingCrossesIt)
 {
     struct Case {
@@ -94,10 +106,14 @@ TEST(Renderer, AClipCostsACallOnlyWhereSomethingCrossesIt)
         s.stage->addChild(s.image("tile", 0, 300));
         auto window = std::make_shared<Sprite>();
         window->setClipRect(Rectangle{0, 0, 100, 100});
-        for (float x : c.xs)
-            window->addChild(s.image("tile", x, 0));
+        for (float x : c.xs) {
+            auto tile = s.image("tile", x, 0);
+            if (x + 64 > 100)
+                tile->setRotation(TURN); // an upright quad would be cut to the window instead
+            window->addChild(tile);
+        }
         s.stage->addChild(window);
-        s.stage->addChild(s.image("tile", 0, 400));
+        s.stage->addChild(s.image("tile", 50, 50)); // over the window: drawn after it
         s.renderer.render(*s.stage);
         EXPECT_EQ(s.renderer.drawCalls(), c.drawCalls) << c.what;
         EXPECT_EQ(s.renderer.quadCount(), c.quads) << c.what;
@@ -116,7 +132,9 @@ TEST(Renderer, ACallOfQuadsInsideAClipTakesItOnForAQuadThatCrossesIt)
     window->setClipRect(Rectangle{0, 0, 100, 100});
     window->addChild(s.image("tile", 0, 0));
     window->addChild(s.image("star", 10, 10));
-    window->addChild(s.image("tile", 80, 0)); // crosses the right edge
+    auto crossing = s.image("tile", 80, 0); // crosses the right edge, turned so it is not cut
+    crossing->setRotation(TURN);
+    window->addChild(crossing);
     s.stage->addChild(window);
     s.renderer.render(*s.stage);
     ASSERT_EQ(s.renderer.drawCalls(), 1);
@@ -150,7 +168,9 @@ TEST(Renderer, NestedClipsIntersectInScreenSpace)
     auto inner = std::make_shared<Sprite>();
     inner->setPosition(150, 150);
     inner->setClipRect(Rectangle{0, 0, 100, 100});
-    inner->addChild(s.image("tile"));
+    auto tile = s.image("tile");
+    tile->setRotation(TURN);
+    inner->addChild(tile);
     outer->addChild(inner);
     s.stage->addChild(outer);
     s.renderer.render(*s.stage, Matrix{2, 0, 0, 2, 0, 0}); // two pixels a unit
@@ -205,7 +225,9 @@ TEST(Renderer, FlattenedContainerRecordedHalfOutsideAClipShowsWholeOnceMovedIn)
     auto window = std::make_shared<Sprite>();
     window->setClipRect(Rectangle{0, 0, 100, 100});
     auto page = std::make_shared<Sprite>();
-    page->addChild(s.image("tile"));
+    auto tile = s.image("tile");
+    tile->setRotation(TURN);
+    page->addChild(tile);
     page->setX(80);
     page->flatten();
     window->addChild(page);
@@ -221,7 +243,9 @@ TEST(Renderer, FlattenedContainerRecordedHalfOutsideAClipShowsWholeOnceMovedIn)
     // A clip inside the recording still clips, inside the window's.
     auto inner = std::make_shared<Sprite>();
     inner->setClipRect(Rectangle{0, 0, 30, 30});
-    inner->addChild(s.image("tile"));
+    auto innerTile = s.image("tile");
+    innerTile->setRotation(TURN);
+    inner->addChild(innerTile);
     page->addChild(inner);
     page->flatten();
     page->setX(90);
@@ -318,12 +342,12 @@ TEST(Renderer, AnOpaqueQuadOverTheWholeScreenDropsWhatWasDrawnBeforeIt)
         ASSERT_NE(target, nullptr);
         {
             auto stage = std::make_shared<Stage>(64, 64);
-            stage->addChild(std::make_shared<Image>(displaytest::solidTexture(8, 8, 0xFFFF0000)));
-            stage->addChild(std::make_shared<Image>(displaytest::solidTexture(8, 8, 0xFF0000FF)));
+            stage->addChild(std::make_shared<Image>(markedTexture(8, 8, 0xFFFF0000)));
+            stage->addChild(std::make_shared<Image>(markedTexture(8, 8, 0xFF0000FF)));
             auto cover = std::make_shared<Quad>(c.width, 64, 0x00FF00);
             cover->setAlpha(c.alpha);
             stage->addChild(cover);
-            auto top = std::make_shared<Image>(displaytest::solidTexture(4, 4));
+            auto top = std::make_shared<Image>(markedTexture(4, 4));
             top->setPosition(40, 40);
             stage->addChild(top);
             Renderer renderer(target);
@@ -336,5 +360,301 @@ TEST(Renderer, AnOpaqueQuadOverTheWholeScreenDropsWhatWasDrawnBeforeIt)
         }
         SDL_DestroyRenderer(target);
         SDL_FreeSurface(surface);
+    }
+}
+
+namespace {
+
+// A page of pictures whose pixels are white but for the last one, with a tile region; the
+// white square it announces is around its centre.
+struct WhitePage {
+    TexturePtr page = markedTexture(256, 256);
+    TexturePtr tile = Texture::fromTexture(page, {0, 0, 64, 64});
+    explicit WhitePage(bool square = true)
+    {
+        if (square)
+            page->setWhiteTexel({0.5f, 0.5f});
+    }
+};
+
+} // namespace
+
+// A plain colour quad joins the batch of a page with a white square, drawn from the square with
+// its colour as vertex colours; without a square, or blended otherwise, it stays a call of its
+// own. A plain batch takes on the page of a quad that follows it.
+TEST(Renderer, PlainQuadsAreDrawnFromThePagesWhiteSquare)
+{
+    struct Case {
+        const char* what;
+        bool square;
+        const char* order; // t: a tile, p: a plain quad over it
+        BlendMode plainBlend;
+        std::vector<int> quadsPerCall;
+    };
+    const Case cases[] = {
+        {"between tiles", true, "tpt", BlendMode::Normal, {3}},
+        {"first", true, "pt", BlendMode::Normal, {2}},
+        {"no white square", false, "tpt", BlendMode::Normal, {1, 1, 1}},
+        {"blended otherwise", true, "tpt", BlendMode::Add, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        WhitePage white(c.square);
+        auto stage = std::make_shared<Stage>(640, 960);
+        for (const char* item = c.order; *item; ++item) {
+            if (*item == 't') {
+                stage->addChild(std::make_shared<Image>(white.tile));
+            } else {
+                auto plain = std::make_shared<Quad>(100, 100, 0x336699);
+                plain->setAlpha(0.5f);
+                plain->setBlendMode(c.plainBlend);
+                stage->addChild(plain);
+            }
+        }
+        Renderer renderer;
+        renderer.render(*stage);
+        ASSERT_EQ(renderer.drawCalls(), static_cast<int>(c.quadsPerCall.size())) << c.what;
+        for (std::size_t i = 0; i < c.quadsPerCall.size(); ++i)
+            EXPECT_EQ(renderer.batches()[i].quads, c.quadsPerCall[i]) << c.what;
+        if (c.quadsPerCall.size() != 1)
+            continue;
+        EXPECT_EQ(renderer.batches()[0].texture, white.page.get()) << c.what;
+        // The plain quad's corners: its colour, half opaque, half a texel around the square's centre.
+        const std::size_t plain = std::string(c.order).find('p') * 4;
+        const auto& vertices = renderer.batchVertices(0);
+        const float half = 0.5f / 256;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const SDL_Vertex& v = vertices[plain + i];
+            EXPECT_FLOAT_EQ(v.tex_coord.x, 0.5f + (i % 2 ? half : -half)) << c.what;
+            EXPECT_FLOAT_EQ(v.tex_coord.y, 0.5f + (i >= 2 ? half : -half)) << c.what;
+            EXPECT_EQ(v.color.r, 0x33) << c.what;
+            EXPECT_EQ(v.color.b, 0x99) << c.what;
+            EXPECT_EQ(v.color.a, 128) << c.what;
+        }
+    }
+}
+
+// The software rasteriser draws a plain quad plain, beside a page with a white square or not:
+// it blends a copy and a fill with other roundings, and reads outside a large page when a big
+// quad is drawn from a point of it. The pixels are the same either way.
+TEST(Renderer, OnTheSoftwareRasteriserAPlainQuadStaysPlain)
+{
+    for (const float alpha : {1.0f, 0.6f}) {
+        std::vector<std::vector<std::uint8_t>> pictures;
+        for (bool square : {false, true}) {
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
+            ASSERT_NE(target, nullptr);
+            {
+                WhitePage white(square);
+                auto stage = std::make_shared<Stage>(64, 64);
+                auto tile = std::make_shared<Image>(white.tile);
+                tile->setPosition(-3, 2);
+                stage->addChild(tile);
+                auto plain = std::make_shared<Quad>(40, 30, 0x2080F0);
+                plain->setPosition(10, 20);
+                plain->setAlpha(alpha);
+                stage->addChild(plain);
+                Renderer renderer(target);
+                renderer.render(*stage);
+                EXPECT_EQ(renderer.drawCalls(), 2) << alpha;
+            }
+            const auto* bytes = static_cast<const std::uint8_t*>(surface->pixels);
+            pictures.emplace_back(bytes, bytes + surface->pitch * surface->h);
+            SDL_DestroyRenderer(target);
+            SDL_FreeSurface(surface);
+        }
+        EXPECT_TRUE(pictures[0] == pictures[1]) << alpha;
+    }
+}
+
+// A picture made at run time whose pixels are all one colour is drawn as a plain quad of that
+// colour, so it joins the plain quads around it, wherever that gives the same pixels: the
+// picture opaque, or its opacity not multiplied by another.
+TEST(Renderer, APictureOfOneColourIsDrawnAsAPlainQuad)
+{
+    struct Case {
+        const char* what;
+        std::uint32_t argb;
+        float parentAlpha;
+        int drawCalls;
+        std::uint8_t alpha; // of the picture's corners when drawn plain
+    };
+    const Case cases[] = {
+        {"opaque", 0xFF3366CC, 1, 1, 255},
+        {"opaque, faded", 0xFF3366CC, 0.5f, 1, 128},
+        {"translucent", 0x803366CC, 1, 1, 0x80},
+        {"translucent, faded", 0x803366CC, 0.5f, 2, 0},
+    };
+    for (const Case& c : cases) {
+        auto stage = std::make_shared<Stage>(640, 960);
+        stage->addChild(std::make_shared<Quad>(10, 10, 0x3366CC));
+        auto faded = std::make_shared<Sprite>();
+        faded->setAlpha(c.parentAlpha);
+        auto picture = std::make_shared<Image>(displaytest::solidTexture(8, 8, c.argb));
+        picture->setX(20);
+        faded->addChild(picture);
+        stage->addChild(faded);
+        Renderer renderer;
+        renderer.render(*stage);
+        ASSERT_EQ(renderer.drawCalls(), c.drawCalls) << c.what;
+        if (c.drawCalls != 1)
+            continue;
+        EXPECT_EQ(renderer.batches()[0].texture, nullptr) << c.what;
+        const SDL_Vertex& corner = renderer.batchVertices(0)[4];
+        EXPECT_EQ(corner.color.r, 0x33) << c.what;
+        EXPECT_EQ(corner.color.g, 0x66) << c.what;
+        EXPECT_EQ(corner.color.b, 0xCC) << c.what;
+        EXPECT_EQ(corner.color.a, c.alpha) << c.what;
+    }
+}
+
+// An upright quad across its clip is cut to it, its texture coordinates following, and then
+// needs no clip. A turned one keeps the clip (here the call of quads inside the window takes it on).
+TEST(Renderer, AnUprightQuadAcrossItsClipIsCutToIt)
+{
+    struct Case {
+        const char* what;
+        float x, scaleX, rotation;
+        bool cut;
+        // Corner 0 (the tile's top-left texel) and corner 1 once cut: x and u.
+        float x0, u0, x1, u1;
+    };
+    // The tile's texels span u 0 to 0.25 of the page over 64 units; the window ends at x 100.
+    const Case cases[] = {
+        {"upright", 60, 1, 0, true, 60, 0, 100, 0.25f * 40 / 64},
+        {"mirrored", 124, -1, 0, true, 100, 0.25f * 24 / 64, 60, 0.25f},
+        {"turned", 60, 1, TURN, false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        WhitePage page(false);
+        auto stage = std::make_shared<Stage>(640, 960);
+        stage->addChild(std::make_shared<Image>(page.tile));
+        auto window = std::make_shared<Sprite>();
+        window->setClipRect(Rectangle{0, 0, 100, 90});
+        auto crossing = std::make_shared<Image>(page.tile);
+        crossing->setPosition(c.x, 50);
+        crossing->setScaleX(c.scaleX);
+        crossing->setRotation(c.rotation);
+        window->addChild(crossing);
+        stage->addChild(window);
+        Renderer renderer;
+        renderer.render(*stage);
+        ASSERT_EQ(renderer.drawCalls(), 1) << c.what;
+        if (!c.cut) {
+            EXPECT_EQ(renderer.batches()[0].clip, (Rectangle{0, 0, 100, 90})) << c.what;
+            continue;
+        }
+        EXPECT_FALSE(renderer.batches()[0].clip.has_value()) << c.what;
+        const auto& v = renderer.batchVertices(0); // the crossing tile's corners are 4 to 7
+        EXPECT_FLOAT_EQ(v[4].position.x, c.x0) << c.what;
+        EXPECT_FLOAT_EQ(v[4].tex_coord.x, c.u0) << c.what;
+        EXPECT_FLOAT_EQ(v[5].position.x, c.x1) << c.what;
+        EXPECT_FLOAT_EQ(v[5].tex_coord.x, c.u1) << c.what;
+        // Down, y 50 to 90 of the tile's 64: v to 40/64 of its quarter of the page.
+        EXPECT_FLOAT_EQ(v[6].position.y, 90) << c.what;
+        EXPECT_FLOAT_EQ(v[7].tex_coord.y, 0.25f * 40 / 64) << c.what;
+    }
+}
+
+// A quad that cannot join the last call joins an earlier one of its page when it shares no
+// pixel with anything drawn after that call, a bounded number of calls back; a quad that
+// touches what was drawn after is never moved before it.
+TEST(Renderer, AQuadJoinsAnEarlierCallOnlyPastWhatItDoesNotOverlap)
+{
+    struct Case {
+        const char* what;
+        int others; // pictures of pages of their own drawn after the first tile, 100 apart
+        float x, y; // the last tile
+        int drawCalls;
+    };
+    const Case cases[] = {
+        {"clear of the other", 1, 0, 200, 2},      {"over the other", 1, 110, 10, 3},
+        {"on the other's edge", 1, 164, 0, 2}, // the other ends at 164: no shared pixel
+        {"half a pixel over it", 1, 163.5f, 0, 3}, {"eight calls back", 8, 0, 200, 9},
+        {"nine calls back", 9, 0, 200, 11},
+    };
+    for (const Case& c : cases) {
+        WhitePage page(false);
+        auto stage = std::make_shared<Stage>(2000, 960);
+        stage->addChild(std::make_shared<Image>(page.tile));
+        for (int i = 0; i < c.others; ++i) {
+            auto other = std::make_shared<Image>(markedTexture(64, 64));
+            other->setX(100.0f * static_cast<float>(i + 1));
+            stage->addChild(other);
+        }
+        auto last = std::make_shared<Image>(page.tile);
+        last->setPosition(c.x, c.y);
+        stage->addChild(last);
+        Renderer renderer;
+        renderer.render(*stage);
+        EXPECT_EQ(renderer.drawCalls(), c.drawCalls) << c.what;
+        EXPECT_EQ(renderer.quadCount(), c.others + 2) << c.what;
+        if (c.drawCalls == c.others + 1) {
+            EXPECT_EQ(renderer.batches()[0].quads, 2) << c.what;
+        }
+    }
+}
+
+// On the software rasteriser a quad is cut to its clip only where that draws the same pixels:
+// a plain quad on whole pixels (it steps through a picture's texels from where a triangle
+// starts). Either way what shows inside the clip is what the quad draws unclipped, and nothing
+// shows outside it.
+TEST(Renderer, OnTheSoftwareRasteriserAQuadCutToItsClipDrawsTheSamePixels)
+{
+    // Columns of four colours, so a texel out of place shows.
+    PixelImage pixels(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            pixels.setPixel(x, y, 0xFF000000u | (0x40u * static_cast<std::uint32_t>(x % 4)) << 16 | 0x80u * (y % 2));
+    const TexturePtr page = Texture::fromPixels(pixels);
+    const TexturePtr tile = Texture::fromTexture(page, {0, 0, 64, 64});
+    struct Case {
+        const char* what;
+        bool picture;
+        float scale;
+        bool cut;
+    };
+    for (const Case c :
+         {Case{"plain", false, 1, true}, Case{"plain, scaled", false, 1.5f, false}, Case{"picture", true, 1, false}}) {
+        std::vector<std::vector<std::uint8_t>> pictures;
+        for (bool clipped : {false, true}) {
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 192, 96, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
+            ASSERT_NE(target, nullptr);
+            {
+                auto stage = std::make_shared<Stage>(192, 96);
+                auto window = std::make_shared<Sprite>();
+                if (clipped)
+                    window->setClipRect(Rectangle{0, 0, 100, 96});
+                DisplayObjectPtr crossing;
+                if (c.picture)
+                    crossing = std::make_shared<Image>(tile);
+                else
+                    crossing = std::make_shared<Quad>(64, 61, 0x4080C0);
+                crossing->setPosition(60, 0);
+                crossing->setScale(c.scale);
+                window->addChild(crossing);
+                stage->addChild(window);
+                Renderer renderer(target);
+                renderer.render(*stage);
+                ASSERT_EQ(renderer.drawCalls(), 1) << c.what;
+                if (clipped) {
+                    EXPECT_EQ(renderer.batches()[0].clip.has_value(), !c.cut) << c.what;
+                }
+            }
+            const auto* bytes = static_cast<const std::uint8_t*>(surface->pixels);
+            pictures.emplace_back(bytes, bytes + surface->pitch * surface->h);
+            SDL_DestroyRenderer(target);
+            SDL_FreeSurface(surface);
+        }
+        const std::size_t pitch = pictures[0].size() / 96;
+        int wrong = 0;
+        for (std::size_t y = 0; y < 96; ++y)
+            for (std::size_t x = 0; x < 192; ++x)
+                for (std::size_t k = 0; k < 4; ++k) {
+                    const std::size_t at = y * pitch + x * 4 + k;
+                    wrong += pictures[1][at] != (x < 100 ? pictures[0][at] : 0);
+                }
+        EXPECT_EQ(wrong, 0) << c.what;
     }
 }
