@@ -39,11 +39,11 @@ SDL_BlendMode toSdl(BlendMode mode)
     return SDL_BLENDMODE_BLEND;
 }
 
-std::uint8_t channel(std::uint32_t color, int shift, float factor = 1)
-{
-    const float value = static_cast<float>((color >> shift) & 0xFF) * factor;
-    return static_cast<std::uint8_t>(std::clamp(value + 0.5f, 0.0f, 255.0f));
-}
+// One 8-bit channel of a colour.
+std::uint8_t byteOf(std::uint32_t color, int shift) { return static_cast<std::uint8_t>((color >> shift) & 0xFF); }
+
+// Whether a texture coordinate lies on the texture's edge (0 or 1).
+bool onEdge(float coordinate) { return coordinate == 0 || coordinate == 1; }
 
 Vertex lerp(const Vertex& a, const Vertex& b, float t)
 {
@@ -258,21 +258,26 @@ void Renderer::addQuad(const std::array<Vertex, 4>& corners, const Matrix& trans
                        const std::shared_ptr<Texture>& texture, TextureSmoothing smoothing)
 {
     CachedQuad quad;
+    const Texture::EdgeUv* edges = texture ? &texture->edgeUv() : nullptr;
     for (std::size_t i = 0; i < 4; ++i) {
         const Vertex& corner = corners[i];
         Vertex& out = quad.vertices[i];
         const Point p = transform.transform({corner.x, corner.y});
         out.x = p.x;
         out.y = p.y;
-        if (texture)
-            texture->toRootUv(corner.u, corner.v, out.u, out.v);
+        if (edges) {
+            if (onEdge(corner.u) && onEdge(corner.v)) {
+                out.u = corner.u == 0 ? edges->left : edges->right;
+                out.v = corner.v == 0 ? edges->top : edges->bottom;
+            } else {
+                texture->toRootUv(corner.u, corner.v, out.u, out.v);
+            }
+        }
         out.color = corner.color;
         out.alpha = corner.alpha * alpha;
     }
-    if (texture) {
-        Texture* root = texture->root();
-        quad.texture = root == texture.get() ? texture : root->shared_from_this();
-    }
+    if (texture)
+        quad.texture = texture->rootHandle(texture);
     quad.blendMode = mBlendStack.empty() ? BlendMode::Normal : mBlendStack.back();
     quad.smoothing = smoothing;
     if (!mClipStack.empty())
@@ -428,18 +433,26 @@ void Renderer::submit(CachedQuad quad)
 
 void Renderer::appendVertices(const std::array<Vertex, 4>& corners)
 {
-    const int base = static_cast<int>(mVertices.size());
-    for (const Vertex& v : corners) {
-        SDL_Vertex out;
-        out.position = {v.x, v.y};
-        out.color = {channel(v.color, 16), channel(v.color, 8), channel(v.color, 0),
-                     static_cast<std::uint8_t>(std::clamp(v.alpha * 255.0f + 0.5f, 0.0f, 255.0f))};
-        out.tex_coord = {v.u, v.v};
-        mVertices.push_back(out);
+    // A batch's vectors go with it when it closes: the next one starts as large as the largest
+    // batch so far, so a frame grows none of them piece by piece.
+    if (mVertices.capacity() == 0) {
+        mVertices.reserve(mLargestBatch);
+        mIndices.reserve(mLargestBatch / 4 * 6);
     }
+    const int base = static_cast<int>(mVertices.size());
+    std::array<SDL_Vertex, 4> out;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Vertex& v = corners[i];
+        out[i].position = {v.x, v.y};
+        out[i].color = {byteOf(v.color, 16), byteOf(v.color, 8), byteOf(v.color, 0),
+                        static_cast<std::uint8_t>(std::clamp(v.alpha * 255.0f + 0.5f, 0.0f, 255.0f))};
+        out[i].tex_coord = {v.u, v.v};
+    }
+    mVertices.insert(mVertices.end(), out.begin(), out.end());
     // Corners 0 1 2 3 are top-left, top-right, bottom-left, bottom-right.
-    for (int index : {0, 1, 2, 1, 3, 2})
-        mIndices.push_back(base + index);
+    const std::array<int, 6> indices{base, base + 1, base + 2, base + 1, base + 3, base + 2};
+    mIndices.insert(mIndices.end(), indices.begin(), indices.end());
+    mLargestBatch = std::max(mLargestBatch, mVertices.size());
 }
 
 int Renderer::softwarePieces(const CachedQuad& quad) const

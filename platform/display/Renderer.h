@@ -103,6 +103,8 @@ private:
     // The batch being collected.
     std::vector<SDL_Vertex> mVertices;
     std::vector<int> mIndices;
+    // Vertices of the largest batch so far: what a new batch reserves.
+    std::size_t mLargestBatch = 0;
     std::shared_ptr<Texture> mBatchTexture;
     // The closed batches of the frame, drawn at its end: a quad that hides the whole screen
     // drops those before it, which would never be seen.

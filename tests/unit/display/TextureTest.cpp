@@ -381,4 +381,37 @@ TEST(Image, TintAndMovedCornersReachThePixels)
     EXPECT_EQ(target.pixel(60, 5), 0x000000u);
 }
 
+// Each region keeps where it lies on its page: once the page's pixels are replaced by a picture
+// of another size, the same region (of the page, or of a region of it) draws what now lies there.
+TEST(Texture, ARegionDrawsWhatLiesUnderItAfterThePageChangesSize)
+{
+    // Red on the left half of the page, blue on the right.
+    const auto halves = [](int width, int height) {
+        PixelImage pixels(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels.setPixel(x, y, x < width / 2 ? 0xFFFF0000 : 0xFF0000FF);
+        return pixels;
+    };
+    struct Case {
+        const char* what;
+        bool nested;
+    };
+    for (const Case c : {Case{"a region of the page", false}, Case{"a region of a region", true}}) {
+        SCOPED_TRACE(c.what);
+        const TexturePtr page = Texture::fromPixels(halves(256, 64));
+        // Columns 160 to 191: blue on this page, red once the page is twice as wide.
+        const TexturePtr region =
+            c.nested ? Texture::fromTexture(Texture::fromTexture(page, {96, 0, 128, 64}), {64, 0, 32, 32})
+                     : Texture::fromTexture(page, {160, 0, 32, 32});
+        SoftwareTarget target;
+        target.draw(region);
+        EXPECT_EQ(target.pixel(16, 16), 0x0000FFu);
+        page->upload(halves(512, 64));
+        target.draw(region);
+        EXPECT_EQ(target.pixel(16, 16), 0xFF0000u);
+        EXPECT_EQ(target.pixel(40, 16), 0x000000u);
+    }
+}
+
 } // namespace
