@@ -440,18 +440,14 @@ void Renderer::appendVertices(const std::array<Vertex, 4>& corners)
         mIndices.reserve(mLargestBatch / 4 * 6);
     }
     const int base = static_cast<int>(mVertices.size());
-    std::array<SDL_Vertex, 4> out;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const Vertex& v = corners[i];
-        out[i].position = {v.x, v.y};
-        out[i].color = {byteOf(v.color, 16), byteOf(v.color, 8), byteOf(v.color, 0),
-                        static_cast<std::uint8_t>(std::clamp(v.alpha * 255.0f + 0.5f, 0.0f, 255.0f))};
-        out[i].tex_coord = {v.u, v.v};
-    }
-    mVertices.insert(mVertices.end(), out.begin(), out.end());
+    for (const Vertex& v : corners)
+        mVertices.push_back({{v.x, v.y},
+                             {byteOf(v.color, 16), byteOf(v.color, 8), byteOf(v.color, 0),
+                              static_cast<std::uint8_t>(std::clamp(v.alpha * 255.0f + 0.5f, 0.0f, 255.0f))},
+                             {v.u, v.v}});
     // Corners 0 1 2 3 are top-left, top-right, bottom-left, bottom-right.
-    const std::array<int, 6> indices{base, base + 1, base + 2, base + 1, base + 3, base + 2};
-    mIndices.insert(mIndices.end(), indices.begin(), indices.end());
+    for (int index : {0, 1, 2, 1, 3, 2})
+        mIndices.push_back(base + index);
     mLargestBatch = std::max(mLargestBatch, mVertices.size());
 }
 
