@@ -219,6 +219,8 @@ void Renderer::render(DisplayObject& root, const Matrix& toScreen)
     mBlendStack.assign(1, BlendMode::Normal);
     mCaptures.clear();
     mClosed.clear();
+    mFrameTextures.clear();
+    mLastFrameTexture = nullptr;
     renderObject(root, toScreen, 1.0f);
     flush();
     drawClosed();
@@ -257,32 +259,27 @@ void Renderer::renderObject(DisplayObject& object, const Matrix& parentTransform
 void Renderer::addQuad(const std::array<Vertex, 4>& corners, const Matrix& transform, float alpha,
                        const std::shared_ptr<Texture>& texture, TextureSmoothing smoothing)
 {
-    CachedQuad quad;
     const Texture::EdgeUv* edges = texture ? &texture->edgeUv() : nullptr;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const Vertex& corner = corners[i];
-        Vertex& out = quad.vertices[i];
+    const auto place = [&](const Vertex& corner) {
         const Point p = transform.transform({corner.x, corner.y});
-        out.x = p.x;
-        out.y = p.y;
+        float u = 0;
+        float v = 0;
         if (edges) {
             if (onEdge(corner.u) && onEdge(corner.v)) {
-                out.u = corner.u == 0 ? edges->left : edges->right;
-                out.v = corner.v == 0 ? edges->top : edges->bottom;
+                u = corner.u == 0 ? edges->left : edges->right;
+                v = corner.v == 0 ? edges->top : edges->bottom;
             } else {
-                texture->toRootUv(corner.u, corner.v, out.u, out.v);
+                texture->toRootUv(corner.u, corner.v, u, v);
             }
         }
-        out.color = corner.color;
-        out.alpha = corner.alpha * alpha;
-    }
-    if (texture)
-        quad.texture = texture->rootHandle(texture);
-    quad.blendMode = mBlendStack.empty() ? BlendMode::Normal : mBlendStack.back();
-    quad.smoothing = smoothing;
-    if (!mClipStack.empty())
-        quad.clip = mClipStack.back();
-    submit(std::move(quad));
+        return Vertex{p.x, p.y, u, v, corner.color, corner.alpha * alpha};
+    };
+    // Made where `submit` takes it: a quad is large, and copying it costs more than filling it.
+    submit(CachedQuad{{place(corners[0]), place(corners[1]), place(corners[2]), place(corners[3])},
+                      texture ? frameHandle(texture->rootHandle(texture)) : nullptr,
+                      mBlendStack.empty() ? BlendMode::Normal : mBlendStack.back(),
+                      smoothing,
+                      mClipStack.empty() ? std::nullopt : mClipStack.back()});
 }
 
 void Renderer::pushClip(const Rectangle& rect, const Matrix& transform)
@@ -317,16 +314,29 @@ void Renderer::endCapture()
 
 void Renderer::replay(const std::vector<CachedQuad>& quads, const Matrix& transform, float alpha)
 {
-    for (CachedQuad quad : quads) {
-        for (Vertex& v : quad.vertices) {
-            const Point p = transform.transform({v.x, v.y});
-            v.x = p.x;
-            v.y = p.y;
-            v.alpha *= alpha;
-        }
-        if (quad.clip)
-            quad.clip = transform.transformBounds(*quad.clip);
-        submitClipped(std::move(quad));
+    const auto place = [&](const Vertex& v) {
+        const Point p = transform.transform({v.x, v.y});
+        return Vertex{p.x, p.y, v.u, v.v, v.color, v.alpha * alpha};
+    };
+    for (const CachedQuad& recorded : quads) {
+        const auto& v = recorded.vertices;
+        submitClipped(
+            CachedQuad{{place(v[0]), place(v[1]), place(v[2]), place(v[3])},
+                       recorded.texture ? frameHandle(recorded.texture) : nullptr,
+                       recorded.blendMode,
+                       recorded.smoothing,
+                       recorded.clip ? std::optional(transform.transformBounds(*recorded.clip)) : std::nullopt});
+    }
+}
+
+void Renderer::keepForTheFrame(const std::shared_ptr<Texture>& root)
+{
+    mLastFrameTexture = root.get();
+    if (std::find(mFrameTextures.begin(), mFrameTextures.end(), root) == mFrameTextures.end()) {
+        mFrameTextures.push_back(root);
+        // Remembered for a device reset while a handle that owns it is at hand.
+        if (mTarget)
+            track(root);
     }
 }
 
