@@ -234,7 +234,10 @@ void Renderer::renderObject(DisplayObject& object, const Matrix& parentTransform
         return;
     const Matrix transform = object.transformationMatrix().then(parentTransform);
     const float alpha = parentAlpha * object.alpha();
-    mBlendStack.push_back(object.blendMode() == BlendMode::Auto ? mBlendStack.back() : object.blendMode());
+    // An object without a blend mode of its own draws with its parent's, already on top.
+    const bool ownBlendMode = object.blendMode() != BlendMode::Auto;
+    if (ownBlendMode)
+        mBlendStack.push_back(object.blendMode());
 
     if (const auto& glow = object.filter()) {
         // The object's quads are recorded in screen space; the halo of each textured one (its
@@ -253,7 +256,8 @@ void Renderer::renderObject(DisplayObject& object, const Matrix& parentTransform
     } else {
         object.render(*this, transform, alpha);
     }
-    mBlendStack.pop_back();
+    if (ownBlendMode)
+        mBlendStack.pop_back();
 }
 
 void Renderer::addQuad(const std::array<Vertex, 4>& corners, const Matrix& transform, float alpha,
