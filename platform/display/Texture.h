@@ -67,9 +67,9 @@ public:
     /// The name a decoded picture was made with ("" for pixels made at run time).
     const std::string& name() const { return root()->mName; }
     /// The root texture that owns the pixels.
-    Texture* root() { return mParent ? mParent->root() : this; }
+    Texture* root() { return mRoot ? mRoot : this; }
     /// The root texture that owns the pixels.
-    const Texture* root() const { return mParent ? mParent->root() : this; }
+    const Texture* root() const { return mRoot ? mRoot : this; }
     /// Maps a texture coordinate 0..1 of this texture to one of the root.
     void toRootUv(float u, float v, float& rootU, float& rootV) const;
     /// The root coordinates of this texture's edges: u = 0, u = 1, v = 0, v = 1 mapped by
@@ -176,6 +176,8 @@ private:
 
     // Sub-texture only.
     std::shared_ptr<Texture> mParent;
+    // The parent's root, held through `mParent`: found once, not by walking up at every draw.
+    Texture* mRoot = nullptr;
     Rectangle mRegion;
     std::optional<Rectangle> mFrame;
 
