@@ -448,7 +448,7 @@ void Renderer::submit(CachedQuad quad)
 void Renderer::appendVertices(const std::array<Vertex, 4>& corners)
 {
     // A batch's vectors go with it when it closes: the next one starts as large as the largest
-    // batch so far, so a frame grows none of them piece by piece.
+    // batch so far, so a frame never grows them a few vertices at a time.
     if (mVertices.capacity() == 0) {
         mVertices.reserve(mLargestBatch);
         mIndices.reserve(mLargestBatch / 4 * 6);
