@@ -225,6 +225,7 @@ void levelFrameAgainstRawStep(benchmark::State& state, const std::string& set, u
     state.counters["joints"] = joints;
     state.counters["awake"] = awakeBodies;
     state.counters["draw_calls"] = run.walker().drawCalls();
+    state.counters["quads"] = run.walker().quadCount();
     state.counters["frame_rate"] = run.app().frameRate();
 }
 

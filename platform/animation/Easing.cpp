@@ -135,10 +135,11 @@ EasingFunction Easing::cubicBezier(double x1, double y1, double x2, double y2)
             const double x = bezier(s, x1, x2);
             if (std::abs(x - t) < 1e-12)
                 break;
-            if (x < t)
-                low = s;
-            else
-                high = s;
+            // Chosen without a branch: which half holds t is a coin toss the processor cannot
+            // foresee.
+            const bool below = x < t;
+            low = below ? s : low;
+            high = below ? high : s;
             s = 0.5 * (low + high);
         }
         return bezier(s, y1, y2);

@@ -10,22 +10,22 @@
 
 namespace display {
 
-void DisplayObject::setX(float value) { ChangeMark::assign(mX, value); }
-void DisplayObject::setY(float value) { ChangeMark::assign(mY, value); }
+void DisplayObject::setX(float value) { moveTo(mX, value); }
+void DisplayObject::setY(float value) { moveTo(mY, value); }
 
 void DisplayObject::setPosition(float x, float y)
 {
-    ChangeMark::assign(mX, x);
-    ChangeMark::assign(mY, y);
+    moveTo(mX, x);
+    moveTo(mY, y);
 }
 
-void DisplayObject::setScaleX(float value) { ChangeMark::assign(mScaleX, value); }
-void DisplayObject::setScaleY(float value) { ChangeMark::assign(mScaleY, value); }
+void DisplayObject::setScaleX(float value) { moveTo(mScaleX, value); }
+void DisplayObject::setScaleY(float value) { moveTo(mScaleY, value); }
 
 void DisplayObject::setScale(float value)
 {
-    ChangeMark::assign(mScaleX, value);
-    ChangeMark::assign(mScaleY, value);
+    moveTo(mScaleX, value);
+    moveTo(mScaleY, value);
 }
 
 void DisplayObject::setRotation(float radians)
@@ -35,11 +35,11 @@ void DisplayObject::setRotation(float radians)
         radians += 2 * pi;
     while (radians > pi)
         radians -= 2 * pi;
-    ChangeMark::assign(mRotation, radians);
+    moveTo(mRotation, radians);
 }
 
-void DisplayObject::setPivotX(float value) { ChangeMark::assign(mPivotX, value); }
-void DisplayObject::setPivotY(float value) { ChangeMark::assign(mPivotY, value); }
+void DisplayObject::setPivotX(float value) { moveTo(mPivotX, value); }
+void DisplayObject::setPivotY(float value) { moveTo(mPivotY, value); }
 void DisplayObject::setAlpha(float value) { ChangeMark::assign(mAlpha, std::clamp(value, 0.0f, 1.0f)); }
 
 float DisplayObject::width() const { return getBounds(mParent).width; }
@@ -79,7 +79,12 @@ DisplayObject* DisplayObject::base()
 
 Matrix DisplayObject::transformationMatrix() const
 {
-    return Matrix::compose(mX, mY, mScaleX, mScaleY, mRotation, mPivotX, mPivotY);
+    // Worked out again only after a move: most objects stand still while they are drawn.
+    if (!mMatrixKnown) {
+        mMatrix = Matrix::compose(mX, mY, mScaleX, mScaleY, mRotation, mPivotX, mPivotY);
+        mMatrixKnown = true;
+    }
+    return mMatrix;
 }
 
 Matrix DisplayObject::getTransformationMatrix(const DisplayObject* targetSpace) const

@@ -144,6 +144,7 @@ protected:
     {
         mX = x;
         mY = y;
+        mMatrixKnown = false;
     }
     EventDispatcher* bubbleParent() const override;
     std::shared_ptr<const void> keepAlive() const override;
@@ -152,6 +153,12 @@ protected:
 private:
     friend class DisplayObjectContainer;
     void setParent(DisplayObjectContainer* parent) { mParent = parent; }
+    /// Sets one of the fields the local transformation is made of.
+    void moveTo(float& field, float value)
+    {
+        ChangeMark::assign(field, value);
+        mMatrixKnown = false;
+    }
 
     float mX = 0;
     float mY = 0;
@@ -160,6 +167,9 @@ private:
     float mRotation = 0;
     float mPivotX = 0;
     float mPivotY = 0;
+    // The local transformation of the fields above, once worked out.
+    mutable Matrix mMatrix;
+    mutable bool mMatrixKnown = false;
     float mAlpha = 1;
     bool mVisible = true;
     bool mTouchable = true;

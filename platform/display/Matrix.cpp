@@ -5,16 +5,6 @@
 
 namespace display {
 
-Matrix Matrix::then(const Matrix& after) const
-{
-    return {after.a * a + after.c * b,
-            after.b * a + after.d * b,
-            after.a * c + after.c * d,
-            after.b * c + after.d * d,
-            after.a * tx + after.c * ty + after.tx,
-            after.b * tx + after.d * ty + after.ty};
-}
-
 Matrix Matrix::inverted() const
 {
     const float det = a * d - b * c;

@@ -15,7 +15,15 @@ struct Matrix {
     float ty = 0;
 
     /// This transformation followed by `after` (first this, then `after`).
-    Matrix then(const Matrix& after) const;
+    Matrix then(const Matrix& after) const
+    {
+        return {after.a * a + after.c * b,
+                after.b * a + after.d * b,
+                after.a * c + after.c * d,
+                after.b * c + after.d * d,
+                after.a * tx + after.c * ty + after.tx,
+                after.b * tx + after.d * ty + after.ty};
+    }
     /// The reverse transformation; the identity when this one cannot be reversed.
     Matrix inverted() const;
     /// Transforms a point.

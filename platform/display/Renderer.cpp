@@ -47,11 +47,11 @@ SDL_BlendMode toSdl(BlendMode mode)
     return SDL_BLENDMODE_BLEND;
 }
 
-std::uint8_t channel(std::uint32_t color, int shift, float factor = 1)
-{
-    const float value = static_cast<float>((color >> shift) & 0xFF) * factor;
-    return static_cast<std::uint8_t>(std::clamp(value + 0.5f, 0.0f, 255.0f));
-}
+// One 8-bit channel of a colour.
+std::uint8_t byteOf(std::uint32_t color, int shift) { return static_cast<std::uint8_t>((color >> shift) & 0xFF); }
+
+// Whether a texture coordinate lies on the texture's edge (0 or 1).
+bool onEdge(float coordinate) { return coordinate == 0 || coordinate == 1; }
 
 Vertex lerp(const Vertex& a, const Vertex& b, float t)
 {
@@ -353,6 +353,8 @@ void Renderer::prepare(DisplayObject& root, const Matrix& toScreen)
     mBlendStack.assign(1, BlendMode::Normal);
     mCaptures.clear();
     mClosed.clear();
+    mFrameTextures.clear();
+    mLastFrameTexture = nullptr;
     renderObject(root, toScreen, 1.0f);
     flush();
     mAsked.reset();
@@ -463,7 +465,10 @@ void Renderer::renderObject(DisplayObject& object, const Matrix& parentTransform
         return;
     const Matrix transform = object.transformationMatrix().then(parentTransform);
     const float alpha = parentAlpha * object.alpha();
-    mBlendStack.push_back(object.blendMode() == BlendMode::Auto ? mBlendStack.back() : object.blendMode());
+    // An object without a blend mode of its own draws with its parent's, already on top.
+    const bool ownBlendMode = object.blendMode() != BlendMode::Auto;
+    if (ownBlendMode)
+        mBlendStack.push_back(object.blendMode());
 
     if (const auto& glow = object.filter()) {
         // The object's quads are recorded in screen space; the halo of each textured one (its
@@ -482,33 +487,34 @@ void Renderer::renderObject(DisplayObject& object, const Matrix& parentTransform
     } else {
         object.render(*this, transform, alpha);
     }
-    mBlendStack.pop_back();
+    if (ownBlendMode)
+        mBlendStack.pop_back();
 }
 
 void Renderer::addQuad(const std::array<Vertex, 4>& corners, const Matrix& transform, float alpha,
                        const std::shared_ptr<Texture>& texture, TextureSmoothing smoothing)
 {
-    CachedQuad quad;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const Vertex& corner = corners[i];
-        Vertex& out = quad.vertices[i];
+    const Texture::EdgeUv* edges = texture ? &texture->edgeUv() : nullptr;
+    const auto place = [&](const Vertex& corner) {
         const Point p = transform.transform({corner.x, corner.y});
-        out.x = p.x;
-        out.y = p.y;
-        if (texture)
-            texture->toRootUv(corner.u, corner.v, out.u, out.v);
-        out.color = corner.color;
-        out.alpha = corner.alpha * alpha;
-    }
-    if (texture) {
-        Texture* root = texture->root();
-        quad.texture = root == texture.get() ? texture : root->shared_from_this();
-    }
-    quad.blendMode = mBlendStack.empty() ? BlendMode::Normal : mBlendStack.back();
-    quad.smoothing = smoothing;
-    if (!mClipStack.empty())
-        quad.clip = mClipStack.back();
-    submit(std::move(quad));
+        float u = 0;
+        float v = 0;
+        if (edges) {
+            if (onEdge(corner.u) && onEdge(corner.v)) {
+                u = corner.u == 0 ? edges->left : edges->right;
+                v = corner.v == 0 ? edges->top : edges->bottom;
+            } else {
+                texture->toRootUv(corner.u, corner.v, u, v);
+            }
+        }
+        return Vertex{p.x, p.y, u, v, corner.color, corner.alpha * alpha};
+    };
+    // Made where `submit` takes it: a quad is large, and copying it costs more than filling it.
+    submit(CachedQuad{{place(corners[0]), place(corners[1]), place(corners[2]), place(corners[3])},
+                      texture ? frameHandle(texture->rootHandle(texture)) : nullptr,
+                      mBlendStack.empty() ? BlendMode::Normal : mBlendStack.back(),
+                      smoothing,
+                      mClipStack.empty() ? std::nullopt : mClipStack.back()});
 }
 
 void Renderer::pushClip(const Rectangle& rect, const Matrix& transform)
@@ -543,16 +549,29 @@ void Renderer::endCapture()
 
 void Renderer::replay(const std::vector<CachedQuad>& quads, const Matrix& transform, float alpha)
 {
-    for (CachedQuad quad : quads) {
-        for (Vertex& v : quad.vertices) {
-            const Point p = transform.transform({v.x, v.y});
-            v.x = p.x;
-            v.y = p.y;
-            v.alpha *= alpha;
-        }
-        if (quad.clip)
-            quad.clip = transform.transformBounds(*quad.clip);
-        submitClipped(std::move(quad));
+    const auto place = [&](const Vertex& v) {
+        const Point p = transform.transform({v.x, v.y});
+        return Vertex{p.x, p.y, v.u, v.v, v.color, v.alpha * alpha};
+    };
+    for (const CachedQuad& recorded : quads) {
+        const auto& v = recorded.vertices;
+        submitClipped(
+            CachedQuad{{place(v[0]), place(v[1]), place(v[2]), place(v[3])},
+                       recorded.texture ? frameHandle(recorded.texture) : nullptr,
+                       recorded.blendMode,
+                       recorded.smoothing,
+                       recorded.clip ? std::optional(transform.transformBounds(*recorded.clip)) : std::nullopt});
+    }
+}
+
+void Renderer::keepForTheFrame(const std::shared_ptr<Texture>& root)
+{
+    mLastFrameTexture = root.get();
+    if (std::find(mFrameTextures.begin(), mFrameTextures.end(), root) == mFrameTextures.end()) {
+        mFrameTextures.push_back(root);
+        // Remembered for a device reset while a handle that owns it is at hand.
+        if (mTarget)
+            track(root);
     }
 }
 
@@ -758,18 +777,22 @@ void Renderer::place(CachedQuad& quad, const Rectangle& box, bool needsClip)
 
 void Renderer::appendVertices(const std::array<Vertex, 4>& corners)
 {
-    const int base = static_cast<int>(mVertices.size());
-    for (const Vertex& v : corners) {
-        SDL_Vertex out;
-        out.position = {v.x, v.y};
-        out.color = {channel(v.color, 16), channel(v.color, 8), channel(v.color, 0),
-                     static_cast<std::uint8_t>(std::clamp(v.alpha * 255.0f + 0.5f, 0.0f, 255.0f))};
-        out.tex_coord = {v.u, v.v};
-        mVertices.push_back(out);
+    // A batch's vectors go with it when it closes: the next one starts as large as the largest
+    // batch so far, so a frame never grows them a few vertices at a time.
+    if (mVertices.capacity() == 0) {
+        mVertices.reserve(mLargestBatch);
+        mIndices.reserve(mLargestBatch / 4 * 6);
     }
+    const int base = static_cast<int>(mVertices.size());
+    for (const Vertex& v : corners)
+        mVertices.push_back({{v.x, v.y},
+                             {byteOf(v.color, 16), byteOf(v.color, 8), byteOf(v.color, 0),
+                              static_cast<std::uint8_t>(std::clamp(v.alpha * 255.0f + 0.5f, 0.0f, 255.0f))},
+                             {v.u, v.v}});
     // Corners 0 1 2 3 are top-left, top-right, bottom-left, bottom-right.
     for (int index : {0, 1, 2, 1, 3, 2})
         mIndices.push_back(base + index);
+    mLargestBatch = std::max(mLargestBatch, mVertices.size());
 }
 
 int Renderer::softwarePieces(const CachedQuad& quad) const
@@ -856,7 +879,10 @@ void Renderer::drawClosed(const std::optional<Rectangle>& area)
     mDrawn.clear();
     for (Pending& closed : mClosed) {
         const std::uint64_t version = closed.texture ? closed.texture->root()->pixelsVersion() : 0;
-        mDrawn.push_back({closed.texture, closed.texture != nullptr, version, std::move(closed.vertices)});
+        // A quad's handle of its picture may own nothing (the frame's list does): the picture's
+        // own is remembered.
+        std::weak_ptr<Texture> picture = closed.texture ? closed.texture->weak_from_this() : std::weak_ptr<Texture>();
+        mDrawn.push_back({std::move(picture), closed.texture != nullptr, version, std::move(closed.vertices)});
     }
     mDrawnBatches = mBatches;
     mClosed.clear();

@@ -123,6 +123,19 @@ private:
     /// Whether a quad hides the whole screen: axis-aligned over all of it, untextured, opaque.
     bool coversScreen(const CachedQuad& quad) const;
     void track(const std::shared_ptr<Texture>& texture);
+    /// The handle a quad of this frame holds of the root texture `root`: one that counts no
+    /// references (the frame's list owns the texture until the next frame), unless the quad is
+    /// being recorded, which keeps it beyond the frame.
+    std::shared_ptr<Texture> frameHandle(const std::shared_ptr<Texture>& root)
+    {
+        if (!mCaptures.empty())
+            return root;
+        if (root.get() != mLastFrameTexture)
+            keepForTheFrame(root);
+        return std::shared_ptr<Texture>(std::shared_ptr<Texture>(), root.get());
+    }
+    /// Adds a root texture to the frame's list.
+    void keepForTheFrame(const std::shared_ptr<Texture>& root);
 
     SDL_Renderer* mTarget;
     bool mSoftware = false;
@@ -148,6 +161,8 @@ private:
     bool mAskedOneColour = false;
     std::vector<SDL_Vertex> mVertices;
     std::vector<int> mIndices;
+    // Vertices of the largest batch so far: what a new batch reserves.
+    std::size_t mLargestBatch = 0;
     // The batches last drawn, to tell whether the next frame would look the same: their
     // pictures (not held: a picture let go since is a change) with their pixel versions then.
     struct Drawn {
@@ -179,6 +194,11 @@ private:
         std::vector<std::optional<Rectangle>> outerClips;
     };
     std::vector<Capture> mCaptures;
+    // The root textures the quads of this frame draw from, owned here until the next frame
+    // begins (after the last batch of this one is drawn), and the last one looked up. Counting
+    // references for each quad on its way to a batch would cost more than the rest of the quad.
+    std::vector<std::shared_ptr<Texture>> mFrameTextures;
+    const Texture* mLastFrameTexture = nullptr;
     // Root textures uploaded to the GPU, to get back after a device reset.
     std::vector<std::weak_ptr<Texture>> mUploaded;
 };

@@ -83,6 +83,7 @@ std::shared_ptr<Texture> Texture::fromTexture(std::shared_ptr<Texture> parent, c
     // Kept relative to the root, so drawing never walks the chain.
     texture->mRegion = {parent->mRegion.x + region.x, parent->mRegion.y + region.y, region.width, region.height};
     texture->mFrame = frame;
+    texture->mRoot = parent->root();
     texture->mParent = std::move(parent);
     return texture;
 }

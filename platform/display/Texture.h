@@ -70,11 +70,35 @@ public:
     /// The name a decoded picture was made with ("" for pixels made at run time).
     const std::string& name() const { return root()->mName; }
     /// The root texture that owns the pixels.
-    Texture* root() { return mParent ? mParent->root() : this; }
+    Texture* root() { return mRoot ? mRoot : this; }
     /// The root texture that owns the pixels.
-    const Texture* root() const { return mParent ? mParent->root() : this; }
+    const Texture* root() const { return mRoot ? mRoot : this; }
     /// Maps a texture coordinate 0..1 of this texture to one of the root.
     void toRootUv(float u, float v, float& rootU, float& rootV) const;
+    /// The root coordinates of this texture's edges: u = 0, u = 1, v = 0, v = 1 mapped by
+    /// `toRootUv` (the same numbers), kept until the root's size changes. Most corners drawn lie
+    /// on an edge, so drawing them costs a look-up instead of a division.
+    struct EdgeUv {
+        float left, right, top, bottom;
+    };
+    const EdgeUv& edgeUv() const
+    {
+        const Rectangle& rootRegion = root()->mRegion;
+        if (rootRegion.width != mEdgeRootWidth || rootRegion.height != mEdgeRootHeight) {
+            toRootUv(0, 0, mEdgeUv.left, mEdgeUv.top);
+            toRootUv(1, 1, mEdgeUv.right, mEdgeUv.bottom);
+            mEdgeRootWidth = rootRegion.width;
+            mEdgeRootHeight = rootRegion.height;
+        }
+        return mEdgeUv;
+    }
+    /// A handle of the root texture that owns the pixels (`self` when it is the root).
+    const std::shared_ptr<Texture>& rootHandle(const std::shared_ptr<Texture>& self) const
+    {
+        if (!mParent)
+            return self;
+        return mParent->mParent ? mParent->rootHandle(mParent) : mParent;
+    }
 
     /// Replaces the pixels of a root texture (same or new size); uploaded at the next draw.
     /// What a restore hook calls.
@@ -162,8 +186,16 @@ private:
 
     // Sub-texture only.
     std::shared_ptr<Texture> mParent;
+    // The parent's root, held through `mParent`: found once, not by walking up at every draw.
+    Texture* mRoot = nullptr;
     Rectangle mRegion;
     std::optional<Rectangle> mFrame;
+
+    // The edges' root coordinates and the root size they were worked out for (none yet: a root
+    // is never -1 wide).
+    mutable EdgeUv mEdgeUv{};
+    mutable float mEdgeRootWidth = -1;
+    mutable float mEdgeRootHeight = -1;
 };
 
 /// Shared handle of a texture.

@@ -32,6 +32,7 @@ void CustomImage::setReferenceBodies(const std::string& /*id*/, b2Body* bodyRef,
     mR = radius;
     mVectorOffset = bodyWidth / conversion / 2;
     mUseDefaults = false;
+    mStandKnown = false;
 }
 
 void CustomImage::setUseDefaults(bool value)
@@ -41,6 +42,7 @@ void CustomImage::setUseDefaults(bool value)
         // The bodies may be queued for removal already: never read them again.
         mMainBody = nullptr;
         mBodyVecRef.clear();
+        mStandKnown = false;
         updateVertices();
     }
 }
@@ -70,16 +72,27 @@ void CustomImage::updateVertices()
                 setVertexPosition(i, mDefaultVerticies[static_cast<std::size_t>(i)]);
         return;
     }
-    const b2Vec2 centre = mMainBody->GetWorldCenter();
-    const b2Vec2 p(centre.x + mVectorOffset, centre.y + mVectorOffset);
     // image corner -> corner body, and the direction of its outward shift
     static constexpr int SOURCE[4] = {0, 1, 3, 2};
     static constexpr float SHIFT_X[4] = {-1, 1, -1, 1};
     static constexpr float SHIFT_Y[4] = {-1, -1, 1, 1};
+    // The tile steps once a frame and is drawn once: the second call of a frame finds the bodies
+    // where the first left them and the corners as it set them, and has nothing to do.
+    std::array<b2Vec2, 5> stand{mMainBody->GetWorldCenter()};
+    for (std::size_t i = 0; i < 4; ++i)
+        stand[i + 1] = mBodyVecRef[static_cast<std::size_t>(SOURCE[i])]->GetPosition();
     auto& corners = unmarkedVertices();
+    if (mStandKnown && stand == mStand) {
+        bool same = true;
+        for (std::size_t i = 0; i < 4; ++i)
+            same = same && corners[i].x == mStandCorners[i].x && corners[i].y == mStandCorners[i].y;
+        if (same)
+            return;
+    }
+    const b2Vec2 p(stand[0].x + mVectorOffset, stand[0].y + mVectorOffset);
     bool visible = false;
     for (std::size_t i = 0; i < 4; ++i) {
-        const b2Vec2 body = mBodyVecRef[static_cast<std::size_t>(SOURCE[i])]->GetPosition();
+        const b2Vec2 body = stand[i + 1];
         const double x = (p.x - body.x) * mScale + SHIFT_X[i] * mR;
         const double y = (p.y - body.y) * mScale + SHIFT_Y[i] * mR;
         corners[i].x = static_cast<float>(Rounding::toPrecision(x, 2));
@@ -87,6 +100,10 @@ void CustomImage::updateVertices()
         visible = visible || std::abs(corners[i].x - mMarkedCorners[i].x) >= VISIBLE_MOVE ||
                   std::abs(corners[i].y - mMarkedCorners[i].y) >= VISIBLE_MOVE;
     }
+    for (std::size_t i = 0; i < 4; ++i)
+        mStandCorners[i] = {corners[i].x, corners[i].y};
+    mStand = stand;
+    mStandKnown = true;
     if (visible) {
         for (std::size_t i = 0; i < 4; ++i)
             mMarkedCorners[i] = {corners[i].x, corners[i].y};
@@ -98,6 +115,7 @@ void CustomImage::dispose()
 {
     mMainBody = nullptr;
     mBodyVecRef.clear();
+    mStandKnown = false;
     mParentRef.reset();
     mHasDefaults = false;
     display::Image::dispose();

@@ -53,6 +53,11 @@ private:
     bool mUseDefaults = true;
     // The corners when a move of them last raised the display's change mark.
     std::array<display::Point, 4> mMarkedCorners{};
+    // Where the main body's centre and the corner bodies (in image corner order) stood when the
+    // corners were last worked out from them, and the corners that gave.
+    std::array<b2Vec2, 5> mStand{};
+    std::array<display::Point, 4> mStandCorners{};
+    bool mStandKnown = false;
 };
 
 /// Shared handle of a corner-following picture.

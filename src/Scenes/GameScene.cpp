@@ -643,6 +643,8 @@ void GameScene::applyGravitationalForces(double dt)
     while (i < mGravitationForces.size()) {
         const GravityEmitterPtr emitter = mGravitationForces[i];
         const b2Vec2 p = emitter->pos();
+        // Looked up by name at the first tile in reach, then used for every other one.
+        const animation::EasingFunction* ease = nullptr;
         if (emitter->force() != 0 && emitter->maxD() != 0) {
             for (const LetterPtr& tile : mLetters) {
                 b2Body* body = tile->body();
@@ -661,7 +663,9 @@ void GameScene::applyGravitationalForces(double dt)
                         a -= emitter->minD();
                         b -= emitter->minD();
                     }
-                    const double e = animation::Easing::apply(emitter->equation(), a / b);
+                    if (!ease)
+                        ease = &animation::Easing::get(emitter->equation());
+                    const double e = (*ease)(a / b);
                     strength = emitter->maxForce() * (1 - e);
                 }
                 d.Normalize();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 using namespace display;
@@ -74,6 +75,57 @@ TEST(Geometry, WidthAndHeightAreSetThroughTheScale)
     quad->setHeight(40);
     EXPECT_FLOAT_EQ(quad->scaleY(), -2);
     EXPECT_FLOAT_EQ(quad->height(), 40);
+}
+
+// A quad that can also be moved the way a tile follows its body, without a change mark.
+class FollowingQuad : public Quad {
+public:
+    using Quad::Quad;
+    void follow(float x, float y) { setPositionUnmarked(x, y); }
+};
+
+// Every change of a position, scale, rotation or pivot, of the object or of a parent, shows in
+// where its points land, whatever was asked of it before.
+TEST(Geometry, EveryMoveOfAnObjectOrItsParentShowsWhereItsPointsLand)
+{
+    auto stage = std::make_shared<Stage>(640, 960);
+    auto parent = std::make_shared<Sprite>();
+    auto quad = std::make_shared<FollowingQuad>(50, 20);
+    parent->addChild(quad);
+    stage->addChild(parent);
+    const auto local = [](const DisplayObject& o) {
+        return Matrix::compose(o.x(), o.y(), o.scaleX(), o.scaleY(), o.rotation(), o.pivotX(), o.pivotY());
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"x", [&] { quad->setX(7); }},
+        {"y", [&] { quad->setY(-3); }},
+        {"position", [&] { quad->setPosition(12, 30); }},
+        {"followed", [&] { quad->follow(15, 33); }},
+        {"scale x", [&] { quad->setScaleX(2); }},
+        {"scale y", [&] { quad->setScaleY(0.5f); }},
+        {"scale", [&] { quad->setScale(1.5f); }},
+        {"width", [&] { quad->setWidth(60); }},
+        {"height", [&] { quad->setHeight(45); }},
+        {"rotation", [&] { quad->setRotation(0.4f); }},
+        {"pivot x", [&] { quad->setPivotX(25); }},
+        {"pivot y", [&] { quad->setPivotY(10); }},
+        {"parent position", [&] { parent->setPosition(100, 200); }},
+        {"parent scale", [&] { parent->setScale(0.75f); }},
+        {"parent rotation", [&] { parent->setRotation(-1.2f); }},
+        {"parent pivot", [&] { parent->setPivotX(-8); }},
+    };
+    for (const Change& change : changes) {
+        (void)quad->localToGlobal({5, 5}); // asked before the change
+        change.apply();
+        const Point expected = local(*quad).then(local(*parent)).transform({5, 5});
+        const Point global = quad->localToGlobal({5, 5});
+        EXPECT_NEAR(global.x, expected.x, 1e-3) << change.what;
+        EXPECT_NEAR(global.y, expected.y, 1e-3) << change.what;
+    }
 }
 
 TEST(Geometry, EmptyContainerHasAPointAtItsOrigin)

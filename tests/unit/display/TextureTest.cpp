@@ -147,6 +147,12 @@ struct SoftwareTarget : displaytest::SoftwareSurface {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
     }
+    /// Clears to black and draws `root` with `drawer`.
+    void draw(Renderer& drawer, DisplayObject& root)
+    {
+        clear();
+        drawer.render(root);
+    }
     /// Clears to black and draws the texture at the origin with a renderer of its own.
     void draw(const TexturePtr& texture)
     {
@@ -367,6 +373,77 @@ TEST(Image, TintAndMovedCornersReachThePixels)
     EXPECT_EQ(target.pixel(5, 5), 0x00FF00u);
     EXPECT_EQ(target.pixel(50, 50), 0x00FF00u); // covered only because the corner moved
     EXPECT_EQ(target.pixel(60, 5), 0x000000u);
+}
+
+// Each region keeps where it lies on its page: once the page's pixels are replaced by a picture
+// of another size, the same region (of the page, or of a region of it) draws what now lies there.
+TEST(Texture, ARegionDrawsWhatLiesUnderItAfterThePageChangesSize)
+{
+    // Red on the left half of the page, blue on the right.
+    const auto halves = [](int width, int height) {
+        PixelImage pixels(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels.setPixel(x, y, x < width / 2 ? 0xFFFF0000 : 0xFF0000FF);
+        return pixels;
+    };
+    struct Case {
+        const char* what;
+        bool nested;
+    };
+    for (const Case c : {Case{"a region of the page", false}, Case{"a region of a region", true}}) {
+        SCOPED_TRACE(c.what);
+        const TexturePtr page = Texture::fromPixels(halves(256, 64));
+        // Columns 160 to 191: blue on this page, red once the page is twice as wide.
+        const TexturePtr region =
+            c.nested ? Texture::fromTexture(Texture::fromTexture(page, {96, 0, 128, 64}), {64, 0, 32, 32})
+                     : Texture::fromTexture(page, {160, 0, 32, 32});
+        SoftwareTarget target;
+        target.draw(region);
+        EXPECT_EQ(target.pixel(16, 16), 0x0000FFu);
+        page->upload(halves(512, 64));
+        target.draw(region);
+        EXPECT_EQ(target.pixel(16, 16), 0xFF0000u);
+        EXPECT_EQ(target.pixel(40, 16), 0x000000u);
+    }
+}
+
+// A picture drawn at run time that lets go of its only texture once it has handed its quad over
+// (a text redrawn, a bar refilled) still shows this frame: what is drawn lives until it is drawn.
+TEST(Texture, APictureWhoseOwnerLetsGoWhileTheFrameIsDrawnStillShows)
+{
+    class OnceOnly : public DisplayObject {
+    public:
+        explicit OnceOnly(TexturePtr texture) : mTexture(std::move(texture)) {}
+        Rectangle getBounds(const DisplayObject*) const override { return {0, 0, 32, 32}; }
+        void render(Renderer& renderer, const Matrix& transform, float alpha) override
+        {
+            if (!mTexture)
+                return;
+            const std::array<Vertex, 4> corners{Vertex{0, 0, 0, 0}, Vertex{32, 0, 1, 0}, Vertex{0, 32, 0, 1},
+                                                Vertex{32, 32, 1, 1}};
+            renderer.addQuad(corners, transform, alpha, mTexture, TextureSmoothing::None);
+            mTexture.reset();
+        }
+
+    private:
+        TexturePtr mTexture;
+    };
+    SoftwareTarget target;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->addChild(std::make_shared<OnceOnly>(displaytest::solidTexture(8, 8, 0xFF00FF00)));
+    std::weak_ptr<Texture> page;
+    {
+        const TexturePtr region = Texture::fromTexture(displaytest::solidTexture(16, 16, 0xFFFF0000), {0, 0, 8, 8});
+        page = std::weak_ptr<Texture>(region->root()->shared_from_this());
+        sprite->addChild(std::make_shared<OnceOnly>(region));
+    }
+    Renderer renderer(target.renderer);
+    target.draw(renderer, *sprite);
+    EXPECT_EQ(target.pixel(16, 16), 0xFF0000u);
+    target.draw(renderer, *sprite);
+    EXPECT_TRUE(page.expired()); // nothing holds on to it once drawn
+    EXPECT_EQ(target.pixel(16, 16), 0x000000u);
 }
 
 } // namespace

@@ -174,6 +174,54 @@ TEST_F(TileTest, TheSquashedPictureIsARestSquareOfTheSoftBodysSide)
     EXPECT_EQ(image->vertexPosition(3), (display::Point{120, 120}));
 }
 
+// However the soft body changes between two drawings (a step moves a corner body, the tile is
+// moved, new bodies are built elsewhere, something else sets the corners), the picture's corners
+// are those a picture linked to the same bodies afresh works out.
+TEST_F(TileTest, TheSquashedPictureFollowsEveryChangeOfItsBodies)
+{
+    scene->sceneTransitionStarting(false);
+    free->setPosition(300, 400);
+    free->createBody();
+    const CustomImagePtr& image = free->letterImage();
+    const auto expectFreshCorners = [&](const char* what) {
+        auto fresh = std::make_shared<CustomImage>(image->texture());
+        const float displayed = 120 * free->scaleX();
+        fresh->setReferenceBodies("fresh", free->body(), free->bodyVector(), 30, 1, 0.15f * displayed * 1.2f,
+                                  displayed);
+        fresh->updateVertices();
+        image->updateVertices();
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(image->vertexPosition(i).x, fresh->vertexPosition(i).x, 0.02) << what << ", corner " << i;
+            EXPECT_NEAR(image->vertexPosition(i).y, fresh->vertexPosition(i).y, 0.02) << what << ", corner " << i;
+        }
+    };
+    expectFreshCorners("at rest");
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a corner body stepped",
+         [&] { free->bodyVector()[2]->SetTransform(free->bodyVector()[2]->GetPosition() + b2Vec2(0.2f, -0.1f), 0); }},
+        {"the tile moved", [&] { free->setPosition(280, 420); }},
+        {"new bodies elsewhere",
+         [&] {
+             free->destroyBody();
+             scene->gameUpdate(0);
+             free->setPosition(200, 300);
+             free->createBody();
+         }},
+        {"the corners set from outside",
+         [&] {
+             image->setVertexPosition(1, {3, 4});
+         }},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        expectFreshCorners(change.what);
+    }
+}
+
 TEST_F(TileTest, PlacingTintsOverSevenTenthsWithOneSoundThenSettlesInTheBoard)
 {
     free->placeTile();
