@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Draw calls of every screen: headless runs through the game (640 x 960 pixels, so script points
 # are window pixels), a screenshot on each screen, and the draw calls of the frame each screenshot
-# drew, taken from the trace. Usage: bench/screens/run.sh [build-dir] [shots-dir]
+# drew, taken from the trace. Headless screenshots are drawn by SDL's software rasteriser, which
+# keeps plain quads plain; WINDOW=1 runs the same scripts in a window under xvfb-run, drawn by the
+# system's renderer as a player's game is. Usage: [WINDOW=1] bench/screens/run.sh [build-dir] [shots-dir]
 set -euo pipefail
 build="${1:-build}"
 cd "$(dirname "$0")/../.."
@@ -41,7 +43,12 @@ SCRIPT
 
 for script in play panels; do
   rm -rf "${data:?}"/*
-  "$build/talvoro" --headless --size 640x960 --trace --data-dir "$data" --script "$scripts/$script.txt" 2>&1 |
+  run=("$build/talvoro" --headless)
+  if [ -n "${WINDOW:-}" ]; then
+    run=(xvfb-run -a -s "-screen 0 1024x1024x24" "$build/talvoro")
+    echo "at 21 quit" >>"$scripts/$script.txt"
+  fi
+  "${run[@]}" --size 640x960 --trace --data-dir "$data" --script "$scripts/$script.txt" 2>&1 |
     awk '/Display: [0-9]+ draw calls/ { calls = $3; quads = $6 }
          /Runtime: screenshot/ { n = split($NF, parts, "/"); name = parts[n]; sub(/\.png$/, "", name);
                                  printf "%-12s %3d draw calls %5d quads\n", name, calls, quads; calls = 0; quads = 0 }'
