@@ -26,14 +26,16 @@ std::uint32_t finishedEventType()
     return type;
 }
 
-bool openMixer(int& frequency, int& frameBytes, SDL_AudioFormat& outFormat, int& outChannels)
+// Sample frames a turn of the mixer: real devices, and a window that found none.
+constexpr int DEVICE_BUFFER = 1024;
+// SDL's dummy driver sleeps two buffers a turn and closing waits for it: small buffers keep
+// headless runs and tests, which ask for it, from waiting ~50 ms at every shutdown.
+constexpr int HEADLESS_BUFFER = 256;
+
+bool openMixer(int buffer, int& frequency, int& frameBytes, SDL_AudioFormat& outFormat, int& outChannels)
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    // SDL's dummy driver sleeps two buffers a turn and closing waits for it: small buffers keep
-    // headless runs and tests from waiting ~50 ms at every shutdown. Real devices get 1024.
-    const char* driver = SDL_GetHint(SDL_HINT_AUDIODRIVER);
-    const int buffer = driver && std::string(driver) == "dummy" ? 256 : 1024;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, buffer) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -53,10 +55,14 @@ MixerDevice::MixerDevice()
 {
     gFinishedEvent = finishedEventType();
     Mix_Init(MIX_INIT_OGG);
-    if (!openMixer(mFrequency, mFrameBytes, mFormat, mOutputChannels)) {
+    const char* driver = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    const bool headless = driver && std::string(driver) == "dummy";
+    if (!openMixer(headless ? HEADLESS_BUFFER : DEVICE_BUFFER, mFrequency, mFrameBytes, mFormat, mOutputChannels)) {
+        // A window on a machine without sound plays on at the device's pace: wakeups four times
+        // as often would only cost the player's CPU.
         SDL_Log("No sound device (%s); playing on SDL's dummy audio driver", SDL_GetError());
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (!openMixer(mFrequency, mFrameBytes, mFormat, mOutputChannels)) {
+        if (!openMixer(DEVICE_BUFFER, mFrequency, mFrameBytes, mFormat, mOutputChannels)) {
             Mix_Quit();
             throw std::runtime_error(std::string(OPEN_FAILED) + SDL_GetError());
         }
