@@ -50,6 +50,12 @@ SDL_BlendMode toSdl(BlendMode mode)
 // One 8-bit channel of a colour.
 std::uint8_t byteOf(std::uint32_t color, int shift) { return static_cast<std::uint8_t>((color >> shift) & 0xFF); }
 
+// An opacity 0..1 as the byte a vertex carries.
+std::uint8_t alphaByte(float alpha)
+{
+    return static_cast<std::uint8_t>(std::clamp(alpha * 255.0f + 0.5f, 0.0f, 255.0f));
+}
+
 // Whether a texture coordinate lies on the texture's edge (0 or 1).
 bool onEdge(float coordinate) { return coordinate == 0 || coordinate == 1; }
 
@@ -262,12 +268,12 @@ void drawPlainIfOneColour(CachedQuad& quad, bool software)
     if (software &&
         ((*colour >> 24) != 255 || !(quad.blendMode == BlendMode::Normal || quad.blendMode == BlendMode::None) ||
          std::any_of(quad.vertices.begin(), quad.vertices.end(),
-                     [](const Vertex& corner) { return corner.alpha * 255.0f + 0.5f < 255.0f; })))
+                     [](const Vertex& corner) { return alphaByte(corner.alpha) < 255; })))
         return;
     const auto exact = [](std::uint32_t a, std::uint32_t b) { return a == 0 || a == 255 || b == 0 || b == 255; };
     const std::uint32_t pictureAlpha = *colour >> 24;
     for (const Vertex& corner : quad.vertices) {
-        const auto alpha = static_cast<std::uint32_t>(std::clamp(corner.alpha * 255.0f + 0.5f, 0.0f, 255.0f));
+        const std::uint32_t alpha = alphaByte(corner.alpha);
         if (!exact(pictureAlpha, alpha))
             return;
         for (int shift : {16, 8, 0})
@@ -275,7 +281,7 @@ void drawPlainIfOneColour(CachedQuad& quad, bool software)
                 return;
     }
     for (Vertex& corner : quad.vertices) {
-        const auto alpha = static_cast<std::uint32_t>(std::clamp(corner.alpha * 255.0f + 0.5f, 0.0f, 255.0f));
+        const std::uint32_t alpha = alphaByte(corner.alpha);
         if (pictureAlpha == 0 || alpha == 0)
             corner.alpha = 0;
         else if (alpha == 255)
@@ -786,8 +792,7 @@ void Renderer::appendVertices(const std::array<Vertex, 4>& corners)
     const int base = static_cast<int>(mVertices.size());
     for (const Vertex& v : corners)
         mVertices.push_back({{v.x, v.y},
-                             {byteOf(v.color, 16), byteOf(v.color, 8), byteOf(v.color, 0),
-                              static_cast<std::uint8_t>(std::clamp(v.alpha * 255.0f + 0.5f, 0.0f, 255.0f))},
+                             {byteOf(v.color, 16), byteOf(v.color, 8), byteOf(v.color, 0), alphaByte(v.alpha)},
                              {v.u, v.v}});
     // Corners 0 1 2 3 are top-left, top-right, bottom-left, bottom-right.
     for (int index : {0, 1, 2, 1, 3, 2})
