@@ -3,6 +3,7 @@
 // form; the push service's credentials travel on its one request; a notification's link is opened
 // only as a plain web address; the rating prompt's reports are logged as events.
 #include "GameHarness.h"
+#include "ServingThread.h"
 
 #include "PushMessages.h"
 #include "Scenes/GameScene.h"
@@ -17,6 +18,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using coretest::Game;
@@ -46,17 +48,9 @@ public:
         };
         mServer.Put(R"(/.*)", record);
         mServer.Get(R"(/.*)", record);
-        mPort = mServer.bind_to_any_port("127.0.0.1");
-        mThread = std::thread([this] { mServer.listen_after_bind(); });
-        while (!mServer.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        mServing.emplace(mServer);
     }
-    ~TokenServer()
-    {
-        mServer.stop();
-        mThread.join();
-    }
-    std::string host() const { return "127.0.0.1:" + std::to_string(mPort); }
+    std::string host() const { return mServing->host(); }
     std::vector<Seen> seen()
     {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -64,11 +58,11 @@ public:
     }
 
 private:
-    httplib::Server mServer;
-    int mPort = 0;
-    std::thread mThread;
     std::mutex mMutex;
     std::vector<Seen> mSeen;
+    httplib::Server mServer;
+    // Last: it stops the server before the rest goes.
+    std::optional<nettest::ServingThread> mServing;
 };
 
 std::vector<std::string> gTraced;

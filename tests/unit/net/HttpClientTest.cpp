@@ -1,3 +1,5 @@
+#include "ServingThread.h"
+
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/Trace.h"
 
@@ -55,18 +57,10 @@ public:
             record(rq);
             rs.status = 404;
         });
-        mPort = mServer.bind_to_any_port("127.0.0.1");
-        mThread = std::thread([this] { mServer.listen_after_bind(); });
-        while (!mServer.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~LocalServer()
-    {
-        mServer.stop();
-        mThread.join();
+        mServing.emplace(mServer);
     }
 
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(mPort) + path; }
+    std::string url(const std::string& path) const { return "http://" + mServing->host() + path; }
     std::vector<Seen> seen()
     {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -74,11 +68,11 @@ public:
     }
 
 private:
-    httplib::Server mServer;
-    int mPort = 0;
-    std::thread mThread;
     std::mutex mMutex;
     std::vector<Seen> mSeen;
+    httplib::Server mServer;
+    // Last: it stops the server before the rest goes.
+    std::optional<nettest::ServingThread> mServing;
 };
 
 // Writes a self-signed certificate for 127.0.0.1 and its key as PEM files: a peer that no
@@ -271,19 +265,15 @@ TEST(HttpClient, AnUnverifiedTlsPeerGetsNothing)
         ++requests;
         rs.set_content("ok", "text/plain");
     });
-    const int port = server.bind_to_any_port("127.0.0.1");
-    std::thread thread([&] { server.listen_after_bind(); });
-    while (!server.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::optional<nettest::ServingThread> serving{std::in_place, server};
 
     HttpClient client;
     client.setDefaultCredentials("127.0.0.1", {"appkey", "s3cret"});
     HttpRequest request;
     request.method = "PUT";
-    request.url = "https://127.0.0.1:" + std::to_string(port) + "/api/device_tokens/abc";
+    request.url = "https://" + serving->host() + "/api/device_tokens/abc";
     const auto response = await(client, request);
-    server.stop();
-    thread.join();
+    serving.reset();
     std::remove((base + ".crt").c_str());
     std::remove((base + ".key").c_str());
 
