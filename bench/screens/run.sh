@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Draw calls of every screen: headless runs through the game (640 x 960 pixels, so script points
 # are window pixels), a screenshot on each screen, and the draw calls of the frame each screenshot
-# drew, taken from the trace. Headless screenshots are drawn by SDL's software rasteriser, which
-# keeps plain quads plain; WINDOW=1 runs the same scripts in a window under xvfb-run, drawn by the
+# drew, taken from the trace. Headless screenshots are drawn by SDL's software rasteriser, where
+# pictures that cross a clip keep it; WINDOW=1 runs the same scripts in a window under xvfb-run, drawn by the
 # system's renderer as a player's game is. Usage: [WINDOW=1] bench/screens/run.sh [build-dir] [shots-dir]
 set -euo pipefail
 build="${1:-build}"

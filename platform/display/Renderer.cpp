@@ -13,6 +13,9 @@
 namespace display {
 namespace {
 
+// The longest side of a texture page the game packs (a GPU texture of any phone holds it).
+constexpr int LARGEST_PAGE = 2048;
+
 // The whole pixels a rectangle touches.
 SDL_Rect toPixels(const Rectangle& r)
 {
@@ -263,8 +266,8 @@ void drawPlainIfOneColour(CachedQuad& quad, bool software)
     const auto colour = quad.texture->singleColour();
     if (!colour)
         return;
-    // The software rasteriser blends a fill and a copy with different roundings: there only
-    // what comes out opaque is the same.
+    // The software rasteriser rounds the products of a copy its own way: there only what comes
+    // out opaque is surely the same.
     if (software &&
         ((*colour >> 24) != 255 || !(quad.blendMode == BlendMode::Normal || quad.blendMode == BlendMode::None) ||
          std::any_of(quad.vertices.begin(), quad.vertices.end(),
@@ -657,16 +660,14 @@ bool Renderer::join(std::size_t index, CachedQuad& quad, const Rectangle& box, b
     if (batch.blendMode != quad.blendMode)
         return false;
     // A plain quad joins a batch of a page with a white square, drawn from it; a plain batch
-    // takes on the picture of a quad of such a page, its quads then drawn from the square. Not on
-    // the software rasteriser: it blends a copy and a fill with different roundings, and a big
-    // quad drawn from one point of a large page makes it read outside the page.
+    // takes on the picture of a quad of such a page, its quads then drawn from the square.
     enum class How { AsIs, OnWhite, TakesPicture } how = How::AsIs;
     if (pending.texture == quad.texture) {
         if (quad.texture && batch.smoothing != quad.smoothing)
             return false;
-    } else if (!quad.texture && pending.texture && pending.texture->whiteTexel() && !mSoftware) {
+    } else if (!quad.texture && pending.texture && pending.texture->whiteTexel()) {
         how = How::OnWhite;
-    } else if (!pending.texture && quad.texture && quad.texture->whiteTexel() && !mSoftware) {
+    } else if (!pending.texture && quad.texture && quad.texture->whiteTexel()) {
         how = How::TakesPicture;
     } else {
         return false;
@@ -751,6 +752,13 @@ void Renderer::place(CachedQuad& quad, const Rectangle& box, bool needsClip)
         mClosed.push_back(std::move(pending));
         into = mBatches.size() - 1;
     }
+    // On the software rasteriser a plain batch is drawn from a white texture of its own (below).
+    if (mSoftware && !quad.texture)
+        for (int i = 0; i < 4; ++i) {
+            const SDL_FPoint uv = display::onWhite(plainWhite(), i);
+            quad.vertices[static_cast<std::size_t>(i)].u = uv.x;
+            quad.vertices[static_cast<std::size_t>(i)].v = uv.y;
+        }
     // The last batch collects in mVertices; an earlier one lends its vertices there meanwhile.
     const bool earlier = *into + 1 != mBatches.size();
     if (earlier) {
@@ -810,7 +818,9 @@ int Renderer::softwarePieces(const CachedQuad& quad) const
     const float doubledArea =
         std::max(std::abs((v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[2].x - v[0].x) * (v[1].y - v[0].y)),
                  std::abs((v[1].x - v[3].x) * (v[2].y - v[3].y) - (v[2].x - v[3].x) * (v[1].y - v[3].y)));
-    const int texels = quad.texture ? std::max({quad.texture->nativeWidth(), quad.texture->nativeHeight(), 256}) : 256;
+    // A plain quad is cut as if drawn from the largest page: its batch may take on a page later.
+    const int texels =
+        quad.texture ? std::max({quad.texture->nativeWidth(), quad.texture->nativeHeight(), 256}) : LARGEST_PAGE;
     constexpr float SAFE_PRODUCT = 1 << 28;
     const float ratio = doubledArea * static_cast<float>(texels) / SAFE_PRODUCT;
     return ratio <= 1.0f ? 1 : static_cast<int>(std::ceil(std::sqrt(ratio)));
@@ -864,9 +874,13 @@ void Renderer::drawClosed(const std::optional<Rectangle>& area)
             SDL_RenderSetClipRect(mTarget, nullptr);
         }
         SDL_Texture* native = nullptr;
-        if (closed.texture) {
-            native = closed.texture->nativeTexture(mTarget);
-            track(closed.texture);
+        // The software rasteriser blends a fill and a copy with different roundings: there plain
+        // batches are copied from white too, so a plain quad looks the same whichever batch it
+        // joins, a page's or a plain one.
+        const std::shared_ptr<Texture>& picture = closed.texture || !mSoftware ? closed.texture : mPlainWhite;
+        if (picture) {
+            native = picture->nativeTexture(mTarget);
+            track(picture);
             if (native) {
                 SDL_SetTextureBlendMode(native, toSdl(batch.blendMode));
                 SDL_SetTextureScaleMode(native, batch.smoothing == TextureSmoothing::Bilinear ? SDL_ScaleModeLinear
@@ -875,7 +889,7 @@ void Renderer::drawClosed(const std::optional<Rectangle>& area)
         } else {
             SDL_SetRenderDrawBlendMode(mTarget, toSdl(batch.blendMode));
         }
-        if (native || !closed.texture)
+        if (native || !picture)
             SDL_RenderGeometry(mTarget, native, closed.vertices.data(), static_cast<int>(closed.vertices.size()),
                                closed.indices.data(), static_cast<int>(closed.indices.size()));
     }
@@ -891,6 +905,18 @@ void Renderer::drawClosed(const std::optional<Rectangle>& area)
     }
     mDrawnBatches = mBatches;
     mClosed.clear();
+}
+
+const Texture& Renderer::plainWhite()
+{
+    if (!mPlainWhite) {
+        constexpr int SIDE = 8;
+        const auto white = [] { return PixelImage(SIDE, SIDE, std::vector<std::uint8_t>(SIDE * SIDE * 4, 255)); };
+        mPlainWhite = Texture::fromPixels(white());
+        mPlainWhite->setWhiteTexel({0.5f, 0.5f});
+        mPlainWhite->setRestoreHook([white](Texture& texture) { texture.upload(white()); });
+    }
+    return *mPlainWhite;
 }
 
 void Renderer::track(const std::shared_ptr<Texture>& texture)

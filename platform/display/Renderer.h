@@ -134,11 +134,14 @@ private:
             keepForTheFrame(root);
         return std::shared_ptr<Texture>(std::shared_ptr<Texture>(), root.get());
     }
+    /// The white picture plain batches are drawn from on the software rasteriser (made once).
+    const Texture& plainWhite();
     /// Adds a root texture to the frame's list.
     void keepForTheFrame(const std::shared_ptr<Texture>& root);
 
     SDL_Renderer* mTarget;
     bool mSoftware = false;
+    std::shared_ptr<Texture> mPlainWhite;
     std::vector<Batch> mBatches;
     int mQuadCount = 0;
 

@@ -433,37 +433,60 @@ TEST(Renderer, PlainQuadsAreDrawnFromThePagesWhiteSquare)
     }
 }
 
-// The software rasteriser draws a plain quad plain, beside a page with a white square or not:
-// it blends a copy and a fill with other roundings, and reads outside a large page when a big
-// quad is drawn from a point of it. The pixels are the same either way.
-TEST(Renderer, OnTheSoftwareRasteriserAPlainQuadStaysPlain)
+// On the software rasteriser a plain quad looks the same whether it joins a page's batch, drawn
+// from the page's white square, or stays a batch of its own: that rasteriser blends a fill and a
+// copy with different roundings, so plain batches are copied from white as well. A large plain
+// quad under the first picture of a large page (the darkening under a panel) takes the page on
+// and must still be drawn whole: the rasteriser overflows on large triangles of large pages.
+TEST(Renderer, OnTheSoftwareRasteriserAPlainQuadLooksTheSameInAnyBatch)
 {
-    for (const float alpha : {1.0f, 0.6f}) {
-        std::vector<std::vector<std::uint8_t>> pictures;
-        for (bool square : {false, true}) {
-            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-            SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
-            ASSERT_NE(target, nullptr);
-            {
-                WhitePage white(square);
-                auto stage = std::make_shared<Stage>(64, 64);
-                auto tile = std::make_shared<Image>(white.tile);
-                tile->setPosition(-3, 2);
-                stage->addChild(tile);
-                auto plain = std::make_shared<Quad>(40, 30, 0x2080F0);
-                plain->setPosition(10, 20);
-                plain->setAlpha(alpha);
-                stage->addChild(plain);
-                Renderer renderer(target);
-                renderer.render(*stage);
-                EXPECT_EQ(renderer.drawCalls(), 2) << alpha;
+    struct Case {
+        const char* what;
+        int screenWidth, screenHeight, pageSide;
+        Rectangle plain;
+    };
+    const Case cases[] = {
+        {"small", 64, 64, 256, {10, 20, 40, 30}},
+        {"darkening a screen", 640, 960, 2048, {0, 89, 640, 871}},
+    };
+    for (const Case& c : cases) {
+        for (const float alpha : {1.0f, 0.6f}) {
+            std::vector<std::vector<std::uint8_t>> pictures;
+            for (bool square : {false, true}) {
+                SDL_Surface* surface =
+                    SDL_CreateRGBSurfaceWithFormat(0, c.screenWidth, c.screenHeight, 32, SDL_PIXELFORMAT_RGBA32);
+                SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
+                ASSERT_NE(target, nullptr);
+                {
+                    TexturePtr page = markedTexture(c.pageSide, c.pageSide);
+                    if (square)
+                        page->setWhiteTexel({0.5f, 0.5f});
+                    auto stage = std::make_shared<Stage>(c.screenWidth, c.screenHeight);
+                    auto under = std::make_shared<Quad>(c.screenWidth, c.screenHeight, 0xC06430);
+                    stage->addChild(under);
+                    auto plain = std::make_shared<Quad>(c.plain.width, c.plain.height, 0x2080F0);
+                    plain->setPosition(c.plain.x, c.plain.y);
+                    plain->setAlpha(alpha);
+                    stage->addChild(plain);
+                    auto tile = std::make_shared<Image>(Texture::fromTexture(page, {0, 0, 16, 16}));
+                    tile->setPosition(-3, 2);
+                    stage->addChild(tile);
+                    Renderer renderer(target);
+                    renderer.render(*stage);
+                    EXPECT_EQ(renderer.drawCalls(), square ? 1 : 2) << c.what << ' ' << alpha;
+                }
+                const auto* bytes = static_cast<const std::uint8_t*>(surface->pixels);
+                pictures.emplace_back(bytes, bytes + surface->pitch * surface->h);
+                SDL_DestroyRenderer(target);
+                SDL_FreeSurface(surface);
             }
-            const auto* bytes = static_cast<const std::uint8_t*>(surface->pixels);
-            pictures.emplace_back(bytes, bytes + surface->pitch * surface->h);
-            SDL_DestroyRenderer(target);
-            SDL_FreeSurface(surface);
+            EXPECT_TRUE(pictures[0] == pictures[1]) << c.what << ' ' << alpha;
+            // The plain quad was drawn: its middle is neither the colour under it nor empty.
+            const std::size_t middle = (static_cast<std::size_t>(c.plain.y + c.plain.height / 2) * c.screenWidth +
+                                        static_cast<std::size_t>(c.plain.x + c.plain.width / 2)) *
+                                       4;
+            EXPECT_NEAR(pictures[1][middle + 2], alpha * 0xF0 + (1 - alpha) * 0x30, 1) << c.what << ' ' << alpha;
         }
-        EXPECT_TRUE(pictures[0] == pictures[1]) << alpha;
     }
 }
 
