@@ -112,6 +112,8 @@ std::optional<CachedQuad> haloOf(const CachedQuad& quad, const GlowFilter& glow,
     // The halo covers the area widened by the radius, mapped the way the quad maps its texels.
     const float low[2] = {static_cast<float>(area.x - radius), static_cast<float>(area.y - radius)};
     const float high[2] = {static_cast<float>(area.x + area.w + radius), static_cast<float>(area.y + area.h + radius)};
+    // The halo may lie on the quad's own page (drawn in its batch), or be a picture of its own.
+    const Texture::EdgeUv edge = halo->edgeUv();
     CachedQuad out;
     for (std::size_t i = 0; i < 4; ++i) {
         const bool right = (i % 2 == 1) == (u1 > u0);
@@ -121,12 +123,12 @@ std::optional<CachedQuad> haloOf(const CachedQuad& quad, const GlowFilter& glow,
         Vertex& corner = out.vertices[i];
         corner.x = v[0].x + (tu - u0) * across.x + (tv - t0) * down.x;
         corner.y = v[0].y + (tu - u0) * across.y + (tv - t0) * down.y;
-        corner.u = right ? 1.0f : 0.0f;
-        corner.v = bottom ? 1.0f : 0.0f;
+        corner.u = right ? edge.right : edge.left;
+        corner.v = bottom ? edge.bottom : edge.top;
         corner.color = glow.color;
         corner.alpha = v[i].alpha;
     }
-    out.texture = std::move(halo);
+    out.texture = halo->rootHandle(halo);
     out.blendMode = quad.blendMode;
     out.smoothing = TextureSmoothing::Bilinear;
     out.clip = quad.clip;

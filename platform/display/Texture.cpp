@@ -116,7 +116,71 @@ void Texture::upload(PixelImage pixels)
     ++r->mPixelsVersion;
     r->mSolidAreas.clear();
     r->mSingleColour.reset();
+    // Halos and placed pictures belong to the pixels replaced.
+    r->mHalos.clear();
+    r->mPlaced.clear();
+    r->mPlacedWritten = true;
     ChangeMark::raise();
+}
+
+void Texture::reserveArea(const Rectangle& area)
+{
+    Texture* r = root();
+    const int left = static_cast<int>(std::floor(area.x * r->mScale));
+    const int top = static_cast<int>(std::floor(area.y * r->mScale));
+    r->mTaken.push_back({left, top, static_cast<int>(std::ceil(area.right() * r->mScale)) - left,
+                         static_cast<int>(std::ceil(area.bottom() * r->mScale)) - top});
+}
+
+std::optional<SDL_Rect> Texture::freeSpot(int w, int h) const
+{
+    // Atlas regions carry a bleed of their edge pixels around them, and a placed picture keeps
+    // a transparent ring so that filtering at its edge reads nothing of its neighbours.
+    constexpr int CLEARANCE = 4;
+    std::vector<SDL_Rect> blocked;
+    for (const SDL_Rect& taken : mTaken)
+        blocked.push_back({taken.x - CLEARANCE, taken.y - CLEARANCE, taken.w + 2 * CLEARANCE, taken.h + 2 * CLEARANCE});
+    for (const Placed& placed : mPlaced)
+        blocked.push_back({placed.at.x - CLEARANCE, placed.at.y - CLEARANCE, placed.at.w + 2 * CLEARANCE,
+                           placed.at.h + 2 * CLEARANCE});
+    // A free spot has a blocked edge (or the page's) to its left and above it.
+    std::vector<int> xs{CLEARANCE}, ys{CLEARANCE};
+    for (const SDL_Rect& b : blocked) {
+        xs.push_back(b.x + b.w);
+        ys.push_back(b.y + b.h);
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    for (int y : ys)
+        for (int x : xs) {
+            const SDL_Rect spot{x, y, w, h};
+            if (x < CLEARANCE || y < CLEARANCE || x + w + CLEARANCE > mNativeWidth || y + h + CLEARANCE > mNativeHeight)
+                continue;
+            if (std::none_of(blocked.begin(), blocked.end(),
+                             [&spot](const SDL_Rect& b) { return SDL_HasIntersection(&spot, &b) == SDL_TRUE; }))
+                return spot;
+        }
+    return std::nullopt;
+}
+
+std::shared_ptr<Texture> Texture::placeOnPage(const PixelImage& pixels)
+{
+    Texture* r = root();
+    if (r != this)
+        return r->placeOnPage(pixels);
+    if (!mWhiteTexel || mEncoded.empty() || mDisposed || pixels.width() <= 0 || pixels.height() <= 0)
+        return nullptr;
+    const auto spot = freeSpot(pixels.width(), pixels.height());
+    if (!spot)
+        return nullptr;
+    mPlaced.push_back({*spot, pixels});
+    mPlacedWritten = false;
+    ++mPixelsVersion;
+    mSolidAreas.clear();
+    ChangeMark::raise();
+    return fromTexture(shared_from_this(),
+                       {static_cast<float>(spot->x) / mScale, static_cast<float>(spot->y) / mScale,
+                        static_cast<float>(spot->w) / mScale, static_cast<float>(spot->h) / mScale});
 }
 
 void Texture::dispose()
@@ -127,6 +191,7 @@ void Texture::dispose()
     mPixels.release();
     mRestoreHook = nullptr;
     mHalos.clear();
+    mPlaced.clear();
     mSolidAreas.clear();
     mSingleColour.reset();
     mDisposed = true;
@@ -135,6 +200,27 @@ void Texture::dispose()
 void Texture::decode() { upload(decodePng(mEncoded, mName)); }
 
 PixelImage Texture::rowsOf(int y0, int y1) const
+{
+    PixelImage rows = ownRowsOf(y0, y1);
+    // Pictures placed on the page are part of what it shows.
+    const Texture* r = root();
+    const int first = std::max(0, y0);
+    for (const Placed& placed : r->mPlaced)
+        for (int y = std::max(placed.at.y, first); y < placed.at.y + placed.at.h && y - first < rows.height(); ++y) {
+            if (placed.at.x + placed.at.w > rows.width())
+                break;
+            const auto from = placed.pixels.bytes().subspan(static_cast<std::size_t>(y - placed.at.y) * placed.at.w * 4,
+                                                            static_cast<std::size_t>(placed.at.w) * 4);
+            for (int x = 0; x < placed.at.w; ++x)
+                rows.setPixel(placed.at.x + x, y - first,
+                              static_cast<std::uint32_t>(from[x * 4 + 3]) << 24 |
+                                  static_cast<std::uint32_t>(from[x * 4]) << 16 |
+                                  static_cast<std::uint32_t>(from[x * 4 + 1]) << 8 | from[x * 4 + 2]);
+        }
+    return rows;
+}
+
+PixelImage Texture::ownRowsOf(int y0, int y1) const
 {
     const Texture* r = root();
     y0 = std::max(0, y0);
@@ -257,7 +343,7 @@ std::shared_ptr<Texture> Texture::halo(const SDL_Rect& area, int radius, float s
                                  static_cast<int>(std::lround(strength * 100)),
                                  static_cast<int>(std::lround(resolution * 100))};
     if (const auto found = mHalos.find(key); found != mHalos.end())
-        return found->second;
+        return found->second.own ? found->second.own : fromTexture(shared_from_this(), found->second.onPage);
 
     const PixelImage source = rowsOf(y0, y1);
     if (source.width() < x1 || source.height() < y1 - y0)
@@ -292,8 +378,14 @@ std::shared_ptr<Texture> Texture::halo(const SDL_Rect& area, int radius, float s
     for (std::size_t i = 0; i < alpha.size(); ++i)
         rgba[i * 4 + 3] = static_cast<std::uint8_t>(
             std::clamp(alpha[i] * 2.0f, 0.0f, 1.0f) * std::min(strength, 1.0f) * 255.0f + 0.5f);
-    auto made = fromPixels(PixelImage(w, h, std::move(rgba)));
-    mHalos.emplace(key, made);
+    // On a baked page the halo is drawn in the page's batch, between the page's pictures.
+    PixelImage pixels(w, h, std::move(rgba));
+    if (auto placed = placeOnPage(pixels)) {
+        mHalos.emplace(key, Halo{nullptr, placed->region()});
+        return placed;
+    }
+    auto made = fromPixels(pixels);
+    mHalos.emplace(key, Halo{made, {}});
     return made;
 }
 
@@ -302,6 +394,20 @@ SDL_Texture* Texture::nativeTexture(SDL_Renderer* renderer)
     Texture* r = root();
     if (r != this)
         return r->nativeTexture(renderer);
+    if (mNative && mNativeOwner == renderer && !mNeedsUpload && mPlacedWritten)
+        return mNative;
+    const bool fresh = !mNative || mNativeOwner != renderer || mNeedsUpload;
+    SDL_Texture* native = nativeTextureOfPixels(renderer);
+    if (native && (fresh || !mPlacedWritten)) {
+        for (const Placed& placed : mPlaced)
+            SDL_UpdateTexture(native, &placed.at, placed.pixels.bytes().data(), placed.pixels.width() * 4);
+        mPlacedWritten = true;
+    }
+    return native;
+}
+
+SDL_Texture* Texture::nativeTextureOfPixels(SDL_Renderer* renderer)
+{
     if (mDisposed || !renderer)
         return nullptr;
     if (mNative && mNativeOwner == renderer && !mNeedsUpload)

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace display {
 
@@ -135,6 +136,14 @@ public:
     /// `resolution` (0..1] of full size. Made once for each set of arguments and kept with the
     /// root; null when the root's pixels cannot be had (disposed, or only a restore hook).
     std::shared_ptr<Texture> halo(const SDL_Rect& area, int radius, float strength, float resolution);
+    /// Marks an area of the root's pixels as taken (an atlas region, in root pixels), so that
+    /// pictures made at run time are never placed over it.
+    void reserveArea(const Rectangle& area);
+    /// Puts pixels made at run time on a free, transparent part of a baked page (a decoded
+    /// root with a white square) and returns the region showing them, so that they are drawn
+    /// in the page's batches; null when the page has no room or is no such page. The pixels
+    /// stay with the page and are written again whenever the page is (after a lost context).
+    std::shared_ptr<Texture> placeOnPage(const PixelImage& pixels);
     /// Whether every root pixel of `area` and of the one-pixel ring around it (clipped to the
     /// root) is fully opaque and of one colour: then drawing the area without blending, or
     /// blended at full opacity, nearest or bilinear, gives the same pixels. Worked out once for
@@ -152,6 +161,10 @@ public:
 private:
     Texture() = default;
     void decode();
+    /// The GPU texture with the root's own pixels (`nativeTexture` without the placed ones).
+    SDL_Texture* nativeTextureOfPixels(SDL_Renderer* renderer);
+    /// Where a w x h picture fits on the root, clear of every taken area and placed picture.
+    std::optional<SDL_Rect> freeSpot(int w, int h) const;
     /// Sizes the GPU texture of `renderer` to w x h (made anew when it differs); false when SDL fails.
     bool ensureNative(SDL_Renderer* renderer, int w, int h);
     /// Decodes the encoded bytes band by band into the GPU texture of `renderer` (or, without a
@@ -161,6 +174,8 @@ private:
     /// copied from those kept, else decoded again band by band keeping only these rows, so a
     /// question about a small area of a large page never holds the whole page (nothing is kept).
     PixelImage rowsOf(int y0, int y1) const;
+    /// `rowsOf` without the pictures placed on the page.
+    PixelImage ownRowsOf(int y0, int y1) const;
 
     // Root only.
     PixelImage mPixels;
@@ -178,7 +193,21 @@ private:
     std::optional<Point> mWhiteTexel;
     std::uint64_t mPixelsVersion = 0;
     // Halos made from this root: area x, y, w, h, radius, strength and resolution in hundredths.
-    std::map<std::array<int, 7>, std::shared_ptr<Texture>> mHalos;
+    // A halo placed on this page is kept as its region (a texture of it would hold the page).
+    struct Halo {
+        std::shared_ptr<Texture> own;
+        Rectangle onPage;
+    };
+    std::map<std::array<int, 7>, Halo> mHalos;
+    // Atlas regions on the root, and pictures placed on its free parts at run time (written to
+    // the GPU texture after the root's own pixels whenever those are).
+    std::vector<SDL_Rect> mTaken;
+    struct Placed {
+        SDL_Rect at;
+        PixelImage pixels;
+    };
+    std::vector<Placed> mPlaced;
+    bool mPlacedWritten = true;
     // Answers of isSolid: area x, y, w, h.
     std::map<std::array<int, 4>, bool> mSolidAreas;
     // Answer of singleColour, once asked since the last upload.

@@ -49,8 +49,16 @@ void TextureAtlas::parse(const pugi::xml_node& node)
         if (sub.attribute("frameWidth") && sub.attribute("frameHeight"))
             frame = Rectangle{number("frameX", -limit) / scale, number("frameY", -limit) / scale,
                               number("frameWidth", 0) / scale, number("frameHeight", 0) / scale};
-        mRegions[name] = Texture::fromTexture(mTexture, region, frame);
+        keepRegion(name, Texture::fromTexture(mTexture, region, frame));
     }
+}
+
+void TextureAtlas::keepRegion(const std::string& name, TexturePtr region)
+{
+    // Pictures made at run time may go on the page, but never over a region.
+    if (region)
+        region->root()->reserveArea(region->region());
+    mRegions[name] = std::move(region);
 }
 
 TexturePtr TextureAtlas::getTexture(const std::string& name) const
@@ -83,8 +91,9 @@ void TextureAtlas::addRegion(const std::string& name, const Rectangle& region, s
     std::optional<Rectangle> scaledFrame;
     if (frame)
         scaledFrame = Rectangle{frame->x / scale, frame->y / scale, frame->width / scale, frame->height / scale};
-    mRegions[name] = Texture::fromTexture(
-        mTexture, {region.x / scale, region.y / scale, region.width / scale, region.height / scale}, scaledFrame);
+    keepRegion(name, Texture::fromTexture(
+                         mTexture, {region.x / scale, region.y / scale, region.width / scale, region.height / scale},
+                         scaledFrame));
 }
 
 } // namespace display

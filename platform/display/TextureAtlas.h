@@ -48,6 +48,8 @@ public:
 
 private:
     void parse(const pugi::xml_node& root);
+    /// Stores a region under its name and keeps its area of the page from run-time pictures.
+    void keepRegion(const std::string& name, TexturePtr region);
 
     TexturePtr mTexture;
     std::string mImagePath;

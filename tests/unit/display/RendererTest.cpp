@@ -1,11 +1,13 @@
 #include "DisplayTestSupport.h"
 
+#include "platform/display/GlowFilter.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
+#include "platform/display/TextureAtlas.h"
 
 #include <gtest/gtest.h>
 
@@ -273,6 +275,58 @@ TEST(Renderer, GlowDrawsAHaloBeforeTheObject)
     img->setFilter(std::nullopt);
     s.renderer.render(*s.stage);
     EXPECT_EQ(s.renderer.quadCount(), 1);
+}
+
+// On a baked page (a decoded picture with a white square) the halo of a glowing picture goes
+// on a free part of the page: it is drawn in the page's batch, covers no region of the page, and
+// comes back after a lost context, when the page is decoded again.
+TEST(Renderer, AGlowOnABakedPageIsDrawnFromThePageAndComesBackAfterALostContext)
+{
+    PixelImage pixels(64, 64);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            pixels.setPixel(x, y, 0xFFFF0000);
+    for (int y = 56; y < 64; ++y)
+        for (int x = 56; x < 64; ++x)
+            pixels.setPixel(x, y, 0xFFFFFFFF);
+    const std::vector<unsigned char> png = displaytest::encodedPng(pixels);
+    const TexturePtr page = Texture::fromEncoded(png, "Page");
+    auto atlas = std::make_shared<TextureAtlas>(page, R"(<TextureAtlas imagePath="Page.png">
+        <SubTexture name="tile" x="0" y="0" width="16" height="16"/>
+        <SubTexture name="WhiteSquare" x="56" y="56" width="8" height="8"/>
+    </TextureAtlas>)");
+    page->setWhiteTexel({60.0f / 64, 60.0f / 64});
+
+    displaytest::SoftwareSurface target;
+    ASSERT_NE(target.renderer, nullptr);
+    auto stage = std::make_shared<Stage>(64, 64);
+    auto tile = std::make_shared<Image>(atlas->getTexture("tile"));
+    tile->setPosition(24, 24);
+    tile->setFilter(GlowFilter{0xFFFFFF, 1, 4, 1});
+    stage->addChild(tile);
+    auto drawn = [&] {
+        SDL_SetRenderDrawColor(target.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(target.renderer);
+        return target.bytes();
+    };
+    Renderer renderer(target.renderer);
+    drawn();
+    renderer.render(*stage);
+    ASSERT_EQ(renderer.quadCount(), 2);
+    EXPECT_EQ(renderer.drawCalls(), 1);
+    EXPECT_EQ(renderer.batches()[0].texture, page.get());
+    const std::vector<std::uint8_t> first = target.bytes();
+    EXPECT_NE(target.pixel(21, 32), 0u) << "the halo shows beside the tile";
+    EXPECT_EQ(target.pixel(32, 32), 0xFF0000u) << "the tile shows over it";
+    // The page's regions are what they were (the page's pixels, as asked, include the halo).
+    EXPECT_TRUE(page->isSolid({1, 1, 14, 14}));
+    EXPECT_TRUE(page->isSolid({57, 57, 6, 6}));
+
+    renderer.handleDeviceReset();
+    drawn();
+    renderer.render(*stage);
+    EXPECT_EQ(renderer.drawCalls(), 1);
+    EXPECT_TRUE(target.bytes() == first);
 }
 
 } // namespace
