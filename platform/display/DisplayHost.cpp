@@ -160,7 +160,8 @@ void DisplayHost::draw(SDL_Renderer* target)
     mRenderer.setKeepsCanvas(!mApp.isHeadless() && mApp.nativeStage().numChildren() == 0);
     if (mPrepared && mPrepared->changes == ChangeMark::count() && mPrepared->transform == transform) {
         const bool small = mPrepared->change.kind == FrameChange::Kind::Area;
-        mRenderer.drawPrepared(small ? std::optional<Rectangle>(mPrepared->change.area) : std::nullopt);
+        mRenderer.drawPrepared(small ? std::span<const Rectangle>(mPrepared->change.areas)
+                                     : std::span<const Rectangle>());
     } else {
         mRenderer.render(*mStage, transform);
     }

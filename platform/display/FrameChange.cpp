@@ -42,6 +42,40 @@ bool sameState(const FrameBatch& a, const FrameBatch& b)
            a.vertices.size() % 4 == 0;
 }
 
+// Whether two parts come near enough to share a pixel once widened to whole pixels around them.
+bool near(const Rectangle& a, const Rectangle& b)
+{
+    constexpr float MARGIN = 4;
+    return a.x - MARGIN < b.right() && b.x - MARGIN < a.right() && a.y - MARGIN < b.bottom() &&
+           b.y - MARGIN < a.bottom();
+}
+
+float areaOf(const Rectangle& r) { return r.width * r.height; }
+
+// Adds what a quad changed to the parts: joined with every part near it, and, when there are
+// as many parts as allowed, with the part that grows least by it.
+void addPart(std::vector<Rectangle>& parts, Rectangle box)
+{
+    for (;;) {
+        const auto nearby =
+            std::find_if(parts.begin(), parts.end(), [&box](const Rectangle& p) { return near(p, box); });
+        if (nearby != parts.end()) {
+            box = box.united(*nearby);
+            parts.erase(nearby);
+            continue;
+        }
+        if (parts.size() < FrameChange::MAX_AREAS)
+            break;
+        const auto growth = [&box](const Rectangle& p) { return areaOf(p.united(box)) - areaOf(p); };
+        const auto least =
+            std::min_element(parts.begin(), parts.end(),
+                             [&growth](const Rectangle& a, const Rectangle& b) { return growth(a) < growth(b); });
+        box = box.united(*least);
+        parts.erase(least);
+    }
+    parts.push_back(box);
+}
+
 } // namespace
 
 FrameChange FrameChange::between(std::span<const FrameBatch> drawn, std::span<const FrameBatch> now, float tolerance)
@@ -67,10 +101,12 @@ FrameChange FrameChange::between(std::span<const FrameBatch> drawn, std::span<co
             visible = visible || moved > tolerance;
             const Rectangle both = boundsOf(before.subspan(q, 4)).united(boundsOf(after.subspan(q, 4)));
             area = area ? area->united(both) : both;
+            addPart(change.areas, both);
         }
     }
     if (!visible) {
         change.kind = Kind::None;
+        change.areas.clear();
         return change;
     }
     change.kind = Kind::Area;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace display {
 
@@ -37,6 +38,11 @@ struct FrameChange {
     };
     Kind kind = Kind::Whole;
     Rectangle area;
+    /// The changes of `area` in up to `MAX_AREAS` parts lying apart, each holding whole quads
+    /// that changed: drawing each part anew draws every change, and far less than `area` when
+    /// things change in several places at once.
+    std::vector<Rectangle> areas;
+    static constexpr std::size_t MAX_AREAS = 4;
 
     /// Compares `now` with `drawn`. A quad whose corners moved by at most `tolerance` pixels,
     /// with the same colours and texture coordinates, is the same; when any quad changed by

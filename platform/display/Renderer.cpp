@@ -373,30 +373,56 @@ void Renderer::prepare(DisplayObject& root, const Matrix& toScreen)
 
 void Renderer::drawPrepared(std::optional<Rectangle> area)
 {
+    drawPrepared(area ? std::span<const Rectangle>(&*area, 1) : std::span<const Rectangle>());
+}
+
+void Renderer::drawPrepared(std::span<const Rectangle> areas)
+{
     const bool onCanvas = mKeepCanvas && useCanvas();
-    if (!onCanvas || !mCanvasValid)
-        area.reset();
-    if (area) {
-        // Whole pixels around the change, and one more for smoothing at its edges.
-        const float left = std::floor(area->x) - 1;
-        const float top = std::floor(area->y) - 1;
-        area = Rectangle{left, top, std::ceil(area->right()) + 1 - left, std::ceil(area->bottom()) + 1 - top};
-        if (mScreen)
-            area = area->intersection(*mScreen);
+    // The parts drawn anew: whole pixels around each change, and one more for smoothing at its
+    // edges; parts that come to share a pixel are drawn as one, so no pixel is drawn twice.
+    std::vector<Rectangle> parts;
+    const bool partial = onCanvas && mCanvasValid && !areas.empty();
+    if (partial) {
+        for (Rectangle area : areas) {
+            const float left = std::floor(area.x) - 1;
+            const float top = std::floor(area.y) - 1;
+            area = Rectangle{left, top, std::ceil(area.right()) + 1 - left, std::ceil(area.bottom()) + 1 - top};
+            if (mScreen)
+                area = area.intersection(*mScreen);
+            if (area.isEmpty())
+                continue;
+            for (auto other = parts.begin(); other != parts.end();) {
+                if (overlaps(area, *other)) {
+                    area = area.united(*other);
+                    other = parts.erase(other);
+                    other = parts.begin(); // the larger part may reach one passed before
+                } else {
+                    ++other;
+                }
+            }
+            parts.push_back(area);
+        }
+        // Changes only off the screen: nothing is drawn.
+        if (parts.empty())
+            parts.push_back(Rectangle{});
     }
     if (onCanvas) {
         SDL_SetRenderTarget(mTarget, mCanvas);
         SDL_RenderSetClipRect(mTarget, nullptr);
         SDL_SetRenderDrawBlendMode(mTarget, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(mTarget, 0, 0, 0, 255);
-        if (area) {
-            const SDL_Rect rect = toPixels(*area);
-            SDL_RenderFillRect(mTarget, &rect);
+        if (partial) {
+            for (const Rectangle& part : parts)
+                if (!part.isEmpty()) {
+                    const SDL_Rect rect = toPixels(part);
+                    SDL_RenderFillRect(mTarget, &rect);
+                }
         } else {
             SDL_RenderClear(mTarget);
         }
     }
-    drawClosed(area);
+    drawClosed(parts);
     if (mTarget)
         SDL_RenderSetClipRect(mTarget, nullptr);
     if (onCanvas) {
@@ -853,7 +879,7 @@ void Renderer::flush()
     mIndices.clear();
 }
 
-void Renderer::drawClosed(const std::optional<Rectangle>& area)
+void Renderer::drawClosed(std::span<const Rectangle> parts)
 {
     for (std::size_t i = 0; i < mClosed.size() && i < mBatches.size(); ++i) {
         Pending& closed = mClosed[i];
@@ -862,38 +888,9 @@ void Renderer::drawClosed(const std::optional<Rectangle>& area)
             runtime::Trace::line("Display: batch of " + std::to_string(batch.quads) + " quads, " +
                                  (closed.texture ? "picture \"" + closed.texture->name() + "\"" : "no picture") +
                                  (batch.clip ? ", clipped" : ""));
-        // Only what lies in the area drawn anew is drawn.
-        std::optional<Rectangle> clip = batch.clip;
-        if (area)
-            clip = clip ? clip->intersection(*area) : *area;
-        const bool clippedAway = clip && clip->isEmpty();
-        if (!mTarget || clippedAway)
-            continue;
-        if (clip) {
-            const SDL_Rect rect = toPixels(*clip);
-            SDL_RenderSetClipRect(mTarget, &rect);
-        } else {
-            SDL_RenderSetClipRect(mTarget, nullptr);
-        }
-        SDL_Texture* native = nullptr;
-        // The software rasteriser blends a fill and a copy with different roundings: there plain
-        // batches are copied from white too, so a plain quad looks the same whichever batch it
-        // joins, a page's or a plain one.
-        const std::shared_ptr<Texture>& picture = closed.texture || !mSoftware ? closed.texture : mPlainWhite;
-        if (picture) {
-            native = picture->nativeTexture(mTarget);
-            track(picture);
-            if (native) {
-                SDL_SetTextureBlendMode(native, toSdl(batch.blendMode));
-                SDL_SetTextureScaleMode(native, batch.smoothing == TextureSmoothing::Bilinear ? SDL_ScaleModeLinear
-                                                                                              : SDL_ScaleModeNearest);
-            }
-        } else {
-            SDL_SetRenderDrawBlendMode(mTarget, toSdl(batch.blendMode));
-        }
-        if (native || !picture)
-            SDL_RenderGeometry(mTarget, native, closed.vertices.data(), static_cast<int>(closed.vertices.size()),
-                               closed.indices.data(), static_cast<int>(closed.indices.size()));
+        // Only what lies in the parts drawn anew is drawn (none: the whole screen).
+        for (std::size_t part = 0; part < std::max<std::size_t>(parts.size(), 1); ++part)
+            drawBatch(i, parts.empty() ? std::nullopt : std::optional<Rectangle>(parts[part]));
     }
     // What was drawn stays until the next frame, to tell whether that one looks the same; the
     // pictures are not held beyond this one.
@@ -907,6 +904,45 @@ void Renderer::drawClosed(const std::optional<Rectangle>& area)
     }
     mDrawnBatches = mBatches;
     mClosed.clear();
+}
+
+void Renderer::drawBatch(std::size_t index, const std::optional<Rectangle>& part)
+{
+    Pending& closed = mClosed[index];
+    const Batch& batch = mBatches[index];
+    std::optional<Rectangle> clip = batch.clip;
+    if (part) {
+        if (!overlaps(closed.bounds, *part))
+            return;
+        clip = clip ? clip->intersection(*part) : *part;
+    }
+    if (!mTarget || (clip && clip->isEmpty()))
+        return;
+    if (clip) {
+        const SDL_Rect rect = toPixels(*clip);
+        SDL_RenderSetClipRect(mTarget, &rect);
+    } else {
+        SDL_RenderSetClipRect(mTarget, nullptr);
+    }
+    SDL_Texture* native = nullptr;
+    // The software rasteriser blends a fill and a copy with different roundings: there plain
+    // batches are copied from white too, so a plain quad looks the same whichever batch it
+    // joins, a page's or a plain one.
+    const std::shared_ptr<Texture>& picture = closed.texture || !mSoftware ? closed.texture : mPlainWhite;
+    if (picture) {
+        native = picture->nativeTexture(mTarget);
+        track(picture);
+        if (native) {
+            SDL_SetTextureBlendMode(native, toSdl(batch.blendMode));
+            SDL_SetTextureScaleMode(native, batch.smoothing == TextureSmoothing::Bilinear ? SDL_ScaleModeLinear
+                                                                                          : SDL_ScaleModeNearest);
+        }
+    } else {
+        SDL_SetRenderDrawBlendMode(mTarget, toSdl(batch.blendMode));
+    }
+    if (native || !picture)
+        SDL_RenderGeometry(mTarget, native, closed.vertices.data(), static_cast<int>(closed.vertices.size()),
+                           closed.indices.data(), static_cast<int>(closed.indices.size()));
 }
 
 const Texture& Renderer::plainWhite()

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace display {
@@ -51,6 +52,8 @@ public:
     /// Draws the frame `prepare` batched. With a canvas kept (`setKeepsCanvas`) and `area`
     /// given, only that part of the screen is drawn anew and the rest is the last frame's.
     void drawPrepared(std::optional<Rectangle> area = {});
+    /// The same, drawn anew only inside each of `areas` (none: the whole screen).
+    void drawPrepared(std::span<const Rectangle> areas);
     /// How the prepared frame differs from the frame drawn last (see `FrameChange::between`);
     /// `Whole` before the first frame.
     FrameChange changeSinceDrawn(float tolerance) const;
@@ -115,8 +118,10 @@ private:
     bool join(std::size_t index, CachedQuad& quad, const Rectangle& box, bool needsClip);
     /// Closes the batch being collected; it is drawn with the others at the end of the frame.
     void flush();
-    /// Draws the closed batches, inside `area` only when given.
-    void drawClosed(const std::optional<Rectangle>& area);
+    /// Draws the closed batches, inside each of `parts` only (none: the whole screen).
+    void drawClosed(std::span<const Rectangle> parts);
+    /// Draws batch `index`, inside `part` of the screen when given.
+    void drawBatch(std::size_t index, const std::optional<Rectangle>& part);
     /// Makes the canvas ready for the screen's size; false when the target has no canvases.
     bool useCanvas();
     void dropCanvas();
