@@ -1,5 +1,6 @@
 #include "platform/animation/Easing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -117,6 +118,22 @@ std::vector<std::string> Easing::names()
     return result;
 }
 
+/*
+ * Cubic Bézier timing curves.
+ *
+ * The curve is solved by bisection: s starts at t, and each round either stops (x(s) within
+ * 1e-12 of t) or keeps the half of [low, high] that holds t and moves s to its middle. The
+ * answer is the s where it stops, to the last bit, and the physics that reads it amplifies any
+ * other answer, so a faster solve must end on that same s.
+ *
+ * It does, by skipping the work of the rounds far from the root. Newton's method first finds
+ * the root roughly and a bracket [a, b] around it is checked: x(a) <= t - 2e-12 and
+ * x(b) >= t + 2e-12, as evaluated. x rises monotonically on 0..1 when x1 and x2 lie there, and
+ * an evaluation errs by far less than 1e-13, so for every s below a the evaluated x(s) is more
+ * than 1e-12 below t: that round would neither stop nor keep anything but the upper half, which
+ * `s < a` says without evaluating x (likewise above b). Only rounds inside the bracket evaluate
+ * x, exactly as before. When the estimate or its check fails, every round evaluates x.
+ */
 EasingFunction Easing::cubicBezier(double x1, double y1, double x2, double y2)
 {
     // B(s) = 3(1-s)²s·P1 + 3(1-s)s²·P2 + s³ per axis, with P0 = (0,0) and P3 = (1,1).
@@ -124,20 +141,56 @@ EasingFunction Easing::cubicBezier(double x1, double y1, double x2, double y2)
         const double inv = 1.0 - s;
         return 3.0 * inv * inv * s * p1 + 3.0 * inv * s * s * p2 + s * s * s;
     };
+    // dB/ds
+    auto slope = [](double s, double p1, double p2) {
+        const double inv = 1.0 - s;
+        return 3.0 * inv * inv * p1 + 6.0 * inv * s * (p2 - p1) + 3.0 * s * s * (1.0 - p2);
+    };
+    const bool monotonic = x1 >= 0.0 && x1 <= 1.0 && x2 >= 0.0 && x2 <= 1.0;
     return [=](double t) {
         if (t <= 0.0 || t >= 1.0)
             return t <= 0.0 ? 0.0 : 1.0;
-        // x rises monotonically on 0..1, so bisection always finds the one s with x(s) = t.
+        constexpr double CLOSE = 1e-12;
+        // The bracket where rounds must evaluate x; at first beyond 0..1, so every round does.
+        double a = -1.0;
+        double b = 2.0;
+        if (monotonic) {
+            double root = t;
+            double gradient = 0.0;
+            for (int i = 0; i < 8; ++i) {
+                gradient = slope(root, x1, x2);
+                if (!(gradient > 1e-9))
+                    break;
+                const double step = (bezier(root, x1, x2) - t) / gradient;
+                root = std::clamp(root - step, 0.0, 1.0);
+                if (std::abs(step) < 1e-15)
+                    break;
+            }
+            if (gradient > 1e-9) {
+                const double reach = 8.0 * CLOSE / gradient;
+                const double below = std::max(root - reach, 0.0);
+                const double above = std::min(root + reach, 1.0);
+                if (bezier(below, x1, x2) <= t - 2.0 * CLOSE && bezier(above, x1, x2) >= t + 2.0 * CLOSE) {
+                    a = below;
+                    b = above;
+                }
+            }
+        }
         double low = 0.0;
         double high = 1.0;
         double s = t;
         for (int i = 0; i < 60; ++i) {
-            const double x = bezier(s, x1, x2);
-            if (std::abs(x - t) < 1e-12)
-                break;
+            bool below;
+            if (s < a || s > b) {
+                below = s < a;
+            } else {
+                const double x = bezier(s, x1, x2);
+                if (std::abs(x - t) < CLOSE)
+                    break;
+                below = x < t;
+            }
             // Chosen without a branch: which half holds t is a coin toss the processor cannot
             // foresee.
-            const bool below = x < t;
             low = below ? s : low;
             high = below ? high : s;
             s = 0.5 * (low + high);

@@ -54,11 +54,27 @@ bool EventDispatcher::invokeListeners(Event& event)
 {
     if (mListeners.empty())
         return true;
+    // Most objects have one listener of a type (every frame's "enterFrame" among them): it is
+    // held on its own, without a snapshot of the list.
+    const Entry* only = nullptr;
+    int matching = 0;
+    for (const Entry& entry : mListeners)
+        if (entry.type == event.type()) {
+            only = &entry;
+            ++matching;
+        }
+    event.mCurrentTarget = this;
+    if (matching == 0)
+        return true;
+    if (matching == 1) {
+        const std::shared_ptr<Listener> listener = only->listener;
+        (*listener)(event);
+        return !event.stopsImmediatePropagation();
+    }
     std::vector<Entry> snapshot;
     for (const Entry& entry : mListeners)
         if (entry.type == event.type())
             snapshot.push_back(entry);
-    event.mCurrentTarget = this;
     for (const Entry& entry : snapshot) {
         // A listener removed by an earlier one in this dispatch is not called.
         const bool stillThere =

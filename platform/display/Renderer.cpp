@@ -147,9 +147,8 @@ PixelClip pixelClip(const Rectangle& clip)
 
 enum class ClipOutcome { Inside, Outside, Straddles };
 
-Rectangle quadBounds(const CachedQuad& quad)
+Rectangle boundsOf(const std::array<Vertex, 4>& v)
 {
-    const auto& v = quad.vertices;
     float left = v[0].x, right = v[0].x, top = v[0].y, bottom = v[0].y;
     for (const Vertex& corner : v) {
         left = std::min(left, corner.x);
@@ -159,6 +158,8 @@ Rectangle quadBounds(const CachedQuad& quad)
     }
     return {left, top, right - left, bottom - top};
 }
+
+Rectangle quadBounds(const CachedQuad& quad) { return boundsOf(quad.vertices); }
 
 // Whether drawing inside `clip` leaves everything within `box` whole.
 bool holds(const Rectangle& clip, const Rectangle& box)
@@ -363,7 +364,7 @@ void Renderer::prepare(DisplayObject& root, const Matrix& toScreen)
     mClipStack.clear();
     mBlendStack.assign(1, BlendMode::Normal);
     mCaptures.clear();
-    mClosed.clear();
+    recycleClosed();
     mFrameTextures.clear();
     mLastFrameTexture = nullptr;
     renderObject(root, toScreen, 1.0f);
@@ -546,12 +547,42 @@ void Renderer::addQuad(const std::array<Vertex, 4>& corners, const Matrix& trans
         }
         return Vertex{p.x, p.y, u, v, corner.color, corner.alpha * alpha};
     };
-    // Made where `submit` takes it: a quad is large, and copying it costs more than filling it.
-    submit(CachedQuad{{place(corners[0]), place(corners[1]), place(corners[2]), place(corners[3])},
-                      texture ? frameHandle(texture->rootHandle(texture)) : nullptr,
-                      mBlendStack.empty() ? BlendMode::Normal : mBlendStack.back(),
-                      smoothing,
+    const std::array<Vertex, 4> placed{place(corners[0]), place(corners[1]), place(corners[2]), place(corners[3])};
+    std::shared_ptr<Texture> picture = texture ? frameHandle(texture->rootHandle(texture)) : nullptr;
+    const BlendMode blendMode = mBlendStack.empty() ? BlendMode::Normal : mBlendStack.back();
+    const bool clipped = !mClipStack.empty() && mClipStack.back();
+    if (!clipped && continuesLastBatch(placed, picture, blendMode, smoothing))
+        return;
+    submit(CachedQuad{placed, std::move(picture), blendMode, smoothing,
                       mClipStack.empty() ? std::nullopt : mClipStack.back()});
+}
+
+/*
+ * Most quads of a frame are pictures of the page the last batch draws from, in its blend mode and
+ * smoothing, with no clip anywhere: `submit` would find nothing to settle and `place` would add
+ * them to that batch as they are. This does the same without making the quad: the picture asked
+ * once whether it is one colour (it is not, or `submit` would draw it plain), nothing drawn when
+ * off the screen, else the batch's bounds and vertices grown. Anything else goes through `submit`.
+ * Not on the software rasteriser, which may cut a quad into pieces.
+ */
+bool Renderer::continuesLastBatch(const std::array<Vertex, 4>& corners, const std::shared_ptr<Texture>& picture,
+                                  BlendMode blendMode, TextureSmoothing smoothing)
+{
+    if (!picture || !mCaptures.empty() || mSoftware || mBatches.empty())
+        return false;
+    Batch& batch = mBatches.back();
+    Pending& pending = mClosed.back();
+    if (batch.clip || pending.texture != picture || batch.blendMode != blendMode || batch.smoothing != smoothing ||
+        (blendMode == BlendMode::None && smoothing == TextureSmoothing::None) || oneColour(picture))
+        return false;
+    const Rectangle box = boundsOf(corners);
+    if (!onScreen(box))
+        return true;
+    pending.bounds = pending.bounds.united(box);
+    appendVertices(corners);
+    ++batch.quads;
+    ++mQuadCount;
+    return true;
 }
 
 void Renderer::pushClip(const Rectangle& rect, const Matrix& transform)
@@ -590,13 +621,15 @@ void Renderer::replay(const std::vector<CachedQuad>& quads, const Matrix& transf
         const Point p = transform.transform({v.x, v.y});
         return Vertex{p.x, p.y, v.u, v.v, v.color, v.alpha * alpha};
     };
+    const bool clipped = !mClipStack.empty() && mClipStack.back();
     for (const CachedQuad& recorded : quads) {
         const auto& v = recorded.vertices;
+        const std::array<Vertex, 4> placed{place(v[0]), place(v[1]), place(v[2]), place(v[3])};
+        std::shared_ptr<Texture> picture = recorded.texture ? frameHandle(recorded.texture) : nullptr;
+        if (!clipped && !recorded.clip && continuesLastBatch(placed, picture, recorded.blendMode, recorded.smoothing))
+            continue;
         submitClipped(
-            CachedQuad{{place(v[0]), place(v[1]), place(v[2]), place(v[3])},
-                       recorded.texture ? frameHandle(recorded.texture) : nullptr,
-                       recorded.blendMode,
-                       recorded.smoothing,
+            CachedQuad{placed, std::move(picture), recorded.blendMode, recorded.smoothing,
                        recorded.clip ? std::optional(transform.transformBounds(*recorded.clip)) : std::nullopt});
     }
 }
@@ -822,6 +855,16 @@ void Renderer::appendVertices(const std::array<Vertex, 4>& corners)
     // A batch's vectors go with it when it closes: the next one starts as large as the largest
     // batch so far, so a frame never grows them a few vertices at a time.
     if (mVertices.capacity() == 0) {
+        if (!mSpareVertices.empty()) {
+            mVertices = std::move(mSpareVertices.back());
+            mSpareVertices.pop_back();
+        }
+        if (!mSpareIndices.empty()) {
+            mIndices = std::move(mSpareIndices.back());
+            mSpareIndices.pop_back();
+        }
+        mVertices.clear();
+        mIndices.clear();
         mVertices.reserve(mLargestBatch);
         mIndices.reserve(mLargestBatch / 4 * 6);
     }
@@ -894,6 +937,8 @@ void Renderer::drawClosed(std::span<const Rectangle> parts)
     }
     // What was drawn stays until the next frame, to tell whether that one looks the same; the
     // pictures are not held beyond this one.
+    for (Drawn& drawn : mDrawn)
+        spare(mSpareVertices, drawn.vertices);
     mDrawn.clear();
     for (Pending& closed : mClosed) {
         const std::uint64_t version = closed.texture ? closed.texture->root()->pixelsVersion() : 0;
@@ -903,6 +948,15 @@ void Renderer::drawClosed(std::span<const Rectangle> parts)
         mDrawn.push_back({std::move(picture), closed.texture != nullptr, version, std::move(closed.vertices)});
     }
     mDrawnBatches = mBatches;
+    recycleClosed();
+}
+
+void Renderer::recycleClosed()
+{
+    for (Pending& closed : mClosed) {
+        spare(mSpareVertices, closed.vertices);
+        spare(mSpareIndices, closed.indices);
+    }
     mClosed.clear();
 }
 

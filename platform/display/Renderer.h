@@ -103,6 +103,10 @@ private:
     /// Submits a quad in screen space inside the clip in force.
     void submitClipped(CachedQuad quad);
     void submit(CachedQuad quad);
+    /// Adds a quad in screen space, with no clip in force, to the last batch when it simply
+    /// continues it, as `submit` would; false (nothing done) when it needs `submit`.
+    bool continuesLastBatch(const std::array<Vertex, 4>& corners, const std::shared_ptr<Texture>& picture,
+                            BlendMode blendMode, TextureSmoothing smoothing);
     /// Whether any of a quad's bounds lies on the screen (always without a target).
     bool onScreen(const Rectangle& box) const;
     void appendVertices(const std::array<Vertex, 4>& corners);
@@ -118,6 +122,16 @@ private:
     bool join(std::size_t index, CachedQuad& quad, const Rectangle& box, bool needsClip);
     /// Closes the batch being collected; it is drawn with the others at the end of the frame.
     void flush();
+    /// Drops the closed batches, keeping their buffers for the batches of the next frames.
+    void recycleClosed();
+    /// Keeps an emptied batch buffer for a later batch, up to a few of each kind.
+    template <typename T>
+    static void spare(std::vector<std::vector<T>>& spares, std::vector<T>& buffer)
+    {
+        constexpr std::size_t KEPT = 8;
+        if (buffer.capacity() > 0 && spares.size() < KEPT)
+            spares.push_back(std::move(buffer));
+    }
     /// Draws the closed batches, inside each of `parts` only (none: the whole screen).
     void drawClosed(std::span<const Rectangle> parts);
     /// Draws batch `index`, inside `part` of the screen when given.
@@ -171,6 +185,10 @@ private:
     std::vector<int> mIndices;
     // Vertices of the largest batch so far: what a new batch reserves.
     std::size_t mLargestBatch = 0;
+    // Buffers of batches drawn before, cleared and reused by new batches: a frame then draws
+    // without allocating.
+    std::vector<std::vector<SDL_Vertex>> mSpareVertices;
+    std::vector<std::vector<int>> mSpareIndices;
     // The batches last drawn, to tell whether the next frame would look the same: their
     // pictures (not held: a picture let go since is a change) with their pixel versions then.
     struct Drawn {

@@ -587,8 +587,22 @@ void GameScene::gameUpdate(double passedTime)
     deleteMarked();
 
     if (stepped)
-        for (const LetterPtr& tile : std::vector<LetterPtr>(mLetters))
-            tile->updateLocation(t);
+        followBodies(t);
+}
+
+void GameScene::followBodies(double t)
+{
+    // Only a tile that arrives in its slot calls out (its guiding callback, which places it and
+    // may check for the win); the list itself changes only when the level is built or released.
+    // By index, so a release during a callback ends the loop; the calling tile is held meanwhile.
+    for (std::size_t i = 0; i < mLetters.size(); ++i) {
+        if (mLetters[i]->isGuiding()) {
+            const LetterPtr arriving = mLetters[i];
+            arriving->updateLocation(t);
+        } else {
+            mLetters[i]->updateLocation(t);
+        }
+    }
 }
 
 /*

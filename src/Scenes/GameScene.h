@@ -322,6 +322,8 @@ private:
     const nlohmann::json* savedProgress() const;
     void applyGravitationalForces(double dt);
     void deleteMarked();
+    /// Every tile's `updateLocation(t)`, in ascending letter id.
+    void followBodies(double t);
     void setGameActive(bool active) { mGameActive = active; }
     static display::Point slotCentre(const TileSlot& slot);
 

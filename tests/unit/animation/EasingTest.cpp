@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <random>
 #include <stdexcept>
+#include <vector>
 
 using animation::Easing;
 
@@ -78,6 +82,72 @@ TEST(Easing, CubicBezierOvershootsLikeTheTileCurve)
     }
     EXPECT_NEAR(highest, 1.018, 0.001);
     EXPECT_NEAR(where, 0.78, 0.02);
+}
+
+// The curve solved by plain bisection, every round evaluating x: the answers the tile forces were
+// tuned on. The solver may take shortcuts, but must land on these very bits.
+double bisected(double x1, double y1, double x2, double y2, double t)
+{
+    auto bezier = [](double s, double p1, double p2) {
+        const double inv = 1.0 - s;
+        return 3.0 * inv * inv * s * p1 + 3.0 * inv * s * s * p2 + s * s * s;
+    };
+    if (t <= 0.0 || t >= 1.0)
+        return t <= 0.0 ? 0.0 : 1.0;
+    double low = 0.0;
+    double high = 1.0;
+    double s = t;
+    for (int i = 0; i < 60; ++i) {
+        const double x = bezier(s, x1, x2);
+        if (std::abs(x - t) < 1e-12)
+            break;
+        const bool below = x < t;
+        low = below ? s : low;
+        high = below ? high : s;
+        s = 0.5 * (low + high);
+    }
+    return bezier(s, y1, y2);
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(Easing, CubicBezierGivesTheBitsOfPlainBisection)
+{
+    struct Curve {
+        double x1, y1, x2, y2;
+    };
+    // The tile curve, the standard ones, and curves that flatten out at an end or in the middle.
+    const Curve curves[] = {{0.75, 1.18, 0.58, 1.02}, {0.25, 0.1, 0.25, 1.0}, {0.42, 0.0, 1.0, 1.0},
+                            {0.0, 0.0, 0.58, 1.0},    {0.0, 0.0, 1.0, 1.0},   {1.0, 0.0, 0.0, 1.0},
+                            {0.5, -0.6, 0.5, 1.6},    {0.0, 1.0, 0.0, 1.0},   {1.0, 0.0, 1.0, 0.0}};
+    std::mt19937_64 random(47);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<double> ts = {1e-300,
+                              1e-17,
+                              1e-12,
+                              2e-12,
+                              3e-12,
+                              1e-9,
+                              0.5,
+                              0.78,
+                              1 - 1e-12,
+                              1 - 1e-16,
+                              std::nextafter(1.0, 0.0),
+                              std::nextafter(0.0, 1.0)};
+    for (int i = 0; i < 20000; ++i)
+        ts.push_back(unit(random));
+    for (int i = 0; i < 2000; ++i)
+        ts.push_back(std::pow(10.0, -15.0 * unit(random)));
+    for (int i = 0; i < 2000; ++i)
+        ts.push_back(1.0 - std::pow(10.0, -15.0 * unit(random)));
+    for (const Curve& c : curves) {
+        const auto curve = Easing::cubicBezier(c.x1, c.y1, c.x2, c.y2);
+        int differing = 0;
+        for (double t : ts)
+            if (!sameBits(curve(t), bisected(c.x1, c.y1, c.x2, c.y2, t)) && ++differing <= 3)
+                ADD_FAILURE() << "curve (" << c.x1 << ", " << c.y1 << ", " << c.x2 << ", " << c.y2 << ") at t = " << t;
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 } // namespace

@@ -82,6 +82,24 @@ TEST(Events, DispatchWorksOnASnapshotOfTheListeners)
     EXPECT_EQ(c.log, (std::vector<std::string>{"first", "added"}));
 }
 
+// The only listener of a type is called without a snapshot of the list; it still lives until its
+// call returns when it removes itself (its captured state is read after the removal).
+TEST(Events, ALoneListenerThatRemovesItselfFinishesItsCall)
+{
+    Chain c;
+    ListenerId self = 0;
+    auto words = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"still", "here"});
+    self = c.child->addEventListener("ping", [&c, &self, words](Event& e) {
+        EXPECT_EQ(e.currentTarget(), c.child.get());
+        c.child->removeEventListener(self);
+        c.log.insert(c.log.end(), words->begin(), words->end());
+    });
+    words.reset();
+    c.child->dispatchEventWith("ping");
+    c.child->dispatchEventWith("ping");
+    EXPECT_EQ(c.log, (std::vector<std::string>{"still", "here"}));
+}
+
 TEST(Events, ListenerMayRemoveTheChainWhileItBubbles)
 {
     Chain c;

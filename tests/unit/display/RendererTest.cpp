@@ -85,6 +85,56 @@ TEST(Renderer, ChangesOfTextureBlendModeOrClipStartNewCalls)
     EXPECT_EQ(s.renderer.batches()[3].blendMode, BlendMode::None);
 }
 
+// A quad joins the call before it as it comes only when it shares its picture, blend mode and
+// smoothing and nothing clips it; drawn directly or replayed from a flattened layer, the same.
+TEST(Renderer, AQuadContinuesTheCallBeforeItOnlyWhenNothingSetsItApart)
+{
+    enum class Second { Same, Added, Unsmoothed, OtherPicture, CrossingAClip, InsideAClip };
+    struct Case {
+        const char* what;
+        Second second;
+        int drawCalls;
+    };
+    const Case cases[] = {
+        {"the same page as it is", Second::Same, 1},   {"blended additively", Second::Added, 2},
+        {"unsmoothed", Second::Unsmoothed, 2},         {"another picture", Second::OtherPicture, 2},
+        {"crossing a clip", Second::CrossingAClip, 2}, {"wholly inside a clip", Second::InsideAClip, 1},
+    };
+    for (const bool flattened : {false, true})
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.what) + (flattened ? ", replayed" : "");
+            AtlasScene s;
+            auto other = markedTexture(64, 64);
+            s.stage->addChild(s.image("tile", 0, 300));
+            auto layer = std::make_shared<Sprite>();
+            auto second = c.second == Second::OtherPicture ? std::make_shared<Image>(other) : s.image("tile");
+            second->setPosition(100, 0);
+            if (c.second == Second::Added)
+                second->setBlendMode(BlendMode::Add);
+            if (c.second == Second::Unsmoothed)
+                second->setSmoothing(TextureSmoothing::None);
+            if (c.second == Second::CrossingAClip) {
+                layer->setClipRect(Rectangle{0, 0, 130, 130});
+                second->setRotation(TURN); // turned, so it is not cut to the clip instead
+            }
+            if (c.second == Second::InsideAClip)
+                layer->setClipRect(Rectangle{0, 0, 200, 200});
+            layer->addChild(second);
+            s.stage->addChild(layer);
+            if (flattened)
+                layer->flatten();
+            for (int frame = 0; frame < 2; ++frame) {
+                s.renderer.render(*s.stage);
+                ASSERT_EQ(s.renderer.drawCalls(), c.drawCalls) << what;
+                EXPECT_EQ(s.renderer.quadCount(), 2) << what;
+                const auto& drawn = s.renderer.batchVertices(c.drawCalls - 1);
+                ASSERT_GE(drawn.size(), 4u) << what;
+                EXPECT_FLOAT_EQ(drawn[drawn.size() - 4].position.y, 0.0f) << what; // the second quad, last
+                EXPECT_EQ(s.renderer.batches().back().clip.has_value(), c.second == Second::CrossingAClip) << what;
+            }
+        }
+}
+
 // A scrolling window clips only what crosses its edge: what lies wholly inside joins the draw
 // calls around it, what lies wholly outside is not drawn, and the call that holds a crossing
 // quad that is not upright keeps the clip so the crossing part is cut.
