@@ -393,14 +393,14 @@ void Renderer::drawPrepared(std::span<const Rectangle> areas)
                 area = area.intersection(*mScreen);
             if (area.isEmpty())
                 continue;
-            for (auto other = parts.begin(); other != parts.end();) {
-                if (overlaps(area, *other)) {
-                    area = area.united(*other);
-                    other = parts.erase(other);
-                    other = parts.begin(); // the larger part may reach one passed before
-                } else {
-                    ++other;
-                }
+            // Joined, a part may reach one it did not before.
+            const auto sharing = [&parts, &area] {
+                return std::find_if(parts.begin(), parts.end(),
+                                    [&area](const Rectangle& p) { return overlaps(area, p); });
+            };
+            for (auto other = sharing(); other != parts.end(); other = sharing()) {
+                area = area.united(*other);
+                parts.erase(other);
             }
             parts.push_back(area);
         }

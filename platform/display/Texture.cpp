@@ -137,12 +137,14 @@ std::optional<SDL_Rect> Texture::freeSpot(int w, int h) const
     // Atlas regions carry a bleed of their edge pixels around them, and a placed picture keeps
     // a transparent ring so that filtering at its edge reads nothing of its neighbours.
     constexpr int CLEARANCE = 4;
+    const auto padded = [](const SDL_Rect& r) {
+        return SDL_Rect{r.x - CLEARANCE, r.y - CLEARANCE, r.w + 2 * CLEARANCE, r.h + 2 * CLEARANCE};
+    };
     std::vector<SDL_Rect> blocked;
     for (const SDL_Rect& taken : mTaken)
-        blocked.push_back({taken.x - CLEARANCE, taken.y - CLEARANCE, taken.w + 2 * CLEARANCE, taken.h + 2 * CLEARANCE});
+        blocked.push_back(padded(taken));
     for (const Placed& placed : mPlaced)
-        blocked.push_back({placed.at.x - CLEARANCE, placed.at.y - CLEARANCE, placed.at.w + 2 * CLEARANCE,
-                           placed.at.h + 2 * CLEARANCE});
+        blocked.push_back(padded(placed.at));
     // A free spot has a blocked edge (or the page's) to its left and above it.
     std::vector<int> xs{CLEARANCE}, ys{CLEARANCE};
     for (const SDL_Rect& b : blocked) {
@@ -206,17 +208,9 @@ PixelImage Texture::rowsOf(int y0, int y1) const
     const Texture* r = root();
     const int first = std::max(0, y0);
     for (const Placed& placed : r->mPlaced)
-        for (int y = std::max(placed.at.y, first); y < placed.at.y + placed.at.h && y - first < rows.height(); ++y) {
-            if (placed.at.x + placed.at.w > rows.width())
-                break;
-            const auto from = placed.pixels.bytes().subspan(static_cast<std::size_t>(y - placed.at.y) * placed.at.w * 4,
-                                                            static_cast<std::size_t>(placed.at.w) * 4);
+        for (int y = std::max(placed.at.y, first); y < placed.at.y + placed.at.h && y - first < rows.height(); ++y)
             for (int x = 0; x < placed.at.w; ++x)
-                rows.setPixel(placed.at.x + x, y - first,
-                              static_cast<std::uint32_t>(from[x * 4 + 3]) << 24 |
-                                  static_cast<std::uint32_t>(from[x * 4]) << 16 |
-                                  static_cast<std::uint32_t>(from[x * 4 + 1]) << 8 | from[x * 4 + 2]);
-        }
+                rows.setPixel(placed.at.x + x, y - first, placed.pixels.pixel(x, y - placed.at.y));
     return rows;
 }
 
@@ -394,8 +388,7 @@ SDL_Texture* Texture::nativeTexture(SDL_Renderer* renderer)
     Texture* r = root();
     if (r != this)
         return r->nativeTexture(renderer);
-    if (mNative && mNativeOwner == renderer && !mNeedsUpload && mPlacedWritten)
-        return mNative;
+    // Pictures placed on the page go over its own pixels whenever those are uploaded anew.
     const bool fresh = !mNative || mNativeOwner != renderer || mNeedsUpload;
     SDL_Texture* native = nativeTextureOfPixels(renderer);
     if (native && (fresh || !mPlacedWritten)) {
