@@ -7,13 +7,19 @@ JOBS       ?= $(shell nproc)
 GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 ARGS       ?=
 
-.PHONY: play test setup build build-asan fuzz-build fuzz format clean
+.PHONY: play test setup configure game build build-asan fuzz-build fuzz format clean
 
 setup:
 	@bash scripts/setup.sh
 
-build: setup
+configure: setup
 	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# The game alone (what `make play` needs); `build` adds every test, tool and benchmark.
+game: configure
+	cmake --build $(BUILD) -j $(JOBS) --target talvoro
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The sanitizer build reuses the assets baked by the normal build, so it bakes nothing itself.
@@ -23,7 +29,7 @@ build-asan: build
 	    -DTALVORO_PREBAKED_DIR=$(abspath $(BUILD))/baked
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-play: build
+play: game
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set)."; \
 	  echo "Run it in a virtual display:   xvfb-run -a $(BUILD)/talvoro"; \

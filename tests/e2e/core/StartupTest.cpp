@@ -4,6 +4,7 @@
 #include "GameHarness.h"
 
 #include "API/Config.h"
+#include "BackgroundTint.h"
 #include "PlayerRecord.h"
 #include "TiledBackground.h"
 #include "UI/GameUI.h"
@@ -205,6 +206,33 @@ TEST_F(StartupTest, TheBackgroundIsHandedOutFromPlayOnWhileTheRootLives)
         EXPECT_EQ(TalvoroGame::backgroundControl(), static_cast<BackgroundControl*>(game.root()));
     }
     EXPECT_EQ(TalvoroGame::backgroundControl(), nullptr);
+}
+
+// A set's level i is tinted i / 48 of the way from its background's start colour to its end
+// colour, so the last level of every set shows 47/48 of the way and the end colour itself never.
+TEST_F(StartupTest, TheLastLevelOfEverySetIsTintedFortySevenFortyEighthsOfTheWay)
+{
+    for (const auto& [id, set] : Config::allSetData()) {
+        SCOPED_TRACE("set " + id);
+        LocalStorage::reset();
+        headless::TempDir dir{"core-e2e-tint"};
+        Game game("desktop", dir.path());
+        ASSERT_TRUE(game.runToPlay());
+        game.tapPlay();
+        ASSERT_EQ(set.levels.size(), 48u);
+        ASSERT_TRUE(TalvoroGame::ui()->startLevel(id, 47, {false, true}));
+        game.driver().runSeconds(3);
+
+        const BackgroundRecord* record = Config::backgroundData(set.backgroundSet);
+        ASSERT_NE(record, nullptr);
+        const std::uint32_t expected = BackgroundTint::at(record->sColor, record->eColor, 47.0 / 48.0);
+        EXPECT_NE(expected, record->eColor);
+        ASSERT_NE(game.root()->background(), nullptr);
+        EXPECT_EQ(game.root()->background()->activeBackgroundSet(), set.backgroundSet);
+        ASSERT_FALSE(game.root()->background()->tiles().empty());
+        for (const auto& tile : game.root()->background()->tiles())
+            EXPECT_EQ(tile->color(), expected);
+    }
 }
 
 // Android asks for the device's properties; the splash stays up until they are known, so the

@@ -27,20 +27,10 @@ std::string read(const std::filesystem::path& file)
     return text.str();
 }
 
-// Settings of a product with every service: the Google identifiers, push and a rating prompt.
-// The hosts point at a closed local port, so the token request fails at once.
-void writeSettings(const std::filesystem::path& file)
-{
-    std::ofstream out(file);
-    out << "{";
-    for (int set = 1; set <= 5; ++set)
-        out << "\"google_achievement_set_" << set << "\": \"ach" << set << "\", \"google_leaderboard_set_" << set
-            << "\": \"lb" << set << "\", ";
-    out << R"("google_achievement_all_sets": "achAll", "app_store_id": "123456789",
-             "android_gcm_sender_id": "123456789012", "social_network_app_id": "1234567890",
-             "push_app_key": "abcdefghijklmnopqrstuv", "push_app_secret": "ABCDEFGHIJKLMNOPQRSTUV",
-             "token_server_host": "127.0.0.1:9", "push_service_host": "127.0.0.1:9"})";
-}
+// Settings of a product with every service (made-up values, the file the README's example uses):
+// the Google identifiers, push and a rating prompt. The hosts point at a closed local port, so the
+// token request fails at once.
+const std::string SETTINGS_FILE = std::string(TALVORO_SCRIPTS_DIR) + "/settings.json";
 
 // The lines of the trace that start with `prefix`, without it.
 std::vector<std::string> traced(const std::string& output, const std::string& prefix)
@@ -71,14 +61,13 @@ TEST_P(ServiceScriptRun, ALevelIsWonAndTheServicesAreUsedWithTheCoverInBalance)
 {
     const ScriptCase& c = GetParam();
     TempDir dir;
-    writeSettings(dir.path() / "settings.json");
     const std::string script = std::regex_replace(read(std::filesystem::path(TALVORO_SCRIPTS_DIR) / c.script),
                                                   std::regex("SHOTS/"), dir.path().string() + "/");
     std::ofstream(dir.path() / "script.txt") << script;
-    const RunResult result = headless::runCommand(
-        "TALVORO_SETTINGS_FILE=" + (dir.path() / "settings.json").string() + " " + TALVORO_EXECUTABLE +
-        " --headless --trace --size 540x960 --services fake --device " + c.device + " --data-dir " +
-        (dir.path() / "data").string() + " --script " + (dir.path() / "script.txt").string());
+    const RunResult result = headless::runCommand("TALVORO_SETTINGS_FILE=" + SETTINGS_FILE + " " + TALVORO_EXECUTABLE +
+                                                  " --headless --trace --size 540x960 --services fake --device " +
+                                                  c.device + " --data-dir " + (dir.path() / "data").string() +
+                                                  " --script " + (dir.path() / "script.txt").string());
     ASSERT_EQ(result.exitCode, 0) << result.output;
 
     const std::vector<std::string> calls = traced(result.output, "Service fakes: ");
@@ -133,13 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ServiceScriptRun, TheLinksARunWouldOpenAreTracedNotOpened)
 {
     TempDir dir;
-    writeSettings(dir.path() / "settings.json");
     std::ofstream(dir.path() / "script.txt") << "at 0 service invoke notification https://example.org/news\n"
                                                 "at 0.5 service invoke notification javascript:alert(1)\n"
                                                 "at 1 quit\n";
     const RunResult result =
-        headless::runCommand("TALVORO_SETTINGS_FILE=" + (dir.path() / "settings.json").string() + " " +
-                             TALVORO_EXECUTABLE + " --headless --trace --services fake --device ios --data-dir " +
+        headless::runCommand("TALVORO_SETTINGS_FILE=" + SETTINGS_FILE + " " + TALVORO_EXECUTABLE +
+                             " --headless --trace --services fake --device ios --data-dir " +
                              (dir.path() / "data").string() + " --script " + (dir.path() / "script.txt").string());
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(traced(result.output, "Runtime: open URL "), std::vector<std::string>{"https://example.org/news"});

@@ -183,18 +183,6 @@ TEST(ConfigBackgrounds, RecordTwoIsTheOnlyOneWithoutDoubleAndBelongsToNoSet)
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "2"), 0);
 }
 
-// A set's level i is shown at progress i / levels: the first level at 0 (sColor), the last at
-// 47/48, so eColor itself is never shown.
-TEST(ConfigBackgrounds, LastLevelOfEverySetHasProgressFortySevenFortyEighths)
-{
-    for (const auto& [id, set] : Config::allSetData()) {
-        ASSERT_EQ(set.levels.size(), 48u) << id;
-        double last = static_cast<double>(set.levels.size() - 1) / static_cast<double>(set.levels.size());
-        EXPECT_DOUBLE_EQ(last, 47.0 / 48.0);
-        EXPECT_LT(last, 1.0);
-    }
-}
-
 TEST(ConfigConstants, HoldTheirValues)
 {
     EXPECT_EQ(Config::TUTORIAL_SET_VAL, "1");
