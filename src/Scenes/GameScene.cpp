@@ -421,6 +421,7 @@ void GameScene::buildTiles()
         if (slot && !slot->placedLetterID()) {
             slot->setPlacedLetterID(record.id);
             tile->placeTile(false);
+            mJudgeRestoredBoard = true;
             const display::Point centre = slotCentre(*slot);
             tile->setPosition(centre.x, centre.y);
             mPhysicsLayer->addChildAt(tile, 0);

@@ -27,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -193,6 +194,10 @@ public:
     /// to one) and its timer into the player record's `levelProgress` and saves the record.
     /// Nothing once the level is won.
     void saveProgress() override;
+    /// Writes a won level's records and grants its rewards when the victory sequence has not
+    /// done so yet, for a game that ends or may be ended now; the sequence then only shows
+    /// them. Nothing before a win, and nothing written twice.
+    void settlePendingWin() override;
     /// The contact listener's request for a spark where two tiles collided. Under the collision
     /// scheme tiles never touch one another, so it is never asked and draws nothing.
     virtual void addCollisionEffect(float x, float y, float intensity, const std::string& collisionID);
@@ -351,9 +356,14 @@ private:
     void showStatsPlate(const SummaryRequest& result);
     void shrinkBoard(float summaryHeight);
     void summaryCallback(bool returnToMenu);
+    // Grants the rewards (once) and shows what they announce.
     void checkForNotifications();
+    // Adds the hints of a newly opened page or a completed set, once; the announcement waits.
+    void grantRewards();
     // Leaving before the win has been written or rewarded: do both now.
     void settleVictory();
+    // Play has started on a board restored full from saved progress: judge it as a drop would.
+    void judgeRestoredBoard();
 
     // Wrong board, hints and shaking.
     void incorrectBoard(const TileSlotPtr& targetTile, const LetterPtr& letterObj);
@@ -397,6 +407,15 @@ private:
     bool mTimerStarted = false;
     // Records written, rewards not yet looked at.
     bool mRewardsPending = false;
+    // The records as written at the win (written once, whatever asks first).
+    std::optional<SummaryRequest> mVictoryResult;
+    // The rewards' hints have been added; the text of their announcement, until it is shown.
+    bool mRewardsGranted = false;
+    std::string mRewardText;
+    // Saved progress put tiles on the board: the board is judged when play starts.
+    bool mJudgeRestoredBoard = false;
+    // A hint tutorial is shown or waiting: no second one joins it.
+    bool mHintTutorialShown = false;
     display::ImagePtr mVictoryOverlay;
     display::SpritePtr mVictoryPopupSprite;
     display::ImagePtr mVictoryPopup;

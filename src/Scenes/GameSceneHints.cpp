@@ -82,7 +82,9 @@ void GameScene::ejectTile(const TileSlotPtr& targetTile, const LetterPtr& letter
     // A level won while the board blinked stays won.
     if (mGameOver)
         return;
-    if (!mHintMode)
+    // A dialog shown meanwhile (the hint tutorial of an earlier wrong board) keeps the clock
+    // stopped; its going resumes it.
+    if (!mHintMode && !dialogShown())
         if (GameUI* ui = TalvoroGame::ui())
             ui->resumeTimer();
     if (targetTile && letterObj) {
@@ -104,8 +106,11 @@ void GameScene::ejectTile(const TileSlotPtr& targetTile, const LetterPtr& letter
                       (*record)[PlayerRecord::HINT_TUTORIAL_SEEN].is_boolean() &&
                       (*record)[PlayerRecord::HINT_TUTORIAL_SEEN].get<bool>();
     DialogManager* dialogs = TalvoroGame::dialogManager();
-    if (!seen && hooks().hintTutorial && dialogs) {
-        DialogPtr tutorial = hooks().hintTutorial([] {
+    if (!seen && !mHintTutorialShown && hooks().hintTutorial && dialogs) {
+        std::weak_ptr<GameScene> self = std::static_pointer_cast<GameScene>(shared_from_this());
+        DialogPtr tutorial = hooks().hintTutorial([self] {
+            if (auto scene = self.lock())
+                scene->mHintTutorialShown = false;
             if (nlohmann::json* player = TalvoroGame::userData()) {
                 (*player)[PlayerRecord::HINT_TUTORIAL_SEEN] = true;
                 TalvoroGame::saveUserData();
@@ -113,6 +118,7 @@ void GameScene::ejectTile(const TileSlotPtr& targetTile, const LetterPtr& letter
         });
         if (tutorial) {
             tutorial->setDarken(true);
+            mHintTutorialShown = true;
             dialogs->displayDialog(tutorial, DialogManager::DIALOG_LAYER);
         }
     }
@@ -159,8 +165,8 @@ void GameScene::setHintMode(bool value)
     if (BackgroundControl* root = backgroundRoot())
         root->setBackgroundColor(levelColorPercent());
     mHintMode = false;
-    // A won level never returns to play.
-    if (mGameOver)
+    // A won level never returns to play, and a shown dialog holds it until the last one goes.
+    if (mGameOver || dialogShown())
         return;
     setGameActive(true);
     if (ui)
@@ -276,7 +282,8 @@ void GameScene::shakeBoard()
     mShaking = true;
     LevelAssets::playEffect("tile_shake", SHAKE_VOLUME);
     for (const LetterPtr& tile : mLetters) {
-        if (tile->isLocked())
+        // From the match on the board stays as it is, though the victory step locks it later.
+        if (tile->isLocked() || mGameOver)
             continue;
         if (tile->isPlaced()) {
             if (TileSlotPtr slot = slotHolding(tile->letterID()))

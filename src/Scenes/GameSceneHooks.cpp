@@ -195,9 +195,26 @@ void GameScene::finishedTransitionCallback(bool startPlay)
             addChildAt(mParticleLayer, std::min(2, numChildren()));
     }
     startLevelTimer();
-    if (shown)
+    if (shown) {
         if (GameUI* ui = TalvoroGame::ui())
             ui->stopTimer();
+    } else if (startPlay) {
+        judgeRestoredBoard();
+    }
+}
+
+void GameScene::judgeRestoredBoard()
+{
+    if (!mJudgeRestoredBoard)
+        return;
+    mJudgeRestoredBoard = false;
+    // No tile arrived to cause this check: the restored tile on the last slot stands in for it,
+    // and a wrong board knocks that one loose.
+    TileSlotPtr last;
+    for (const TileSlotPtr& slot : mTiles)
+        if (!slot->isLocked() && slot->placedLetterID())
+            last = slot;
+    checkForWin(last, last ? letter(*last->placedLetterID()) : nullptr);
 }
 
 void GameScene::startLevelTimer()
@@ -234,6 +251,7 @@ void GameScene::dialogDeactivating()
     if (GameUI* ui = TalvoroGame::ui())
         ui->resumeTimer();
     setGameActive(true);
+    judgeRestoredBoard();
 }
 
 unsigned GameScene::backButtonHandler()

@@ -25,6 +25,7 @@
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -122,8 +123,21 @@ void GameScene::settleVictory()
         checkForNotifications();
 }
 
+void GameScene::settlePendingWin()
+{
+    // The game may end before the victory step or the end of the shrink comes due (an exit, or
+    // a suspended game that the system ends): the win and its rewards are written now. When the
+    // game goes on, the sequence shows them as usual without writing them again.
+    if (!mGameOver)
+        return;
+    recordVictory();
+    grantRewards();
+}
+
 GameScene::SummaryRequest GameScene::recordVictory()
 {
+    if (mVictoryResult)
+        return *mVictoryResult;
     SummaryRequest result;
     result.setID = mSetID;
     result.levelIndex = mLevelIndex;
@@ -167,6 +181,7 @@ GameScene::SummaryRequest GameScene::recordVictory()
         }
     }
     scores[key] = times;
+    mVictoryResult = result;
     TalvoroGame::saveUserData();
     return result;
 }
@@ -365,22 +380,31 @@ void GameScene::summaryCallback(bool returnToMenu)
 void GameScene::checkForNotifications()
 {
     mRewardsPending = false;
+    grantRewards();
+    if (mRewardText.empty())
+        return;
+    const std::string text = std::exchange(mRewardText, {});
+    if (DialogManager* dialogs = TalvoroGame::dialogManager()) {
+        dialogs->displayDialog(std::make_shared<CongratulationsDialog>(text), DialogManager::DIALOG_LAYER);
+        dialogs->displayDialog(std::make_shared<HintAwardedDialog>(REWARD_HINTS), DialogManager::DIALOG_LAYER);
+    }
+}
+
+void GameScene::grantRewards()
+{
+    if (mRewardsGranted)
+        return;
+    mRewardsGranted = true;
     const unsigned count = completedInSet(mSetID);
     if (count == mStartingSetCompletedCount)
         return;
-    DialogManager* dialogs = TalvoroGame::dialogManager();
-    const auto announce = [dialogs](const std::string& text) {
-        if (dialogs)
-            dialogs->displayDialog(std::make_shared<CongratulationsDialog>(text), DialogManager::DIALOG_LAYER);
-        TalvoroGame::setHints(TalvoroGame::hints() + REWARD_HINTS);
-        if (dialogs)
-            dialogs->displayDialog(std::make_shared<HintAwardedDialog>(REWARD_HINTS), DialogManager::DIALOG_LAYER);
-    };
     if (count == setLevelCount(mSetID)) {
-        announce(SET_COMPLETE_TEXT);
+        mRewardText = SET_COMPLETE_TEXT;
+        TalvoroGame::setHints(TalvoroGame::hints() + REWARD_HINTS);
         TalvoroGame::logOneShotEvent("set" + mSetID + "_complete");
     } else if (PlayerRecord::opensPage(count)) {
-        announce(PAGE_UNLOCKED_TEXT);
+        mRewardText = PAGE_UNLOCKED_TEXT;
+        TalvoroGame::setHints(TalvoroGame::hints() + REWARD_HINTS);
     }
 }
 

@@ -465,7 +465,8 @@ void Letter::updateLocation(double /*dt*/)
 void Letter::tileTouchHandler(display::TouchEvent& event)
 {
     const display::Touch* touch = event.getTouch(this);
-    if (!touch || mGameScene->hintMode())
+    // In hint mode a tap places a hint; once the board matches, it stays as it is.
+    if (!touch || mGameScene->hintMode() || mGameScene->gameOver())
         return;
     const display::TouchPhase phase = touch->phase();
     if (mIgnoredTouch) {

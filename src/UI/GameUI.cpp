@@ -442,8 +442,10 @@ bool GameUI::isMenuPanelMoving() const
 
 void GameUI::saveLevelProgress()
 {
-    if (LevelScreen* level = currentLevel())
+    if (LevelScreen* level = currentLevel()) {
+        level->settlePendingWin();
         level->saveProgress();
+    }
 }
 
 // The registry's accessor of the display as the root uses it: defined here, where the display's

@@ -64,6 +64,9 @@ public:
         virtual void toggleHintMode() = 0;
         /// Writes the unfinished level's progress (with the timer value) into the player record.
         virtual void saveProgress() = 0;
+        /// The game ends or goes to the background: a won level whose records or rewards are not
+        /// written yet has them written now (once; the victory sequence then only shows them).
+        virtual void settlePendingWin() = 0;
     };
 
     /// What the display asks of the main menu; the menu's scene class implements it.

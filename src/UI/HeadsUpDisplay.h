@@ -18,6 +18,7 @@ public:
     virtual bool backButtonHandler() = 0;
     /// The hint count was set: the counters show it.
     virtual void hintsUpdated() = 0;
-    /// Keeps the progress of the level shown, if a level is shown.
+    /// Keeps the progress of the level shown, if a level is shown, or the records and rewards of
+    /// its win when it has been won and they are not written yet.
     virtual void saveLevelProgress() = 0;
 };

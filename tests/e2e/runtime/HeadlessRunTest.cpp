@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 using headless::RunResult;
 using headless::TempDir;
@@ -25,6 +28,16 @@ std::filesystem::path writeScript(const TempDir& dir, const std::string& text)
     const auto file = dir.path() / "script.txt";
     std::ofstream(file) << text;
     return file;
+}
+
+// The player record in the storage file of a run's data folder, or null.
+nlohmann::json storedRecord(const TempDir& dir)
+{
+    std::ifstream in(dir.path() / "data" / "talvoro" / "localstorage.file", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json stored = nlohmann::json::parse(text.str(), nullptr, false);
+    return stored.is_object() && stored.contains("userData") ? stored["userData"] : nlohmann::json();
 }
 
 } // namespace
@@ -125,4 +138,35 @@ TEST(HeadlessRun, AFolderThatCannotBeWrittenIsToldOnce)
     const std::size_t first = run.output.find(told);
     ASSERT_NE(first, std::string::npos) << run.output;
     EXPECT_EQ(run.output.find(told, first + 1), std::string::npos) << run.output;
+}
+
+// A new player opens the first level (Play, Resume, the tutorial's PLAY) and drags its last free
+// tile onto its slot. Leaving while the tile flies saves a full board, and play on it after
+// Resume wins the level; closing the game within the 0.71 s before the win is shown still
+// records it.
+TEST(HeadlessRun, TheFirstLevelIsWonOnARestoredFullBoardAndWhenClosedAtTheMatch)
+{
+    const std::string start = "at 2.5 tap 320 700\nat 5 tap 551 47\nat 8 tap 320 790\n";
+    struct Case {
+        const char* what;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"left while the tile flies, then resumed",
+         start + "at 9.5 drag 198 818 320 381 0.4\nat 9.95 tap 44 44\nat 13 tap 551 47\nat 30 quit\n"},
+        {"closed just after the match", start + "at 9.5 drag 198 818 320 381 5\nat 14.7 quit\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto script = writeScript(dir, c.script);
+        const auto run =
+            runGame("--headless --size 640x960 --data-dir " + dir.path().string() + " --script " + script.string());
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const nlohmann::json record = storedRecord(dir);
+        ASSERT_TRUE(record.is_object()) << run.output;
+        EXPECT_TRUE(record["levelCompleted"].contains("1_0")) << record.dump();
+        EXPECT_TRUE(record["highScores"].contains("1_0")) << record.dump();
+        EXPECT_FALSE(record.contains("levelProgress") && record["levelProgress"].contains("1_0")) << record.dump();
+    }
 }

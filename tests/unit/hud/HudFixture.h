@@ -45,6 +45,7 @@ public:
         ++toggles;
     }
     void saveProgress() override { ++saves; }
+    void settlePendingWin() override {}
     unsigned backButtonHandler() override { return backAnswer; }
 
     bool inHintMode = false;

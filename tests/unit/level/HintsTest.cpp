@@ -27,6 +27,20 @@ protected:
         place(scene, "8", "1_2", false);
     }
     void tapSlot(const std::string& slotID) { OutcomeFixture::tapSlot(scene, slotID); }
+    // The hint tutorial is shown: play and the clock stand still until it is closed.
+    void expectStoppedUntilTheTutorialCloses()
+    {
+        EXPECT_FALSE(scene->gameActive());
+        EXPECT_TRUE(ui().timerStopped());
+        const double timer = ui().timerValue();
+        advance(1);
+        EXPECT_DOUBLE_EQ(ui().timerValue(), timer);
+        ASSERT_TRUE(hintTutorialCallback);
+        hintTutorialCallback();
+        dialogs->removeDialog(dialogs->currentDialog());
+        EXPECT_TRUE(scene->gameActive());
+        EXPECT_FALSE(ui().timerStopped());
+    }
 
     std::shared_ptr<GameScene> scene;
 };
@@ -77,6 +91,45 @@ TEST_F(HintsTest, AWrongBoardBlinksThenKnocksTheLastTileLooseAndShowsTheHintTuto
     advance(GameScene::WRONG_BOARD_DELAY + GameScene::EJECTION_DELAY + 0.1);
     EXPECT_EQ(hintTutorials, 1);
     EXPECT_FALSE(scene->letter("8")->isPlaced());
+}
+
+// Play and the clock wait while the hint tutorial is shown: leaving hint mode under it, or a
+// second wrong board meanwhile, does not start them, and one hint tutorial is shown at a time.
+TEST_F(HintsTest, LeavingHintModeUnderTheHintTutorialKeepsPlayAndTheClockStopped)
+{
+    record().erase("hintTutorialSeen");
+    place(scene, "5", "1_2");
+    place(scene, "8", "1_1");
+    scene->toggleHintMode();
+    tapSlot("2_1"); // "d" by hint fills the board wrongly; hints remain, so hint mode stays
+    ASSERT_TRUE(scene->hintMode());
+    advance(GameScene::WRONG_BOARD_DELAY + GameScene::EJECTION_DELAY + 0.1);
+    ASSERT_EQ(hintTutorials, 1);
+
+    EXPECT_EQ(scene->backButtonHandler(), Scene::BACK_ACTION_INTERNAL);
+    EXPECT_FALSE(scene->hintMode());
+    expectStoppedUntilTheTutorialCloses();
+}
+
+TEST_F(HintsTest, AWrongBoardDroppedAgainWhileTheFirstBlinksBringsNoSecondTutorial)
+{
+    record().erase("hintTutorialSeen");
+    fillWrongly();
+    // "a" off its slot and back before the first ejection: a second check of a wrong board
+    const display::Point centre = centreOf(*scene->tile("1_2"));
+    press(centre.x, centre.y);
+    move(centre.x + 61, centre.y);
+    move(centre.x + 5, centre.y);
+    lift(centre.x + 5, centre.y);
+    for (int i = 0; i < 150 && !scene->letter("8")->isPlaced(); ++i)
+        advance(1.0 / 30);
+    ASSERT_TRUE(scene->letter("8")->isPlaced());
+    ASSERT_EQ(hintTutorials, 0) << "the first ejection is still to come";
+
+    advance(GameScene::WRONG_BOARD_DELAY + GameScene::EJECTION_DELAY + 0.1); // both ejections
+    EXPECT_EQ(hintTutorials, 1);
+    EXPECT_TRUE(dialogs->queuedDialogs(DialogManager::DIALOG_LAYER).empty()) << "no second tutorial waits";
+    expectStoppedUntilTheTutorialCloses();
 }
 
 TEST_F(HintsTest, TheEjectionLeavesATileThePlayerPutOnThatSlotMeanwhile)

@@ -310,3 +310,132 @@ TEST_F(VictoryTest, LeavingBeforeTheWinIsShownStillRecordsAndRewardsIt)
     EXPECT_TRUE(summaries.empty()) << "no summary for a level that has gone";
     EXPECT_FALSE(record()["levelProgress"].contains("1_15"));
 }
+
+// Progress saved with the last tile in flight comes back as a full board: play starting on it
+// judges it as that tile's arrival would have, at once or, under a dialog, when the dialog goes.
+TEST_F(VictoryTest, ABoardRestoredFullIsJudgedWhenPlayStarts)
+{
+    struct Case {
+        const char* what;
+        nlohmann::json placedTiles;
+        bool dialogAtStart;
+        bool wins;
+    };
+    const nlohmann::json right = {{"5", "1_1"}, {"6", "2_1"}, {"8", "1_2"}};
+    const nlohmann::json wrong = {{"5", "2_1"}, {"6", "1_1"}, {"8", "1_2"}};
+    const Case cases[] = {
+        {"the right letters", right, false, true},
+        {"the wrong letters", wrong, false, false},
+        {"the right letters under a dialog", right, true, true},
+        {"the wrong letters under a dialog", wrong, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TalvoroGame::setUserData({{"onboard_tutorial_spawn", true}, {"hints", 5}, {"hintTutorialSeen", true}});
+        record()["levelProgress"]["1_0"] = {{"placedTiles", c.placedTiles}, {"time", 12.5}};
+        stopEffects();
+        TalvoroGame::sfxManager()->stopSound("incorrect");
+        auto scene = slideIn(makeGrid(THREE_LOOSE));
+        auto dialog = std::make_shared<StandInDialog>();
+        if (c.dialogAtStart)
+            dialogs->displayDialog(dialog, DialogManager::DIALOG_LAYER);
+        advance(2.0); // the slide has ended
+        if (c.dialogAtStart) {
+            EXPECT_FALSE(scene->gameOver()) << "play waits for the dialog";
+            EXPECT_EQ(effectVolume("incorrect"), -1);
+            dialogs->removeDialog(dialog);
+        }
+        if (c.wins) {
+            EXPECT_TRUE(scene->gameOver());
+            EXPECT_TRUE(ui().timerStopped());
+            advance(GameScene::VICTORY_DELAY + 0.05);
+            EXPECT_EQ(record()["levelCompleted"]["1_0"], 12) << "the saved time";
+            EXPECT_EQ(record()["highScores"]["1_0"], nlohmann::json::array({12}));
+            EXPECT_FALSE(record()["levelProgress"].contains("1_0"));
+        } else {
+            EXPECT_FALSE(scene->gameOver());
+            advance(GameScene::WRONG_BOARD_DELAY + 0.05);
+            EXPECT_DOUBLE_EQ(effectVolume("incorrect"), 0.75);
+            advance(GameScene::EJECTION_DELAY);
+            EXPECT_FALSE(scene->tile("1_2")->placedLetterID()) << "the last slot's tile is knocked loose";
+            EXPECT_FALSE(scene->letter("8")->isPlaced());
+            EXPECT_TRUE(scene->letter("5")->isPlaced());
+            EXPECT_TRUE(scene->letter("6")->isPlaced());
+            EXPECT_FALSE(ui().timerStopped());
+        }
+        dialogs->clearDialogs();
+    }
+}
+
+// The root's exit and suspend keep the level shown (`saveLevelProgress`) before they write the
+// storage file. A win whose records or rewards the sequence has not written yet is written then,
+// and a game that goes on (a suspend) shows it without writing it again.
+TEST_F(VictoryTest, AWinPendingWhenTheGameEndsIsWrittenAndRewardedOnce)
+{
+    struct Case {
+        const char* what;
+        double after; // seconds from the match to the end
+    };
+    const Case cases[] = {
+        {"before the victory step", 0.3},
+        {"while the summary comes in", GameScene::VICTORY_DELAY + 1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TalvoroGame::setUserData({{"onboard_tutorial_spawn", true}, {"hints", 5}});
+        for (int i = 0; i < 15; ++i)
+            record()["levelCompleted"]["1_" + std::to_string(i)] = 50;
+        summaries.clear();
+        auto scene = enterGrid(THREE_LOOSE, "1", 15);
+        solve(scene, 33.3);
+        advance(c.after);
+        ui().saveLevelProgress();
+        ui().saveLevelProgress();
+        EXPECT_EQ(record()["levelCompleted"]["1_15"], 33);
+        EXPECT_EQ(record()["highScores"]["1_15"], nlohmann::json::array({33}));
+        EXPECT_FALSE(record()["levelProgress"].contains("1_15"));
+        EXPECT_EQ(TalvoroGame::hints(), 7) << "the sixteenth level's page reward";
+
+        advance(WHOLE_SEQUENCE);
+        EXPECT_EQ(record()["highScores"]["1_15"], nlohmann::json::array({33})) << "written once";
+        EXPECT_EQ(TalvoroGame::hints(), 7) << "rewarded once";
+        ASSERT_EQ(summaries.size(), 1u);
+        EXPECT_EQ(summaries[0].time, 33);
+        EXPECT_EQ(summaries[0].place, 0);
+        EXPECT_TRUE(summaries[0].improved);
+        const std::vector<DialogPtr> queued = dialogs->queuedDialogs(DialogManager::DIALOG_LAYER);
+        ASSERT_EQ(queued.size(), 2u) << "the reward is still announced, once";
+        EXPECT_TRUE(std::dynamic_pointer_cast<CongratulationsDialog>(queued[0]));
+        EXPECT_TRUE(std::dynamic_pointer_cast<HintAwardedDialog>(queued[1]));
+        dialogs->clearDialogs();
+    }
+}
+
+// Between the match and the victory step (0.71 s) the board is already final: a placed tile is
+// not dragged off, a shake knocks nothing loose, and the step locks every tile on its slot.
+TEST_F(VictoryTest, FromTheMatchOnNoTileIsPickedUpOrShakenLoose)
+{
+    auto scene = enterGrid(THREE_LOOSE);
+    solve(scene);
+    ASSERT_TRUE(scene->gameOver());
+    const display::Point centre = centreOf(*scene->tile("1_1"));
+    press(centre.x, centre.y);
+    move(centre.x + 61, centre.y);
+    move(centre.x + 150, centre.y + 200);
+    lift(centre.x + 150, centre.y + 200);
+    EXPECT_TRUE(scene->letter("5")->isPlaced());
+    EXPECT_EQ(scene->tile("1_1")->placedLetterID(), "5");
+
+    scene->shakeBoard();
+    for (const TileSlotPtr& slot : scene->tiles())
+        EXPECT_TRUE(slot->placedLetterID()) << slot->id();
+
+    advance(GameScene::VICTORY_DELAY + 0.05);
+    for (const TileSlotPtr& slot : scene->tiles()) {
+        ASSERT_TRUE(slot->placedLetterID()) << slot->id();
+        const LetterPtr tile = scene->letter(*slot->placedLetterID());
+        EXPECT_TRUE(tile->isLocked()) << slot->id();
+        EXPECT_FLOAT_EQ(tile->x(), centreOf(*slot).x) << slot->id();
+        EXPECT_FLOAT_EQ(tile->y(), centreOf(*slot).y) << slot->id();
+    }
+}
