@@ -83,6 +83,14 @@ void TouchProcessor::ended(std::int64_t id, Point position)
     mLastTapTime = mTime;
     mLastTapCount = touch->tapCount();
     dispatch(id, nullptr);
+    // A pointer that hovers (a mouse) goes on hovering where it was let go, still belonging to
+    // what it pressed: its next move then tells that object that the pointer has left it, as
+    // for any hover. A finger is gone once it is lifted.
+    if (std::find(mHoveringIds.begin(), mHoveringIds.end(), id) != mHoveringIds.end()) {
+        if (Touch* released = find(id))
+            released->setPhase(TouchPhase::Hover);
+        return;
+    }
     std::erase_if(mTouches, [id](const Touch& t) { return t.id() == id; });
 }
 
@@ -96,6 +104,8 @@ void TouchProcessor::hover(std::int64_t id, Point position)
         touch = &mTouches.back();
         touch->setPosition(position);
     }
+    if (std::find(mHoveringIds.begin(), mHoveringIds.end(), id) == mHoveringIds.end())
+        mHoveringIds.push_back(id);
     const std::shared_ptr<DisplayObject> previous = touch->targetPtr();
     touch->setPosition(position);
     touch->setPhase(TouchPhase::Hover);
@@ -113,16 +123,16 @@ void TouchProcessor::cancel(std::int64_t id)
 void TouchProcessor::cancelAll()
 {
     std::vector<std::int64_t> down;
-    std::vector<std::shared_ptr<DisplayObject>> hovered;
-    for (Touch& touch : mTouches) {
-        if (touch.phase() == TouchPhase::Hover)
-            hovered.push_back(touch.targetPtr());
-        else
+    for (const Touch& touch : mTouches)
+        if (touch.phase() != TouchPhase::Hover)
             down.push_back(touch.id());
-    }
     for (std::int64_t id : down)
         cancel(id);
-    // Hovering pointers leave whatever they were over.
+    // Hovering pointers, the mouse that was just let go among them, leave whatever they were over.
+    std::vector<std::shared_ptr<DisplayObject>> hovered;
+    for (const Touch& touch : mTouches)
+        if (touch.phase() == TouchPhase::Hover)
+            hovered.push_back(touch.targetPtr());
     std::erase_if(mTouches, [](const Touch& t) { return t.phase() == TouchPhase::Hover; });
     for (const auto& target : hovered) {
         if (!target)

@@ -16,7 +16,8 @@ class Stage;
 /// Turns finger input in stage units into touch events. A touch's target is the topmost
 /// touchable object under the finger when it begins and stays its target until it ends; a
 /// hovering pointer's target follows the pointer, and the object it leaves receives one more
-/// event (without a touch on it) so it can drop its hover look.
+/// event (without a touch on it) so it can drop its hover look. A pointer that hovers goes on
+/// hovering where it is let go, so the object it pressed hears of it when the pointer leaves.
 class TouchProcessor {
 public:
     /// Input for this stage.
@@ -52,6 +53,8 @@ private:
 
     Stage& mStage;
     std::vector<Touch> mTouches;
+    // Pointers that have hovered: once let go they hover on instead of being forgotten.
+    std::vector<std::int64_t> mHoveringIds;
     double mTime = 0;
     // The last ended tap, for counting multiple taps.
     Point mLastTapPosition;

@@ -16,8 +16,7 @@ Dialog::~Dialog() = default;
 void Dialog::destroy()
 {
     mDialogManager = nullptr;
-    // A running transition keeps the dialog alive until it ends, and the manager keeps the
-    // transition; letting go of it here means the two never hold each other.
+    // A transition that still runs is the manager's to finish; the dialog is done with it.
     mTransition.reset();
 }
 

@@ -102,7 +102,7 @@ void DialogManager::displayDialog(const DialogPtr& dialog, int layerTag, const D
     target->addChild(dialog);
 
     if (const DialogTransitionPtr transition = dialog->transition()) {
-        mRunningTransitions.push_back(transition);
+        mRunningTransitions.push_back({transition, dialog});
         dialog->dialogTransitionStarting();
         // The completion names its own transition, so an earlier transition that ends while a
         // later one runs only ends its own record.
@@ -211,7 +211,7 @@ void DialogManager::dialogTransitionCompleted(const DialogPtr& newDialog, const 
         newDialog->dialogTransitionEnding();
     const auto it =
         std::find_if(mRunningTransitions.begin(), mRunningTransitions.end(),
-                     [transition](const DialogTransitionPtr& running) { return running.get() == transition; });
+                     [transition](const RunningTransition& running) { return running.transition.get() == transition; });
     if (it != mRunningTransitions.end())
         mRunningTransitions.erase(it);
 }
@@ -219,10 +219,10 @@ void DialogManager::dialogTransitionCompleted(const DialogPtr& newDialog, const 
 void DialogManager::clearDialogs()
 {
     // Killed newest first; each kill leaves its dialog at its end position.
-    std::vector<DialogTransitionPtr> running;
+    std::vector<RunningTransition> running;
     running.swap(mRunningTransitions);
     for (auto it = running.rbegin(); it != running.rend(); ++it)
-        (*it)->killTransition();
+        it->transition->killTransition();
 
     for (int tag : {ERROR_LAYER, DIALOG_LAYER}) {
         std::deque<DialogPtr> waiting;

@@ -93,6 +93,15 @@ private:
     std::deque<DialogPtr>* queue(int layerTag);
     const std::deque<DialogPtr>* queue(int layerTag) const;
     void dialogTransitionCompleted(const DialogPtr& newDialog, const DialogTransition* transition);
+
+    // A transition that runs, with its dialog: the record keeps the dialog valid until the
+    // transition has completed or been killed, even when it was removed meanwhile. The dialog
+    // owns its transition and the transition only names its dialog, so when the manager goes,
+    // a dialog still rising goes with it.
+    struct RunningTransition {
+        DialogTransitionPtr transition;
+        DialogPtr dialog;
+    };
     void destroyDialog(Dialog& dialog);
     void fitBackgroundToStage();
 
@@ -105,7 +114,7 @@ private:
     display::QuadPtr mBackground;
     // Every transition that has neither completed nor been killed, oldest first. A dialog shown
     // with a transition while another runs does not end the first one's record.
-    std::vector<DialogTransitionPtr> mRunningTransitions;
+    std::vector<RunningTransition> mRunningTransitions;
     int mActiveCount = 0;
     int mDarkenCount = 0;
 };

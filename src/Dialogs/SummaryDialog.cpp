@@ -141,6 +141,22 @@ void showFeedDialog(services::SocialSharingClient& client, const services::FeedP
     client.showFeedDialog(post);
 }
 
+/* One sheet of each kind at a time. The panels stay tappable above the loading cover, and a
+ * second sheet of a kind would leave the player two sign-ins, feeds or composers on top of each
+ * other. The summary is what listens for the end of a sheet, and only until it has ended, so a
+ * list of outcomes with a listener means that sheet is still open, whichever summary opened it. */
+bool socialPostPending(const services::SocialSharingClient& client)
+{
+    return !client.signInEnded.empty() || !client.feedEnded.empty();
+}
+
+bool shortMessagePending(const services::SocialSharingClient& client)
+{
+    return !client.shortMessageEnded.empty() || !client.dialogFailed.empty();
+}
+
+bool emailPending(const services::SocialSharingClient& client) { return !client.emailEnded.empty(); }
+
 Figures figuresOf(const SummaryDialog& summary)
 {
     return {
@@ -332,7 +348,7 @@ void SummaryDialog::backButtonHandler()
 void SummaryDialog::facebookShare()
 {
     services::SocialSharingClient* client = sharing();
-    if (!client)
+    if (!client || socialPostPending(*client))
         return;
     DialogArt::playMenuSound();
     const services::FeedPost post{
@@ -357,6 +373,8 @@ void SummaryDialog::facebookShare()
 void SummaryDialog::twitterShare()
 {
     services::SocialSharingClient* client = sharing();
+    if (client && client->canSendShortMessage() && shortMessagePending(*client))
+        return;
     DialogArt::playMenuSound();
     if (client && client->canSendShortMessage()) {
         OneShotListeners ended;
@@ -413,7 +431,7 @@ void SummaryDialog::gameServicesShare()
 void SummaryDialog::emailShare()
 {
     services::SocialSharingClient* client = sharing();
-    if (!client || !client->canSendEmail())
+    if (!client || !client->canSendEmail() || emailPending(*client))
         return;
     DialogArt::playMenuSound();
     OneShotListeners ended;

@@ -45,7 +45,7 @@ void DialogSlideTransition::startTransition(const std::shared_ptr<Dialog>& dialo
 void DialogSlideTransition::killTransition()
 {
     const std::shared_ptr<DialogTransition> keepAlive = weak_from_this().lock();
-    const std::shared_ptr<Dialog> dialog = mDialog;
+    const std::shared_ptr<Dialog> dialog = mDialog.lock();
     if (dialog)
         dialog->dialogTransitionEnding();
     if (mTween) {

@@ -19,7 +19,7 @@ void DialogTransition::transitionOnCompleted()
     // The completion may drop the last other handle on this transition.
     const std::shared_ptr<DialogTransition> keepAlive = weak_from_this().lock();
     const Completion completion = std::move(mOnCompleted);
-    const std::shared_ptr<Dialog> dialog = std::move(mDialog);
+    const std::shared_ptr<Dialog> dialog = mDialog.lock();
     release();
     if (completion)
         completion(dialog);

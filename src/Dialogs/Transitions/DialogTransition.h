@@ -7,9 +7,12 @@
 class Dialog;
 
 /// The base of the animations that show a dialog. The `DialogManager` starts one when its
-/// dialog goes onto a layer; the transition calls its completion once when it has finished. A
-/// transition holds its dialog from the start until it has completed or been killed, so a dialog
-/// removed meanwhile stays valid until then.
+/// dialog goes onto a layer; the transition calls its completion once when it has finished.
+///
+/// Ownership runs one way: a dialog owns its transition, and a transition only names its dialog.
+/// Whoever runs a transition keeps its dialog alive from the start until the transition has
+/// completed or been killed (the manager does, so a dialog removed meanwhile stays valid until
+/// then); once that owner lets go, nothing that the two hold leads back to the dialog.
 class DialogTransition : public std::enable_shared_from_this<DialogTransition> {
 public:
     /// Thrown by the base `killTransition`: every transition must know how to stop at once.
@@ -27,8 +30,8 @@ public:
     /// base throws std::logic_error with `KILL_NOT_OVERRIDDEN_ERROR`.
     virtual void killTransition();
 
-    /// The dialog being shown; null before the start and after the end.
-    const std::shared_ptr<Dialog>& dialog() const { return mDialog; }
+    /// The dialog being shown; null before the start, after the end, and once the dialog is gone.
+    std::shared_ptr<Dialog> dialog() const { return mDialog.lock(); }
 
 protected:
     /// For subclasses; nothing calls it.
@@ -40,7 +43,7 @@ protected:
     void release();
 
     Completion mOnCompleted;
-    std::shared_ptr<Dialog> mDialog;
+    std::weak_ptr<Dialog> mDialog;
 };
 
 /// Shared handle of a dialog transition.

@@ -186,9 +186,12 @@ void S_UIScrollContainer::updateVerticalScrollFromTouchPosition()
     setVerticalScrollPosition(position);
 }
 
-/* The release: an axis beyond a limit snaps back (its page index unchanged); when both are beyond,
- * nothing is thrown. An axis inside its limits that was dragging is thrown with its fling speed;
- * one that was not dragging gets nothing, so a plain tap releases without any callback. */
+/* The release: an axis beyond a limit snaps back; when both are beyond, nothing is thrown. On a
+ * paged axis the snap back ends on the first or the last page, so the page index becomes that
+ * page's before the snap starts: the owners redraw their page dots from it when the snap has
+ * settled, and they show the page that stands in the window. An axis inside its limits that was
+ * dragging is thrown with its fling speed; one that was not dragging gets nothing, so a plain tap
+ * releases without any callback. */
 void S_UIScrollContainer::release()
 {
     stopTracking();
@@ -197,10 +200,23 @@ void S_UIScrollContainer::release()
                                    mHorizontalScrollPosition > mMaxHorizontalScrollPosition;
     const bool verticalOutside =
         mVerticalScrollPosition < mMinVerticalScrollPosition || mVerticalScrollPosition > mMaxVerticalScrollPosition;
-    if (horizontalOutside)
+    if (horizontalOutside) {
+        if (mSnapToPages && mPageWidth > 0) {
+            const double limit = mHorizontalScrollPosition < mMinHorizontalScrollPosition
+                                     ? mMinHorizontalScrollPosition
+                                     : mMaxHorizontalScrollPosition;
+            mHorizontalPageIndex = static_cast<int>((limit + mPageOffsetX) / mPageWidth);
+        }
         finishScrollingHorizontally();
-    if (verticalOutside)
+    }
+    if (verticalOutside) {
+        if (mSnapToPages && mPageHeight > 0) {
+            const double limit = mVerticalScrollPosition < mMinVerticalScrollPosition ? mMinVerticalScrollPosition
+                                                                                      : mMaxVerticalScrollPosition;
+            mVerticalPageIndex = static_cast<int>((limit + mPageOffsetY) / mPageHeight);
+        }
         finishScrollingVertically();
+    }
     if (horizontalOutside && verticalOutside)
         return;
 

@@ -22,8 +22,10 @@
 #include "Utils/LocalStorage.h"
 #include "platform/assets/AssetManager.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -81,6 +83,39 @@ protected:
     {
         const auto [x, y] = centre(part);
         game->driver().tap(x, y);
+        game->driver().runFrames(3);
+    }
+
+    /// A stage point as a point of the window's renderer output.
+    SDL_FPoint windowPoint(float x, float y)
+    {
+        const float unit = static_cast<float>(game->app().pixelWidth()) / 640;
+        return game->app().screenToWindow(x * unit, y * unit);
+    }
+    /// The mouse moves to a stage point without a button, through SDL as the window system
+    /// reports it (a hover); two frames run.
+    void hover(float x, float y)
+    {
+        runtime::Application& app = game->app();
+        const SDL_FPoint at = windowPoint(x, y);
+        int w = app.windowPixelWidth();
+        int h = app.windowPixelHeight();
+        SDL_GetWindowSize(app.window(), &w, &h);
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.windowID = SDL_GetWindowID(app.window());
+        motion.motion.x = static_cast<int>(std::lround(at.x * static_cast<float>(w) / app.windowPixelWidth()));
+        motion.motion.y = static_cast<int>(std::lround(at.y * static_cast<float>(h) / app.windowPixelHeight()));
+        SDL_PushEvent(&motion);
+        game->driver().runFrames(2);
+    }
+    /// The mouse comes to the middle of `part` and clicks it there.
+    void click(const display::DisplayObject& part)
+    {
+        const auto [x, y] = centre(part);
+        hover(x, y);
+        const SDL_FPoint at = windowPoint(x, y);
+        game->driver().tapWindow(at.x, at.y);
         game->driver().runFrames(3);
     }
 
@@ -160,6 +195,57 @@ TEST_F(PanelsScreenshotTest, HelpThenSettingsOpenFromTheHeaderOverTheDarkenedMen
     EXPECT_FALSE(LocalStorage::isDirty());
     auto closed = shot("panels_closed.png");
     EXPECT_LT(distance(closed->at(320, 500), MENU_COLOUR), 6);
+}
+
+// With a mouse, a click ends with the pointer resting on the button (its hover state, which shows
+// the down picture); once the pointer moves on, every button shows its up picture again, also
+// the ones whose panel has gone and comes back later.
+TEST_F(PanelsScreenshotTest, AClickedButtonShowsItsUpPictureOnceTheMouseHasLeftIt)
+{
+    DialogManager* dialogs = TalvoroGame::dialogManager();
+    // Without a last level Resume only closes the panel, and the menu stays.
+    TalvoroGame::userData()->erase("lastLevel");
+    const auto isUp = [](const S_UIButton& button) {
+        return button.currentState() == S_UIButton::STATE_UP && button.image()->texture() == button.upTexture();
+    };
+    struct Case {
+        const char* name;
+        std::shared_ptr<S_UIButton> button;
+        bool panelAfter;
+    };
+    const std::vector<Case> cases = {
+        {"Help", ui->helpBtn(), true},
+        {"Settings", ui->settingsBtn(), true},
+        {"Contact Us", panels->contactUsButton(), true},
+        {"Credits", panels->creditsButton(), true},
+        {"Clear Data", panels->clearDataButton(), true},
+        {"Resume", ui->resumeBtn(), false},
+    };
+    for (const Case& c : cases) {
+        click(*c.button);
+        EXPECT_EQ(c.button->image()->texture(), c.button->downTexture()) << c.name << ": the pointer rests on it";
+        hover(320, 1100);
+        EXPECT_TRUE(isUp(*c.button)) << c.name << " is " << c.button->currentState();
+        EXPECT_EQ(ui->panelsOpen(), c.panelAfter) << c.name;
+        // Credits and Clear Data open a dialog over the panel; its own button closes it.
+        if (const DialogPtr shown = dialogs->currentDialog()) {
+            if (const auto question = std::dynamic_pointer_cast<ConfirmDialog>(shown))
+                click(*question->cancelButton());
+            else
+                dialogs->removeDialog(shown);
+            game->driver().runSeconds(0.5);
+        }
+    }
+    // The settings panel again, as the player sees it: Resume and the panel's buttons are up.
+    game->driver().runSeconds(1);
+    click(*ui->settingsBtn());
+    hover(320, 1100);
+    game->driver().runSeconds(1);
+    ASSERT_TRUE(panels->settingsShown());
+    for (const Case& c : cases)
+        EXPECT_TRUE(isUp(*c.button)) << c.name << " on the panel shown again";
+    auto again = shot("panels_settings_after_clicks.png");
+    EXPECT_TRUE(again->valid());
 }
 
 TEST_F(PanelsScreenshotTest, ClearDataAsksFirstKeepsTheProgressOnNoAndClearsItOnYes)

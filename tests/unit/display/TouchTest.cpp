@@ -109,6 +109,44 @@ TEST(Touches, HoverMovesToTheNewTargetAndTellsTheOldOne)
     EXPECT_EQ(b.log, (std::vector<std::string>{"right:hover", "stage:hover", "left:none"}));
 }
 
+// A pointer that hovers is still there after a click: what it pressed hears when it moves away,
+// wherever it was let go, and when the window loses focus.
+TEST(Touches, APointerLetGoHoversOnAndWhatItPressedHearsWhenItLeaves)
+{
+    struct Case {
+        const char* what;
+        Point release;
+    };
+    for (const Case& c : {Case{"let go on what it pressed", {50, 50}}, Case{"let go beside it", {150, 50}}}) {
+        Board b;
+        b.input().hover(0, {50, 50});
+        b.input().began(0, {50, 50});
+        b.input().ended(0, c.release);
+        EXPECT_EQ(b.input().activeTouches(), 0u) << c.what;
+        b.log.clear();
+        b.input().hover(0, {150, 50});
+        EXPECT_EQ(b.log, (std::vector<std::string>{"right:hover", "stage:hover", "left:none"})) << c.what;
+
+        b.input().began(0, {150, 50});
+        b.input().ended(0, {150, 50});
+        b.log.clear();
+        b.input().cancelAll();
+        EXPECT_EQ(b.log, (std::vector<std::string>{"right:none", "stage:none"})) << c.what << ", then focus lost";
+    }
+}
+
+// A finger never hovers: once lifted it is forgotten, and the next finger is a touch of its own.
+TEST(Touches, ALiftedFingerIsForgotten)
+{
+    Board b;
+    b.input().began(1, {50, 50});
+    b.input().ended(1, {50, 50});
+    b.log.clear();
+    b.input().cancelAll();
+    b.input().hover(0, {150, 50});
+    EXPECT_EQ(b.log, (std::vector<std::string>{"right:hover", "stage:hover"}));
+}
+
 TEST(Touches, LosingFocusEndsEveryTouch)
 {
     Board b;

@@ -264,6 +264,27 @@ TEST_F(ButtonTest, HoverShowsHoverAndATapUnderAResistingPointerEndsInHover)
     EXPECT_THAT(events, ElementsAre("triggered(hover,off)"));
 }
 
+// A mouse click ends in hover, which keeps the down picture of a button without a hover picture;
+// the pointer moving off the button, or the window losing focus, brings the up picture back.
+TEST_F(ButtonTest, AClickedButtonShowsItsUpPictureOnceThePointerHasLeftIt)
+{
+    const auto button = makeButton();
+    for (const bool focusLost : {false, true}) {
+        stage->touchProcessor().hover(0, {150, 120});
+        press(0, 150, 120);
+        lift(0, 150, 120);
+        EXPECT_EQ(button->currentState(), S_UIButton::STATE_HOVER);
+        EXPECT_EQ(button->image()->texture(), down) << "no hover picture: the down one stays";
+        if (focusLost)
+            stage->touchProcessor().cancelAll();
+        else
+            stage->touchProcessor().hover(0, {400, 400});
+        EXPECT_EQ(button->currentState(), S_UIButton::STATE_UP) << (focusLost ? "focus lost" : "pointer moved off");
+        EXPECT_EQ(button->image()->texture(), up);
+    }
+    EXPECT_THAT(events, ElementsAre("triggered(hover,off)", "triggered(hover,off)"));
+}
+
 TEST_F(ButtonTest, DownPictureSetWhileUpShowsOnlyOncePressed)
 {
     const auto button = makeButton();

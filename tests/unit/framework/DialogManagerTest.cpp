@@ -315,6 +315,41 @@ TEST_F(DialogManagerTest, DialogRemovedDuringItsRiseStaysValidAndStillHearsTheEn
     EXPECT_TRUE(weak.expired());
 }
 
+// A manager that goes while its dialogs rise (the game exits during the summary's slide) takes
+// them with it: neither a dialog nor its transition keeps the other alive once the manager has
+// let go, whether the dialog is still shown, was removed during its rise or waits in a queue.
+TEST_F(DialogManagerTest, AManagerGoneDuringASlideLeavesNoDialogOrTransitionBehind)
+{
+    struct Case {
+        const char* what;
+        bool removedDuringTheRise;
+        bool queuedBehindAnother;
+    };
+    for (const Case& c : {Case{"shown and rising", false, false}, Case{"removed during its rise", true, false},
+                          Case{"queued with its slide", false, true}}) {
+        std::weak_ptr<Dialog> weakDialog;
+        std::weak_ptr<DialogTransition> weakSlide;
+        {
+            auto own = std::make_shared<DialogManager>(nullptr, nullptr);
+            stage->addChild(own);
+            if (c.queuedBehindAnother)
+                own->displayDialog(makeDialog("first"), DialogManager::DIALOG_LAYER);
+            const auto summary = makeDialog("summary");
+            const auto slide = std::make_shared<DialogSlideTransition>("y", 0.75, false, 0, "easeInElastic");
+            weakDialog = summary;
+            weakSlide = slide;
+            own->displayDialog(summary, DialogManager::DIALOG_LAYER, slide);
+            advance(0.3);
+            if (c.removedDuringTheRise)
+                own->removeDialog(summary);
+            own->removeFromParent();
+        }
+        EXPECT_TRUE(weakDialog.expired()) << c.what;
+        EXPECT_TRUE(weakSlide.expired()) << c.what;
+        EXPECT_NO_THROW(advance(1)) << c.what << ": the slide's tween outlives nothing it moves";
+    }
+}
+
 struct OverlapCase {
     double firstDuration;
     double secondDuration;

@@ -316,7 +316,7 @@ TEST_F(ScrollDraggingTest, ReleaseOnAPagerSettlesOnTheNearestPageHoweverFastTheF
     EXPECT_FALSE(pager->isDragging());
 }
 
-TEST_F(ScrollDraggingTest, ReleaseBeyondThePagersLowerLimitSnapsBackAndKeepsThePageIndex)
+TEST_F(ScrollDraggingTest, ReleaseBeyondThePagersLowerLimitSnapsBackAndTheIndexFollowsThePage)
 {
     const auto pager = makePager();
     pager->throwToPage(1, -1, 0);
@@ -329,7 +329,37 @@ TEST_F(ScrollDraggingTest, ReleaseBeyondThePagersLowerLimitSnapsBackAndKeepsTheP
     lift();
     advance(0.3);
     EXPECT_DOUBLE_EQ(pager->horizontalScrollPosition(), -50);
-    EXPECT_EQ(pager->horizontalPageIndex(), 1);
+    EXPECT_EQ(pager->horizontalPageIndex(), 0);
+}
+
+// A drag far past the first or the last page snaps back onto it; when the snap has settled, the
+// page index that the owners' dots are drawn from names the page in the window.
+TEST_F(ScrollDraggingTest, SnapBackPastTheFirstOrLastPageSettlesWithThatPagesIndex)
+{
+    struct Case {
+        const char* what;
+        int fromPage;
+        float fingerX;
+        float step;
+        double position;
+        int page;
+    };
+    for (const Case& c : {Case{"from page 1 far to the right", 1, 60, 60, -50, 0},
+                          Case{"from page 0 far to the left", 0, 400, -60, 370, 1}}) {
+        const auto pager = makePager();
+        pager->throwToPage(c.fromPage, -1, 0);
+        calls.clear();
+        press(c.fingerX, 100);
+        drag(c.step > 0 ? 8 : -8, 0);
+        drag(c.step, 0, 8);
+        lift();
+        advance(0.3);
+        EXPECT_DOUBLE_EQ(pager->horizontalScrollPosition(), c.position) << c.what;
+        EXPECT_EQ(pager->horizontalPageIndex(), c.page) << c.what;
+        EXPECT_THAT(calls, ElementsAre("hDrag", "hGlide", "hComplete")) << c.what;
+        EXPECT_FALSE(pager->isDragging()) << c.what;
+        pager->removeFromParent();
+    }
 }
 
 TEST_F(ScrollDraggingTest, ReleaseWithBothAxesBeyondTheirLimitsSnapsBothAndThrowsNeither)

@@ -232,7 +232,9 @@ TEST_F(LevelPagesTest, ASwipeFromAnywhereOnAPageTurnsItAndTheDotsFollow)
     // The page shown stands at 45..595; its background at 59..581.
     for (const Case& c : {Case{"the gap between two buttons", 45 + 14 + 8 + 3 * 127 - 2, -400, 1},
                           Case{"the page's margin beside its background", 590, -400, 2},
-                          Case{"a level button", 45 + 14 + 8 + 61, 400, 1}}) {
+                          Case{"a level button", 45 + 14 + 8 + 61, 400, 1},
+                          Case{"far past the first page, snapping back", 100, 1500, 0},
+                          Case{"far past the last page, snapping back", 590, -1500, 2}}) {
         swipe(c.x, c.dx);
         EXPECT_EQ(menu->levelScroller()->horizontalPageIndex(), c.page) << c.from;
         EXPECT_EQ(litDot(), c.page) << c.from;

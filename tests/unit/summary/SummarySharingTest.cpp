@@ -390,6 +390,62 @@ TEST_F(SummarySharingTest, TheEmailComposerGetsThePlainTextChallenge)
     EXPECT_EQ(cover(), 0);
 }
 
+// --- One sheet at a time ------------------------------------------------------------------------------
+
+// The panels stay tappable above the cover: while a panel's sheet is open another tap on it opens
+// no second one, plays nothing and raises no second cover; once the sheet has ended, the next tap
+// opens the next.
+TEST_F(SummarySharingTest, ASecondTapOnASharePanelWhileItsSheetIsOpenDoesNothing)
+{
+    struct Case {
+        const char* name;
+        bool signedIn;
+        const display::ImagePtr& (SummaryDialog::*panel)() const;
+        std::string call;
+    };
+    const std::string sheetOfMessage = "sharing.showShortMessageComposer(I beat level 2-5 in 00:01:15! #Talvoro ";
+    for (const Case& c :
+         {Case{"social sign-in", false, &SummaryDialog::facebookSharePanel, "sharing.signInToSocialNetwork()"},
+          Case{"social feed", true, &SummaryDialog::facebookSharePanel,
+               "sharing.showFeedDialog(I beat level 2-5 in 00:01:15! Can you do better?!?)"},
+          Case{"short message", false, &SummaryDialog::twitterSharePanel, sheetOfMessage + LINK + ")"},
+          Case{"e-mail", false, &SummaryDialog::emailSharePanel,
+               "sharing.showEmailComposer(A Talvoro Challenge!,,text)"}}) {
+        fakes.sharing->signedIn = c.signedIn;
+        fakes.sharing->signInOutcome = {services::ShareOutcome::Cancelled, ""}; // no feed after it
+        fakes.log.clear();
+        const std::size_t sounds = playedVolumes().size();
+        SummaryDialog& s = show(75, "2", 4, true);
+        tapPanel(*(s.*c.panel)());
+        tapPanel(*(s.*c.panel)());
+        EXPECT_EQ(fakes.log.calls(), std::vector<std::string>{c.call}) << c.name;
+        EXPECT_EQ(cover(), 1) << c.name;
+        EXPECT_EQ(playedVolumes().size(), sounds + 1) << c.name;
+
+        fakes.release();
+        EXPECT_EQ(cover(), 0) << c.name;
+        tapPanel(*(s.*c.panel)());
+        EXPECT_EQ(fakes.log.calls(), (std::vector<std::string>{c.call, c.call})) << c.name << ": ended, open again";
+        fakes.release();
+        EXPECT_EQ(cover(), 0) << c.name;
+        manager->removeDialog(summary);
+    }
+}
+
+// The social post is one sheet from the sign-in to the end of the feed it leads to.
+TEST_F(SummarySharingTest, TheSocialPanelWaitsThroughItsSignInAndTheFeedItOpens)
+{
+    SummaryDialog& s = show(75, "2", 4, true);
+    tapPanel(*s.facebookSharePanel());
+    fakes.outcomes.pump(); // the sign-in's answer: the feed opens
+    tapPanel(*s.facebookSharePanel());
+    EXPECT_EQ(fakes.log.calls(), (std::vector<std::string>{"sharing.signInToSocialNetwork()",
+                                                           "sharing.showFeedDialog(" + s.feedMessage() + ")"}));
+    EXPECT_EQ(cover(), 1);
+    fakes.release();
+    EXPECT_EQ(cover(), 0);
+}
+
 TEST_F(SummarySharingTest, AnAnswerAfterTheSummaryHasGoneStillLowersTheCover)
 {
     SummaryDialog& s = show(75, "2", 4, true);
