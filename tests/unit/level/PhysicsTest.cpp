@@ -358,19 +358,7 @@ TEST_F(PhysicsTest, TwoTilesCollidingHardAskForASparkAndWallsNever)
     FixtureRecord two{"LetterTile", "2", "3"};
     FixtureRecord same{"LetterTile", "1", "0"};
     const auto ball = [world](float x, float vx, FixtureRecord* record) {
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.position.Set(x, 10);
-        def.linearVelocity.Set(vx, 0);
-        b2Body* body = world->CreateBody(&def);
-        b2CircleShape shape;
-        shape.m_radius = 0.5f;
-        b2FixtureDef fixture;
-        fixture.shape = &shape;
-        fixture.density = 1;
-        fixture.userData.pointer = reinterpret_cast<std::uintptr_t>(record);
-        body->CreateFixture(&fixture);
-        return body;
+        return LevelFixture::ball(*world, x, 10, vx, record);
     };
     // fixtures with the default filter, so that these two can meet at all
     ball(5, 4, &one);
