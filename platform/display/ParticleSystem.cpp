@@ -1,9 +1,16 @@
 #include "platform/display/ParticleSystem.h"
 
 #include "platform/display/Renderer.h"
+#include "platform/display/XmlDescriptor.h"
+
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <numbers>
+#include <stdexcept>
 
 namespace display {
 namespace {
@@ -19,7 +26,73 @@ std::uint32_t mixColor(std::uint32_t from, std::uint32_t to, float t)
     return result;
 }
 
+// The attribute `name` of `node` when present (from `min` to `max`), else `fallback`.
+float describedNumber(const pugi::xml_node& node, const char* name, float fallback, float min, float max)
+{
+    return node.attribute(name) ? descriptorNumber(node, name, min, max, BAD_PARTICLE_DESCRIPTOR) : fallback;
+}
+
+std::uint32_t describedColor(const pugi::xml_node& node, const char* name, std::uint32_t fallback)
+{
+    const pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute)
+        return fallback;
+    const char* text = attribute.value();
+    if (std::strlen(text) != 6 || std::strspn(text, "0123456789abcdefABCDEF") != 6)
+        throw std::invalid_argument(BAD_PARTICLE_DESCRIPTOR + "<" + node.name() + "> " + name +
+                                    " is not a colour of six hex digits");
+    return static_cast<std::uint32_t>(std::strtoul(text, nullptr, 16));
+}
+
+// Bounds far beyond any effect drawn, well inside what the arithmetic on them handles.
+constexpr float MAX_PARTICLES = 10000;
+constexpr float MAX_SECONDS = 3600;
+constexpr float MAX_SPEED = 100000;
+constexpr float MAX_DEGREES = 3600;
+constexpr float MAX_SCALE = 1000;
+
 } // namespace
+
+ParticleConfig parseParticleConfig(const pugi::xml_node& descriptor, float textureSize)
+{
+    const pugi::xml_node root = descriptorRoot(descriptor);
+    if (std::strcmp(root.name(), "particleEffect") != 0)
+        throw std::invalid_argument(BAD_PARTICLE_DESCRIPTOR + "the root is <" + root.name() +
+                                    ">, not <particleEffect>");
+    ParticleConfig config;
+    config.maxParticles = static_cast<int>(
+        describedNumber(root, "maxParticles", static_cast<float>(config.maxParticles), 0, MAX_PARTICLES));
+    config.emissionRate = describedNumber(root, "emissionRate", 0, 0, MAX_PARTICLES);
+    if (const pugi::xml_node life = root.child("lifespan")) {
+        config.lifespan = describedNumber(life, "value", static_cast<float>(config.lifespan), 0, MAX_SECONDS);
+        config.lifespanVariance =
+            describedNumber(life, "variance", static_cast<float>(config.lifespanVariance), 0, MAX_SECONDS);
+    }
+    if (const pugi::xml_node speed = root.child("speed")) {
+        config.speed = describedNumber(speed, "value", config.speed, -MAX_SPEED, MAX_SPEED);
+        config.speedVariance = describedNumber(speed, "variance", config.speedVariance, 0, MAX_SPEED);
+    }
+    if (const pugi::xml_node angle = root.child("angle")) {
+        constexpr float radians = std::numbers::pi_v<float> / 180;
+        config.angle = describedNumber(angle, "value", config.angle / radians, -MAX_DEGREES, MAX_DEGREES) * radians;
+        config.angleVariance =
+            describedNumber(angle, "variance", config.angleVariance / radians, 0, MAX_DEGREES) * radians;
+    }
+    if (const pugi::xml_node scale = root.child("scale")) {
+        const float size = std::isfinite(textureSize) ? std::max(0.0f, textureSize) : 0.0f;
+        if (scale.attribute("start"))
+            config.startSize = describedNumber(scale, "start", 0, 0, MAX_SCALE) * size;
+        if (scale.attribute("end"))
+            config.endSize = describedNumber(scale, "end", 0, 0, MAX_SCALE) * size;
+    }
+    if (const pugi::xml_node color = root.child("color")) {
+        config.startColor = describedColor(color, "start", config.startColor);
+        config.startAlpha = describedNumber(color, "startAlpha", config.startAlpha, 0, 1);
+        config.endColor = describedColor(color, "end", config.endColor);
+        config.endAlpha = describedNumber(color, "endAlpha", config.endAlpha, 0, 1);
+    }
+    return config;
+}
 
 ParticleSystem::ParticleSystem(ParticleConfig config, TexturePtr texture)
     : mConfig(config), mTexture(std::move(texture))
@@ -65,8 +138,10 @@ void ParticleSystem::advanceTime(double seconds)
     std::erase_if(mParticles, [](const Particle& p) { return p.age >= p.life; });
 
     if (mEmitTime != 0) {
-        // Emits at the rate that keeps `maxParticles` alive over a mean life.
-        const double rate = mConfig.lifespan > 0 ? mConfig.maxParticles / mConfig.lifespan : 0;
+        // Emits at the described rate, or at the one that keeps `maxParticles` alive over a mean life.
+        const double rate = mConfig.emissionRate > 0 ? mConfig.emissionRate
+                            : mConfig.lifespan > 0   ? mConfig.maxParticles / mConfig.lifespan
+                                                     : 0;
         const double emitFor = mEmitTime < 0 ? seconds : std::min(seconds, mEmitTime);
         mEmitAccumulator += emitFor * rate;
         while (mEmitAccumulator >= 1 && static_cast<int>(mParticles.size()) < mConfig.maxParticles) {

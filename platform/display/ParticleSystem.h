@@ -7,7 +7,12 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
+
+namespace pugi {
+class xml_node;
+}
 
 namespace display {
 
@@ -16,6 +21,8 @@ namespace display {
 /// look over its life.
 struct ParticleConfig {
     int maxParticles = 50;
+    /// Particles emitted a second; 0: the rate that keeps `maxParticles` alive over a mean life.
+    double emissionRate = 0;
     /// Seconds a particle lives (± variance).
     double lifespan = 0.5;
     double lifespanVariance = 0.2;
@@ -40,6 +47,19 @@ struct ParticleConfig {
     /// Additive blending (glowing sparks) or normal.
     bool additive = true;
 };
+
+/// Thrown (prefix) when a particle description is not one.
+inline const std::string BAD_PARTICLE_DESCRIPTOR = "Invalid particle description: ";
+
+/// An emitter's configuration from a particle description:
+/// `<particleEffect maxParticles="" emissionRate="">` with the children `<lifespan value=""
+/// variance=""/>` (seconds), `<speed value="" variance=""/>` (units a second), `<angle value=""
+/// variance=""/>` (degrees), `<scale start="" end=""/>` (times `textureSize`, the particle
+/// picture's width) and `<color start="RRGGBB" startAlpha="" end="RRGGBB" endAlpha=""/>`. What it
+/// leaves out keeps the defaults of `ParticleConfig`. Throws std::invalid_argument
+/// (BAD_PARTICLE_DESCRIPTOR + what is wrong) for another root, a number out of its range or a
+/// colour that is not six hex digits.
+ParticleConfig parseParticleConfig(const pugi::xml_node& descriptor, float textureSize);
 
 /// A particle emitter: a display object that is also animatable, so it runs on the clock it is
 /// added to (the level screen's particle layer has its own). `start(duration)` emits for that
@@ -84,5 +104,8 @@ private:
     bool mCompleteSent = true;
     std::mt19937 mRandom{12345};
 };
+
+/// Shared handle of a particle emitter.
+using ParticleSystemPtr = std::shared_ptr<ParticleSystem>;
 
 } // namespace display

@@ -683,11 +683,17 @@ void GameScene::applyGravitationalForces(double dt)
                     const double e = (*ease)(a / b);
                     strength = emitter->maxForce() * (1 - e);
                 }
+                // One vector carries the push from body to body: each corner normalises what the
+                // body before it was pushed with. A negative strength therefore flips it at every
+                // corner (the first and third corners are pulled towards the emitter, the second
+                // and fourth pushed away), while a positive one keeps all five on one side.
                 d.Normalize();
-                body->ApplyForce(static_cast<float>(strength) * d, body->GetPosition(), true);
+                d *= static_cast<float>(strength);
+                body->ApplyForce(d, body->GetPosition(), true);
                 for (b2Body* corner : tile->bodyVector()) {
-                    const float share = static_cast<float>(strength * (0.7 + 0.6 * LevelRandom::unit()));
-                    corner->ApplyForce(share * d, corner->GetPosition(), true);
+                    d.Normalize();
+                    d *= static_cast<float>(strength * (0.7 + 0.6 * LevelRandom::unit()));
+                    corner->ApplyForce(d, corner->GetPosition(), true);
                 }
             }
         }

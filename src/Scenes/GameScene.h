@@ -12,6 +12,7 @@
 #include "platform/animation/DelayedCall.h"
 #include "platform/animation/Juggler.h"
 #include "platform/display/Image.h"
+#include "platform/display/ParticleSystem.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Texture.h"
 #include "platform/display/TouchEvent.h"
@@ -198,9 +199,23 @@ public:
     /// done so yet, for a game that ends or may be ended now; the sequence then only shows
     /// them. Nothing before a win, and nothing written twice.
     void settlePendingWin() override;
-    /// The contact listener's request for a spark where two tiles collided. Under the collision
-    /// scheme tiles never touch one another, so it is never asked and draws nothing.
+    /// The weakest collision (largest normal impulse) that makes a burst.
+    static constexpr float MIN_COLLISION_INTENSITY = 5;
+    /// Bursts running at once at the most; a collision beyond them makes none.
+    static constexpr std::size_t MAX_COLLISION_EFFECTS = 10;
+    /// The burst's picture on the atlas "Game_Layer".
+    static inline const std::string COLLISION_TEXTURE = "collisionTexture";
+    /// The contact listener's request for a spark where two tiles collided: while the game is
+    /// active, a collision of at least `MIN_COLLISION_INTENSITY` with fewer than
+    /// `MAX_COLLISION_EFFECTS` bursts running starts a burst of the embedded description at
+    /// (x, y) on the particle layer, emitting for min(10, intensity - 3) / 10 s; it leaves the
+    /// layer, the particle clock and the list once its last particle has died. Under the collision
+    /// scheme tiles never touch one another, so in play it is never asked.
     virtual void addCollisionEffect(float x, float y, float intensity, const std::string& collisionID);
+    /// The bursts running, oldest first.
+    const std::vector<display::ParticleSystemPtr>& particleSystems() const { return mParticleSystems; }
+    /// The clock the bursts run on: it advances only while the game is active.
+    const std::shared_ptr<animation::Juggler>& particleJuggler() const { return mParticleJuggler; }
 
     /// A shake's lockout runs.
     bool shaking() const { return mShaking; }
@@ -331,6 +346,10 @@ private:
     void followBodies(double t);
     void setGameActive(bool active) { mGameActive = active; }
     static display::Point slotCentre(const TileSlot& slot);
+    // A burst leaves the layer, the particle clock and the list.
+    void removeParticleEffect(const display::ParticleSystem* effect);
+    // Every burst stops at once, its particles gone, and the particle clock is emptied.
+    void clearParticleEffects();
 
     // Start of play at the end of the slide in.
     void finishedTransitionCallback(bool startPlay);
@@ -436,6 +455,9 @@ private:
     display::SpritePtr mPhysicsLayer;
     display::SpritePtr mParticleLayer;
     std::shared_ptr<animation::Juggler> mParticleJuggler;
+    std::vector<display::ParticleSystemPtr> mParticleSystems;
+    // Names the next burst.
+    unsigned mParticleSystemID = 0;
     animation::DelayedCallPtr mBodiesCall;
     display::ListenerId mFrameListener = 0;
 

@@ -1,10 +1,11 @@
 // The level screen's answers to the scene stack and the dialog manager: music and tile sounds,
 // the accelerometer, the start of play, pausing while dialogs are shown, the back key, leaving,
-// and the saved progress of an unfinished level.
+// the saved progress of an unfinished level, and the collision bursts of the particle layer.
 #include "Scenes/GameScene.h"
 
 #include "API/Config.h"
 #include "Dialogs/DialogManager.h"
+#include "EmbeddedAssets.h"
 #include "PlayerRecord.h"
 #include "Scenes/LevelAssets.h"
 #include "TalvoroGame.h"
@@ -17,7 +18,10 @@
 #include "platform/display/DisplayHost.h"
 #include "platform/runtime/Trace.h"
 
+#include <pugixml.hpp>
+
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -56,6 +60,24 @@ void startMusic(const std::string& setID)
     addSound(*music, track->first, track->second);
     if (music->soundIsAdded(track->first))
         music->playSound(track->first, GameScene::MUSIC_VOLUME, -1);
+}
+
+// A burst as the embedded description draws it with its picture (borrowed from the atlas), or
+// null, traced, when either is missing or the description is damaged.
+display::ParticleSystemPtr collisionEffect()
+{
+    const assets::AssetManager* assets = TalvoroGame::assets();
+    display::TexturePtr texture = LevelAssets::gameTexture(GameScene::COLLISION_TEXTURE);
+    const std::string name(EmbeddedAssets::CollisionEffectConfig);
+    try {
+        if (!assets || !texture)
+            throw std::out_of_range(GameScene::COLLISION_TEXTURE + " is not loaded");
+        display::ParticleConfig config = display::parseParticleConfig(*assets->getXml(name), texture->width());
+        return std::make_shared<display::ParticleSystem>(config, std::move(texture));
+    } catch (const std::exception& error) {
+        runtime::Trace::line("No collision burst: " + std::string(error.what()));
+        return nullptr;
+    }
 }
 
 } // namespace
@@ -277,6 +299,7 @@ void GameScene::preUnload(const ScenePtr& newScene)
     stopFrames();
     settleVictory();
     cancelPendingSteps();
+    clearParticleEffects();
     stopShakeListening();
     mShaking = false;
     setHintMode(false);
@@ -337,5 +360,52 @@ void GameScene::saveProgress()
     TalvoroGame::saveUserData();
 }
 
-// Under the collision scheme tiles never touch one another, so no burst is ever asked for.
-void GameScene::addCollisionEffect(float /*x*/, float /*y*/, float /*intensity*/, const std::string& /*collisionID*/) {}
+// --- Collision bursts --------------------------------------------------------------------------------
+
+void GameScene::addCollisionEffect(float x, float y, float intensity, const std::string& /*collisionID*/)
+{
+    if (!mGameActive || !mParticleLayer || intensity < MIN_COLLISION_INTENSITY ||
+        mParticleSystems.size() >= MAX_COLLISION_EFFECTS)
+        return;
+    display::ParticleSystemPtr effect = collisionEffect();
+    if (!effect)
+        return;
+    effect->setName(std::to_string(mParticleSystemID++));
+    effect->setPosition(x, y);
+    mParticleLayer->addChild(effect);
+    mParticleJuggler->add(effect);
+    mParticleSystems.push_back(effect);
+    // The effect holds its listener: it names itself by address, and the scene weakly.
+    std::weak_ptr<GameScene> self = std::static_pointer_cast<GameScene>(shared_from_this());
+    effect->addEventListener(display::Event::COMPLETE, [self, raw = effect.get()](display::Event&) {
+        if (auto scene = self.lock())
+            scene->removeParticleEffect(raw);
+    });
+    effect->start(std::min(10.0f, intensity - 3) / 10.0);
+}
+
+void GameScene::removeParticleEffect(const display::ParticleSystem* effect)
+{
+    const auto found =
+        std::find_if(mParticleSystems.begin(), mParticleSystems.end(),
+                     [effect](const display::ParticleSystemPtr& entry) { return entry.get() == effect; });
+    if (found == mParticleSystems.end())
+        return;
+    const display::ParticleSystemPtr held = *found;
+    mParticleSystems.erase(found);
+    mParticleJuggler->remove(held.get());
+    held->removeFromParent(true);
+}
+
+void GameScene::clearParticleEffects()
+{
+    for (const display::ParticleSystemPtr& effect : mParticleSystems) {
+        effect->stop(true);
+        if (mParticleJuggler)
+            mParticleJuggler->remove(effect.get());
+        effect->removeFromParent(true);
+    }
+    mParticleSystems.clear();
+    if (mParticleJuggler)
+        mParticleJuggler->purge();
+}

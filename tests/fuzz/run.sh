@@ -14,6 +14,7 @@ declare -A seeds=(
   [storage_file_fuzz]="$here/seeds/storage_file"
   [atlas_fuzz]="$baked/Game_AtlasXML.xml $baked/UI_AtlasXML.xml $baked/Background2_AtlasXML.xml"
   [bitmap_font_fuzz]="$baked/FontXml.xml"
+  [particle_description_fuzz]="$baked/CollisionEffectConfig.xml"
   [level_tables_fuzz]="$source_dir/content/levels.json"
   [script_fuzz]="$here/seeds/script"
 )

@@ -218,3 +218,35 @@ TEST_F(LevelScreenshotTest, ATileDraggedOutOfTheWindowFollowsThePointerAndStaysW
     EXPECT_NEAR(tile->y(), path.front().y - 200 / unit, 40);
     EXPECT_FALSE(tile->isPlaced());
 }
+
+// Tiles never touch in play; the burst is asked for here as the contact listener asks for one
+// where two tiles collide hard, on the plain background below the board.
+TEST_F(LevelScreenshotTest, AHardCollisionShowsABurstOfSparksThatFadesAway)
+{
+    const display::Rectangle board = level->boardLayer()->getBounds(nullptr);
+    const float x = 320;
+    const float y = board.y + board.height + 120;
+    const auto sparkPixels = [x, y](const Screenshot& picture, const Screenshot& plain) {
+        int count = 0;
+        for (float py = y - 60; py <= y + 60; py += 2)
+            for (float px = x - 60; px <= x + 60; px += 2)
+                if (headless::brightness(picture.at(px, py)) > headless::brightness(plain.at(px, py)) + 60)
+                    ++count;
+        return count;
+    };
+    auto plain = shot("burst_before.png");
+    ASSERT_TRUE(plain->valid());
+    level->addCollisionEffect(x, y, 12, "1-bod_5-bod");
+    ASSERT_EQ(level->particleSystems().size(), 1u);
+    game->driver().runSeconds(0.3);
+    auto burst = shot("burst.png");
+    ASSERT_TRUE(burst->valid());
+    EXPECT_GT(sparkPixels(*burst, *plain), 40) << "bright sparks around the point of collision";
+    EXPECT_EQ(sparkPixels(*plain, *plain), 0);
+
+    game->driver().runSeconds(2);
+    EXPECT_TRUE(level->particleSystems().empty());
+    auto after = shot("burst_after.png");
+    ASSERT_TRUE(after->valid());
+    EXPECT_EQ(sparkPixels(*after, *plain), 0) << "the sparks have gone";
+}

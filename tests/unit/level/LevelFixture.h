@@ -26,9 +26,12 @@
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_fixture.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -158,6 +161,25 @@ protected:
     {
         for (const char* id : TILE_SOUNDS)
             TalvoroGame::sfxManager()->stopSound(id);
+    }
+
+    /// A circle of half a metre at (x, y) moving at `vx` along x, with the default collision filter
+    /// (so that it meets any other) and `record` as its fixture's user data.
+    static b2Body* ball(b2World& world, float x, float y, float vx, FixtureRecord* record, float density = 1)
+    {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(x, y);
+        def.linearVelocity.Set(vx, 0);
+        b2Body* body = world.CreateBody(&def);
+        b2CircleShape shape;
+        shape.m_radius = 0.5f;
+        b2FixtureDef fixture;
+        fixture.shape = &shape;
+        fixture.density = density;
+        fixture.userData.pointer = reinterpret_cast<std::uintptr_t>(record);
+        body->CreateFixture(&fixture);
+        return body;
     }
 
     static display::Point centreOf(const TileSlot& slot)

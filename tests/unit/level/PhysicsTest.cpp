@@ -2,10 +2,13 @@
 // repulsion ticks, deferred removal of bodies and joints, and the contact listener's sparks.
 #include "LevelFixture.h"
 
+#include "platform/animation/Easing.h"
+
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -204,6 +207,76 @@ TEST_F(PhysicsTest, RepulsionFallsOffWithTheEasingTurnsIntoAWeakPullAndEndsAtIts
     }
 }
 
+/*
+ * The five forces of one field on one tile in one tick. The pushed tile's springs are taken away,
+ * so each of its five bodies moves on its own force alone: from rest, one step of h leaves it at
+ * v = h f / m / (1 + h c) (c its linear damping), from which the force is read back.
+ */
+TEST_F(PhysicsTest, OneFieldPushesATileWithAVectorThatTurnsAtEveryCornerAndPullsItWithOneThatKeeps)
+{
+    auto scene = slideIn(makeGrid({{"ab"}})); // loaded, no frame yet: the test runs every update
+    LetterPtr a = scene->letter("1");
+    LetterPtr b = scene->letter("2");
+    b2World& world = *scene->physicsWorld();
+    struct Case {
+        const char* what;
+        double fraction;              // of a's reach between the two
+        std::array<int, 5> direction; // along +x (away from a, on the left) of the main body, then the corners
+    };
+    const Case cases[] = {
+        {"push", 0.3, {1, -1, 1, -1, 1}}, // a negative strength turns the vector at every corner
+        {"weak pull", 0.9, {-1, -1, -1, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        putAt(*a, 100, 500);
+        const GravityEmitterPtr field = a->gravitationObject();
+        const double reach = field->maxD();
+        putAt(*b, static_cast<float>(100 + c.fraction * reach * 30), 500);
+        // both at rest without springs (whose pulls would move the emitter and add to the forces)
+        for (Letter* tile : {a.get(), b.get()}) {
+            for (b2Joint* spring : std::vector<b2Joint*>(tile->distanceJoints())) {
+                world.DestroyJoint(spring);
+                tile->forgetJoint(spring);
+            }
+            stop(*tile);
+        }
+        std::vector<b2Body*> bodies{b->body()};
+        bodies.insert(bodies.end(), b->bodyVector().begin(), b->bodyVector().end());
+        ASSERT_EQ(bodies.size(), 5u);
+        field->setPos(a->body()->GetPosition());
+        field->setForce(-40);
+
+        // the strength and the corners' shares as the tick will draw them
+        const b2Vec2 d = field->pos() - b->body()->GetPosition();
+        const double strength =
+            field->maxForce() * (1 - animation::Easing::apply(field->equation(), d.Length() / reach));
+        const bool pushes = strength < 0;
+        EXPECT_EQ(pushes, c.direction[0] > 0) << c.what;
+        LevelRandom::seed(11);
+        std::array<double, 5> share{1, 0, 0, 0, 0};
+        for (int k = 1; k < 5; ++k)
+            share[k] = 0.7 + 0.6 * LevelRandom::unit();
+        LevelRandom::seed(11);
+
+        auto sentinel = std::make_shared<GravityEmitter>("tick", 0, 0, 0, 0, 0, 0, false, 1000);
+        scene->addGravitationalForce(sentinel);
+        for (int i = 0; i < 10 && sentinel->timeLeft() == 1000; ++i)
+            scene->gameUpdate(1.0 / 15); // steps first, then the tick: its forces wait for a step
+        const float h = 1.0f / 30;
+        world.Step(h, 10, 10);
+        for (int k = 0; k < 5; ++k) {
+            const b2Body* body = bodies[k];
+            const b2Vec2 v = body->GetLinearVelocity();
+            const double scale = body->GetMass() * (1 + h * body->GetLinearDamping()) / h;
+            const double fx = v.x * scale;
+            EXPECT_NEAR(fx, c.direction[k] * std::abs(strength) * share[k], 1e-3 * std::abs(strength))
+                << c.what << " body " << k;
+            EXPECT_NEAR(v.y * scale, 0, 1e-6) << c.what << " body " << k;
+        }
+        field->setForce(0);
+    }
+}
+
 TEST_F(PhysicsTest, ARetiredFieldIsDroppedAtTheNextTickAndATimedOneRunsOut)
 {
     auto scene = enterGrid({{"ab"}});
@@ -285,19 +358,7 @@ TEST_F(PhysicsTest, TwoTilesCollidingHardAskForASparkAndWallsNever)
     FixtureRecord two{"LetterTile", "2", "3"};
     FixtureRecord same{"LetterTile", "1", "0"};
     const auto ball = [world](float x, float vx, FixtureRecord* record) {
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.position.Set(x, 10);
-        def.linearVelocity.Set(vx, 0);
-        b2Body* body = world->CreateBody(&def);
-        b2CircleShape shape;
-        shape.m_radius = 0.5f;
-        b2FixtureDef fixture;
-        fixture.shape = &shape;
-        fixture.density = 1;
-        fixture.userData.pointer = reinterpret_cast<std::uintptr_t>(record);
-        body->CreateFixture(&fixture);
-        return body;
+        return LevelFixture::ball(*world, x, 10, vx, record);
     };
     // fixtures with the default filter, so that these two can meet at all
     ball(5, 4, &one);
