@@ -200,8 +200,7 @@ void ContextSaver::clearBitmapDataRestore(const std::string& id, const display::
 
 void ContextSaver::setBitmapRestore(const display::TexturePtr& texture, const std::string& id, BitmapPtr bitmap)
 {
-    if (bitmap)
-        keep(mBitmap, texture, id, std::move(bitmap));
+    keep(mBitmap, texture, id, std::move(bitmap));
 }
 
 void ContextSaver::clearBitmapRestore(const std::string& id, const display::TexturePtr& texture)

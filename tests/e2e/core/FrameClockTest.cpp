@@ -15,9 +15,10 @@ namespace {
 TEST(FrameClock, FollowsEveryFrameFromStartUpAndATimerExpiresOnTime)
 {
     headless::TempDir dir{"frame-clock"};
+    const std::uint64_t before = Time::frames(); // the runs before this one in the process
     Game game("desktop", dir.path());
     ASSERT_TRUE(game.runToPlay());
-    EXPECT_EQ(Time::frames(), game.app().frameCount()) << "counted from the first frame";
+    EXPECT_EQ(Time::frames() - before, game.app().frameCount()) << "counted from the first frame";
     EXPECT_EQ(Time::milliseconds(), game.app().millis());
     EXPECT_GT(Time::deltaTime(), 0);
 
@@ -27,7 +28,7 @@ TEST(FrameClock, FollowsEveryFrameFromStartUpAndATimerExpiresOnTime)
     };
     std::vector<Expiry> expiries;
     bool completed = false;
-    timer.addEventListener(FrameTimer::TIMER, [&](display::Event&) { 
+    timer.addEventListener(FrameTimer::TIMER, [&](display::Event&) {
         expiries.push_back({Time::milliseconds(), Time::deltaTime() * 1000});
     });
     timer.addEventListener(FrameTimer::TIMER_COMPLETE, [&](display::Event&) { completed = true; });
