@@ -5,6 +5,7 @@
 #include "TalvoroGame.h"
 #include "Utils/DeviceCapabilities.h"
 #include "Utils/PlatformDetection.h"
+#include "Utils/Time.h"
 #include "platform/animation/Easing.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/display/DisplayHost.h"
@@ -145,6 +146,12 @@ Talvoro::Talvoro(runtime::Application& app, std::span<const assets::EmbeddedFile
     } else {
         mListeners.push_back(app.onInvoke([this](const runtime::InvokeEvent& event) { onInvokeEvent(event); }));
     }
+
+    // The frame clock runs on every frame of the run, so frame timers count the runtime's time.
+    // A counting timer is scheduled work like an animation: while one counts, a window run keeps
+    // its frames coming; with none, an attached clock leaves an idle game waiting for input.
+    Time::attach(app);
+    app.setIdleQuery([host = mHost.get()] { return host->isIdle() && !Time::hasCountingTimers(); });
 }
 
 Talvoro::~Talvoro()
@@ -153,6 +160,7 @@ Talvoro::~Talvoro()
     GameAssembly::clearLevelHooks();
     for (runtime::ListenerId id : mListeners)
         mApp.removeListener(id);
+    Time::detach(mApp);
     if (mServices.ratePrompt)
         for (runtime::ListenerId id : mPromptListeners) {
             mServices.ratePrompt->userDidRate.remove(id);

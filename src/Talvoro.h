@@ -36,8 +36,8 @@ class TalvoroGame;
 /// The document object: what the runtime starts. It measures the screen, sets the frame rate,
 /// shows the native splash at once, queues the embedded assets, creates the display list with
 /// `TalvoroGame` as its root and, once the root exists, hands the splash and the assets over to
-/// it. It also keeps the frame rate between 20 and 30 on devices other than iOS, sets up the
-/// rating prompt and registers for push notifications.
+/// it. It also keeps the frame rate between 20 and 30 on devices other than iOS, runs the frame
+/// clock (`Time`) on every frame, sets up the rating prompt and registers for push notifications.
 ///
 /// One per run. It must be destroyed before the application: it owns the display list.
 class Talvoro {

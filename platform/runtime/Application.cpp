@@ -272,7 +272,7 @@ void Application::waitForNextFrame(bool drawn)
 {
     // With nothing scheduled and nothing to draw the loop waits for input (which stays queued
     // for the next frame), or at most IDLE_WAIT_MS.
-    if (!drawn && mIdleQuery && mIdleQuery() && !mExitRequested) {
+    if (!drawn && nothingScheduled() && !mExitRequested) {
         SDL_WaitEventTimeout(nullptr, static_cast<int>(IDLE_WAIT_MS));
         return;
     }

@@ -95,6 +95,8 @@ public:
     /// Sets what tells whether anything is scheduled (frame listeners, animations); when nothing
     /// is and nothing is to be drawn, a window run waits for input instead of running frames.
     void setIdleQuery(std::function<bool()> query) { mIdleQuery = std::move(query); }
+    /// What the idle query says now: true when nothing is scheduled (false without a query).
+    bool nothingScheduled() const { return mIdleQuery && mIdleQuery(); }
     /// Draws the next frame whatever the redraw query says.
     void requestRedraw() { mRedrawWanted = true; }
     /// Draws this frame and writes the window's pixels as a PNG at its end; throws

@@ -33,6 +33,17 @@ void Time::attach(runtime::Application& application)
     mFrameListener = application.onFrame([](double) { frame(); });
 }
 
+void Time::detach(runtime::Application& application)
+{
+    if (mApplication != &application)
+        return;
+    if (mFrameListener)
+        application.removeListener(mFrameListener);
+    mApplication = nullptr;
+    mFrameListener = 0;
+    mClock = nullptr;
+}
+
 void Time::start(std::function<double()> clock)
 {
     mClock = std::move(clock);
@@ -70,6 +81,11 @@ void Time::reset()
     mDeltaTime = 0;
     mFrames = 0;
     mTimers.clear();
+}
+
+bool Time::hasCountingTimers()
+{
+    return std::any_of(mTimers.begin(), mTimers.end(), [](const Registration& r) { return r.timer->counting(); });
 }
 
 void Time::addTimer(Timer* timer) { mTimers.push_back({mNextRegistration++, timer}); }

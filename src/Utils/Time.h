@@ -34,6 +34,9 @@ public:
     /// Starts the frame clock on the runtime's frames and clock. The first frame measures from
     /// this call.
     static void attach(runtime::Application& application);
+    /// Stops following the frames and clock of `application`, when it is the one attached (the
+    /// application may go away after this). Timers and counts stay.
+    static void detach(runtime::Application& application);
     /// Starts the frame clock on a clock of milliseconds; `frame` is then called once a frame.
     /// The first frame measures from this call.
     static void start(std::function<double()> clock);
@@ -53,6 +56,9 @@ public:
     static double milliseconds() { return mClock ? mClock() : 0; }
     /// The clock in seconds.
     static double seconds() { return milliseconds() / 1000; }
+
+    /// Whether a registered timer counts frames: work that must keep the frames coming.
+    static bool hasCountingTimers();
 
     /// Adds a registration of the timer (`FrameTimer` alone calls it).
     static void addTimer(Timer* timer);

@@ -39,6 +39,36 @@ TEST(OnTheRuntimeTest, TheFrameClockFollowsTheRuntimesFrames)
     EXPECT_EQ(Time::frames(), 0u) << "detached from the runtime's frames";
 }
 
+TEST(OnTheRuntimeTest, DetachedTheClockLeavesTheRuntimeThatGoesAway)
+{
+    Time::reset();
+    FrameTimer timer(0, 10);
+    {
+        headless::HeadlessApp first;
+        Time::attach(first.app());
+        first.app().step();
+        headless::HeadlessApp other;
+        Time::detach(other.app()); // not the one attached: nothing
+        first.app().step();
+        EXPECT_EQ(Time::frames(), 2u);
+        timer.start();
+
+        Time::detach(first.app());
+        EXPECT_FALSE(Time::isRunning());
+        first.app().step();
+        EXPECT_EQ(Time::frames(), 2u);
+    }
+    // The next run attaches its own runtime; the first is gone and is not touched again.
+    headless::HeadlessApp next;
+    Time::attach(next.app());
+    next.app().step();
+    EXPECT_EQ(Time::frames(), 3u);
+    EXPECT_TRUE(Time::hasCountingTimers()) << "timers stay registered across runtimes";
+    timer.stop();
+    EXPECT_FALSE(Time::hasCountingTimers());
+    Time::reset();
+}
+
 TEST(OnTheRuntimeTest, TheStorageFileLivesInTheDocumentsDirectory)
 {
     headless::HeadlessApp headless;
