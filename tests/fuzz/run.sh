@@ -16,6 +16,7 @@ declare -A seeds=(
   [bitmap_font_fuzz]="$baked/FontXml.xml"
   [level_tables_fuzz]="$source_dir/content/levels.json"
   [script_fuzz]="$here/seeds/script"
+  [settings_fuzz]="$here/seeds/settings"
 )
 
 pids=()
