@@ -1,11 +1,11 @@
 #include "GameSettings.h"
 
+#include "platform/runtime/RegularFile.h"
 #include "platform/runtime/Trace.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 
 namespace {
 
@@ -57,100 +57,37 @@ bool googleId(const std::string& v)
            std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
 }
 
+// Every setting without a built-in value: its name in the settings file, where it goes and the
+// form its value must have.
+// clang-format off
 const std::vector<Field>& fields()
 {
-    static const std::vector<Field> all =
-                                        [] {
-                                            std::vector<Field> list{
-                                                {"android_gcm_sender_id",
-                                                 [](GameSettings & s) -> auto& {return s.androidGcmSenderId;
-                                        },
-                                    digits
+    using S = GameSettings;
+    static const std::vector<Field> all{
+        {"android_gcm_sender_id",       [](S& s) -> auto& { return s.androidGcmSenderId; },         digits},
+        {"social_network_app_id",       [](S& s) -> auto& { return s.socialNetworkAppId; },         digits},
+        {"app_store_id",                [](S& s) -> auto& { return s.appStoreId; },                 digits},
+        {"push_app_key",                [](S& s) -> auto& { return s.pushAppKey; },                 pushCredential},
+        {"push_app_secret",             [](S& s) -> auto& { return s.pushAppSecret; },              pushCredential},
+        {"analytics_key_ios",           [](S& s) -> auto& { return s.analyticsKeyIOS; },            analyticsKey},
+        {"analytics_key_android",       [](S& s) -> auto& { return s.analyticsKeyAndroid; },        analyticsKey},
+        {"token_server_host",           [](S& s) -> auto& { return s.tokenServerHost; },            host},
+        {"push_service_host",           [](S& s) -> auto& { return s.pushServiceHost; },            host},
+        {"google_achievement_set_1",    [](S& s) -> auto& { return s.googleSetAchievementIds[0]; }, googleId},
+        {"google_achievement_set_2",    [](S& s) -> auto& { return s.googleSetAchievementIds[1]; }, googleId},
+        {"google_achievement_set_3",    [](S& s) -> auto& { return s.googleSetAchievementIds[2]; }, googleId},
+        {"google_achievement_set_4",    [](S& s) -> auto& { return s.googleSetAchievementIds[3]; }, googleId},
+        {"google_achievement_set_5",    [](S& s) -> auto& { return s.googleSetAchievementIds[4]; }, googleId},
+        {"google_leaderboard_set_1",    [](S& s) -> auto& { return s.googleSetLeaderboardIds[0]; }, googleId},
+        {"google_leaderboard_set_2",    [](S& s) -> auto& { return s.googleSetLeaderboardIds[1]; }, googleId},
+        {"google_leaderboard_set_3",    [](S& s) -> auto& { return s.googleSetLeaderboardIds[2]; }, googleId},
+        {"google_leaderboard_set_4",    [](S& s) -> auto& { return s.googleSetLeaderboardIds[3]; }, googleId},
+        {"google_leaderboard_set_5",    [](S& s) -> auto& { return s.googleSetLeaderboardIds[4]; }, googleId},
+        {"google_achievement_all_sets", [](S& s) -> auto& { return s.googleAllSetsAchievementId; }, googleId},
+    };
+    return all;
 }
-, {"social_network_app_id", [](GameSettings& s) -> auto& {return s.socialNetworkAppId;
-}
-, digits
-}
-, {"app_store_id", [](GameSettings& s) -> auto& {return s.appStoreId;
-}
-, digits
-}
-, {"push_app_key", [](GameSettings& s) -> auto& {return s.pushAppKey;
-}
-, pushCredential
-}
-, {"push_app_secret", [](GameSettings& s) -> auto& {return s.pushAppSecret;
-}
-, pushCredential
-}
-, {"analytics_key_ios", [](GameSettings& s) -> auto& {return s.analyticsKeyIOS;
-}
-, analyticsKey
-}
-, {"analytics_key_android", [](GameSettings& s) -> auto& {return s.analyticsKeyAndroid;
-}
-, analyticsKey
-}
-, {"token_server_host", [](GameSettings& s) -> auto& {return s.tokenServerHost;
-}
-, host
-}
-, {"push_service_host", [](GameSettings& s) -> auto& {return s.pushServiceHost;
-}
-, host
-}
-, {"google_achievement_set_1", [](GameSettings& s) -> auto& {return s.googleSetAchievementIds[0];
-}
-, googleId
-}
-, {"google_achievement_set_2", [](GameSettings& s) -> auto& {return s.googleSetAchievementIds[1];
-}
-, googleId
-}
-, {"google_achievement_set_3", [](GameSettings& s) -> auto& {return s.googleSetAchievementIds[2];
-}
-, googleId
-}
-, {"google_achievement_set_4", [](GameSettings& s) -> auto& {return s.googleSetAchievementIds[3];
-}
-, googleId
-}
-, {"google_achievement_set_5", [](GameSettings& s) -> auto& {return s.googleSetAchievementIds[4];
-}
-, googleId
-}
-, {"google_leaderboard_set_1", [](GameSettings& s) -> auto& {return s.googleSetLeaderboardIds[0];
-}
-, googleId
-}
-, {"google_leaderboard_set_2", [](GameSettings& s) -> auto& {return s.googleSetLeaderboardIds[1];
-}
-, googleId
-}
-, {"google_leaderboard_set_3", [](GameSettings& s) -> auto& {return s.googleSetLeaderboardIds[2];
-}
-, googleId
-}
-, {"google_leaderboard_set_4", [](GameSettings& s) -> auto& {return s.googleSetLeaderboardIds[3];
-}
-, googleId
-}
-, {"google_leaderboard_set_5", [](GameSettings& s) -> auto& {return s.googleSetLeaderboardIds[4];
-}
-, googleId
-}
-, {"google_achievement_all_sets", [](GameSettings& s) -> auto& {return s.googleAllSetsAchievementId;
-}
-, googleId
-}
-,
-}
-;
-return list;
-}
-();
-return all;
-}
+// clang-format on
 
 std::string upper(std::string text)
 {
@@ -161,10 +98,14 @@ std::string upper(std::string text)
 
 nlohmann::json readSettingsFile(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    const runtime::RegularFile::Read read = runtime::RegularFile::read(file, GameSettings::MAX_FILE_BYTES);
+    if (read.missing)
         return nlohmann::json::object();
-    nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
+    if (!read.ok) {
+        runtime::Trace::line("Settings file " + file.string() + " cannot be read (" + read.reason + "): ignored");
+        return nlohmann::json::object();
+    }
+    nlohmann::json parsed = nlohmann::json::parse(read.contents, nullptr, false);
     if (!parsed.is_object()) {
         runtime::Trace::line("Settings file " + file.string() + " is not a JSON object: ignored");
         return nlohmann::json::object();

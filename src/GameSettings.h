@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -84,8 +85,9 @@ public:
     /// name, e.g. TALVORO_PUSH_APP_KEY), else from the settings file. The file is
     /// $TALVORO_SETTINGS_FILE, else $XDG_CONFIG_HOME/talvoro/settings.json, else
     /// ~/.config/talvoro/settings.json: a JSON object with the lower-case names as keys. A
-    /// missing file is normal; a file that is not such JSON, or a value of the wrong form, is
-    /// traced by name and ignored.
+    /// missing file is normal; a path that is not a regular file of at most `MAX_FILE_BYTES`
+    /// (a folder, a FIFO, a device), a file that is not such JSON, or a value of the wrong form,
+    /// is traced by name and ignored.
     static GameSettings load();
 
     /// The same with the environment given as a look-up (tests).
@@ -98,6 +100,9 @@ public:
     /// The analytics key for the runtime's version text: its first three letters "IOS" choose
     /// the iOS key, "AND" the Android key; anything else (or a key not set) gives "".
     std::string analyticsKeyFor(const std::string& runtimeVersion) const;
+
+    /// The largest settings file read; a real one holds a few hundred bytes.
+    static constexpr std::size_t MAX_FILE_BYTES = 64 * 1024;
 
     /// Names of every setting without a built-in value, as they appear in the settings file.
     static const std::vector<std::string>& names();

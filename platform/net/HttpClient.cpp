@@ -5,16 +5,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
 namespace net {
 
 namespace {
-
-std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* target)
-{
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
-}
 
 std::string lower(std::string s)
 {
@@ -66,6 +61,10 @@ struct HttpClient::Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string body;
+    // Set when the answer's body outgrew `MAX_BODY_BYTES`: the transfer was stopped.
+    bool bodyTooLarge = false;
+    // The end of the whole exchange, redirects included.
+    std::chrono::steady_clock::time_point deadline;
     int redirects = 0;
     bool redirected = false;
     char error[CURL_ERROR_SIZE] = {};
@@ -81,6 +80,20 @@ struct HttpClient::Transfer {
         headers = nullptr;
     }
 };
+
+// Keeps at most `MAX_BODY_BYTES` of an answer; a larger one ends its transfer (libcurl reports a
+// write error), so a server that sends without end costs no more than that.
+std::size_t HttpClient::appendBody(char* data, std::size_t size, std::size_t count, void* target)
+{
+    auto& transfer = *static_cast<Transfer*>(target);
+    const std::size_t bytes = size * count;
+    if (bytes > HttpClient::MAX_BODY_BYTES - transfer.body.size()) {
+        transfer.bodyTooLarge = true;
+        return 0;
+    }
+    transfer.body.append(data, bytes);
+    return bytes;
+}
 
 HttpClient::HttpClient(std::string library) : mLibrary(std::move(library)) {}
 
@@ -122,6 +135,7 @@ HttpClient::RequestId HttpClient::send(const HttpRequest& request, Completion do
     transfer->id = mNextId++;
     transfer->request = request;
     transfer->done = std::move(done);
+    transfer->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(1L, request.timeoutMs));
     const RequestId id = transfer->id;
     start(std::move(transfer));
     return id;
@@ -149,9 +163,18 @@ void HttpClient::start(std::unique_ptr<Transfer> transfer)
         fail(transfer->id, std::move(transfer->done), UNSUPPORTED_URL);
         return;
     }
+    // Each redirect gets only what is left of the time of the whole exchange.
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(transfer->deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+        fail(transfer->id, std::move(transfer->done), TIMED_OUT);
+        return;
+    }
+    const long leftMs = static_cast<long>(left.count());
     CURL* easy = curl.easyInit();
     transfer->easy = easy;
     transfer->body.clear();
+    transfer->bodyTooLarge = false;
     transfer->error[0] = 0;
     curl.easySetopt(easy, CURLOPT_URL, request.url.c_str());
     curl.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -159,10 +182,10 @@ void HttpClient::start(std::unique_ptr<Transfer> transfer)
     curl.easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl.easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, request.timeoutMs));
-    curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::clamp(request.timeoutMs, 1L, 15000L));
+    curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, leftMs);
+    curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::min(leftMs, 15000L));
     curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, &appendBody);
-    curl.easySetopt(easy, CURLOPT_WRITEDATA, &transfer->body);
+    curl.easySetopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl.easySetopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
     curl.easySetopt(easy, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<std::uintptr_t>(transfer->id)));
 
@@ -220,7 +243,11 @@ void HttpClient::finish(Transfer& transfer, int curlCode)
     const std::string redirectUrl = redirect ? redirect : "";
     response.finalUrl = effective ? effective : transfer.request.url;
 
-    if (curlCode != CURLE_OK) {
+    if (transfer.bodyTooLarge) {
+        response.error = BODY_TOO_LARGE;
+    } else if (curlCode == CURLE_OPERATION_TIMEDOUT) {
+        response.error = TIMED_OUT;
+    } else if (curlCode != CURLE_OK) {
         response.error = transfer.error[0] ? transfer.error : curl.easyStrerror(static_cast<CURLcode>(curlCode));
     } else if (isRedirect(status) && !redirectUrl.empty()) {
         if (transfer.redirects >= MAX_REDIRECTS) {

@@ -25,7 +25,7 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     /// Basic credentials for this request only; never sent on to a redirect's target.
     std::optional<Credentials> credentials;
-    /// The whole exchange must end within this many milliseconds.
+    /// The whole exchange, redirects included, must end within this many milliseconds.
     long timeoutMs = 30000;
 };
 

@@ -33,6 +33,9 @@ void parseSize(const std::string& text, ApplicationOptions& options)
                                     std::to_string(screen.width) + "x" + std::to_string(screen.height) +
                                     " pixels; the game needs " + ScreenFit::describe());
     }
+    if (w > ScreenFit::MAX_SIDE || h > ScreenFit::MAX_SIDE)
+        throw std::invalid_argument("--size " + text + " is too large: the game lays out screens of at most " +
+                                    std::to_string(ScreenFit::MAX_SIDE) + " pixels either way");
     options.width = static_cast<int>(w);
     options.height = static_cast<int>(h);
 }

@@ -17,6 +17,9 @@ struct ScreenFit {
     static constexpr double TALLEST = 16.0 / 9.0;
     /// The narrowest screen that still shows every screen of the game legibly, in pixels.
     static constexpr int MIN_WIDTH = 200;
+    /// The largest window side, in pixels: beyond any screen the game is laid out for, and a
+    /// window that size would only hold gigabytes of pictures.
+    static constexpr int MAX_SIDE = 4096;
 
     /// A screen size in pixels.
     struct Size {

@@ -1,9 +1,10 @@
 #include "platform/runtime/Script.h"
 
+#include "platform/runtime/RegularFile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 namespace runtime {
@@ -55,7 +56,7 @@ ScriptAction parseLine(const std::vector<std::string>& words, const std::string&
         throw fail(Script::NO_AT + std::string(", then an action"));
     ScriptAction action;
     action.line = lineNumber;
-    if (!toNumber(words[1], action.time) || action.time < 0)
+    if (!toNumber(words[1], action.time) || action.time < 0 || action.time > Script::MAX_NUMBER)
         throw fail(std::string(Script::BAD_TIME) + ", not \"" + words[1] + "\"");
 
     const Usage* usage = nullptr;
@@ -145,18 +146,10 @@ std::vector<ScriptAction> Script::parse(const std::string& text, const std::stri
 
 std::vector<ScriptAction> Script::load(const std::filesystem::path& file)
 {
-    // A folder opens as a stream on Linux and then reads as nothing; it is not a script.
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error))
-        throw ScriptError(file.string(), 0, CANNOT_READ);
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw ScriptError(file.string(), 0, CANNOT_READ);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        throw ScriptError(file.string(), 0, CANNOT_READ);
-    return parse(text.str(), file.string());
+    const RegularFile::Read read = RegularFile::read(file, MAX_BYTES);
+    if (!read.ok)
+        throw ScriptError(file.string(), std::string(CANNOT_READ) + ": " + read.reason);
+    return parse(read.contents, file.string());
 }
 
 } // namespace runtime

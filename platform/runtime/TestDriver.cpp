@@ -169,15 +169,15 @@ void TestDriver::perform(const ScriptAction& action)
 
 void TestDriver::advanceGestures(double nowMs)
 {
-    for (auto it = mGestures.begin(); it != mGestures.end();) {
-        Gesture& g = *it;
+    // Gestures that end are dropped by moving the others forward in the same pass, so a frame
+    // costs the same for each gesture however many end in it.
+    auto ended = [&](Gesture& g) {
         if (!g.down) {
             pushFinger(g, SDL_FINGERDOWN, g.x1, g.y1, 0, 0);
             g.down = true;
             g.lastX = g.x1;
             g.lastY = g.y1;
-            ++it;
-            continue;
+            return false;
         }
         const double t = g.durationMs <= 0 ? 1.0 : std::min(1.0, (nowMs - g.startMs) / g.durationMs);
         const float x = g.x1 + static_cast<float>(t) * (g.x2 - g.x1);
@@ -186,13 +186,20 @@ void TestDriver::advanceGestures(double nowMs)
             pushFinger(g, SDL_FINGERMOTION, x, y, x - g.lastX, y - g.lastY);
         g.lastX = x;
         g.lastY = y;
-        if (t >= 1.0) {
-            pushFinger(g, SDL_FINGERUP, x, y, 0, 0);
-            it = mGestures.erase(it);
-        } else {
-            ++it;
-        }
+        if (t < 1.0)
+            return false;
+        pushFinger(g, SDL_FINGERUP, x, y, 0, 0);
+        return true;
+    };
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < mGestures.size(); ++i) {
+        if (ended(mGestures[i]))
+            continue;
+        if (kept != i)
+            mGestures[kept] = mGestures[i];
+        ++kept;
     }
+    mGestures.erase(mGestures.begin() + static_cast<std::ptrdiff_t>(kept), mGestures.end());
 }
 
 void TestDriver::pushFinger(const Gesture& gesture, Uint32 type, float x, float y, float dx, float dy)

@@ -12,7 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const display::TexturePtr picture = display::Texture::fromPixels(display::PixelImage(512, 256), 2);
+    // A fresh picture for every input: an atlas reserves its regions on the picture it slices.
+    const display::TexturePtr picture = display::Texture::fromPixels(display::PixelImage(512, 256), 2);
     try {
         const display::TextureAtlas atlas(picture, std::string_view(reinterpret_cast<const char*>(data), size));
         for (const display::TexturePtr& region : atlas.getTextures("")) {

@@ -17,6 +17,7 @@ declare -A seeds=(
   [particle_description_fuzz]="$baked/CollisionEffectConfig.xml"
   [level_tables_fuzz]="$source_dir/content/levels.json"
   [script_fuzz]="$here/seeds/script"
+  [settings_fuzz]="$here/seeds/settings"
 )
 
 pids=()

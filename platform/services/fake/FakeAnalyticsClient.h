@@ -14,7 +14,11 @@ public:
     bool supported = true;
 
     bool isSupported() const override { return supported; }
-    void startSession(const std::string& key) override { mLog.add("analytics.startSession(" + key + ")"); }
+    void startSession(const std::string& key) override
+    {
+        mLog.add("analytics.startSession(" + key + ")",
+                 "analytics.startSession(" + ServiceLog::named(key, "key") + ")");
+    }
     void endSession() override { mLog.add("analytics.endSession()"); }
     void logEvent(const std::string& name) override { mLog.add("analytics.logEvent(" + name + ")"); }
 

@@ -33,10 +33,16 @@ public:
         signedIn = false;
     }
     bool isSignedIn() const override { return signedIn; }
-    void unlockAchievement(const std::string& id) override { mLog.add("playGames.unlockAchievement(" + id + ")"); }
+    void unlockAchievement(const std::string& id) override
+    {
+        mLog.add("playGames.unlockAchievement(" + id + ")",
+                 "playGames.unlockAchievement(" + ServiceLog::named(id, "achievementId") + ")");
+    }
     void submitScore(const std::string& leaderboard, std::int64_t value) override
     {
-        mLog.add("playGames.submitScore(" + leaderboard + "," + std::to_string(value) + ")");
+        mLog.add("playGames.submitScore(" + leaderboard + "," + std::to_string(value) + ")",
+                 "playGames.submitScore(" + ServiceLog::named(leaderboard, "leaderboardId") + "," +
+                     std::to_string(value) + ")");
     }
     void showAchievements() override { mLog.add("playGames.showAchievements()"); }
     void showLeaderboards() override { mLog.add("playGames.showLeaderboards()"); }

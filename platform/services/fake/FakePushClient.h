@@ -21,7 +21,8 @@ public:
     bool isSupported() const override { return supported; }
     void registerForPush(const std::string& senderId) override
     {
-        mLog.add("push.registerForPush(" + senderId + ")");
+        mLog.add("push.registerForPush(" + senderId + ")",
+                 "push.registerForPush(" + ServiceLog::named(senderId, "senderId") + ")");
         if (refuse)
             mOutcomes.post([this] { refused(services::PushRefusal{"1", "refused"}); });
         else

@@ -20,7 +20,8 @@ public:
     void create(const services::RatePromptSettings& s) override
     {
         settings = s;
-        mLog.add("ratePrompt.create(" + s.appStoreId + ")");
+        mLog.add("ratePrompt.create(" + s.appStoreId + ")",
+                 "ratePrompt.create(" + ServiceLog::named(s.appStoreId, "appStoreId") + ")");
     }
     void applicationLaunched() override { mLog.add("ratePrompt.applicationLaunched()"); }
     void resetConditions() override { mLog.add("ratePrompt.resetConditions()"); }

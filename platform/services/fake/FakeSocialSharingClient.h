@@ -32,7 +32,8 @@ public:
     bool supportsSocialNetwork() const override { return socialNetwork; }
     void initSocialNetwork(const std::string& appId, const std::string& extra) override
     {
-        mLog.add("sharing.initSocialNetwork(" + appId + "," + extra + ")");
+        mLog.add("sharing.initSocialNetwork(" + appId + "," + extra + ")",
+                 "sharing.initSocialNetwork(" + ServiceLog::named(appId, "appId") + "," + extra + ")");
     }
     bool isSignedInToSocialNetwork() const override { return signedIn; }
     void signInToSocialNetwork() override

@@ -193,7 +193,8 @@ ScriptedServices::ScriptedServices(runtime::Application& app) : mApp(app)
         mFakes.deviceProperties->answer = *app.device().properties;
     else
         mFakes.deviceProperties->supported = false;
-    mFakes.log.echo = [](const std::string& call) { runtime::Trace::line(TRACE_PREFIX + call); };
+    // Printed calls name the settings' values they carry, never show them.
+    mFakes.log.print = [](const std::string& call) { runtime::Trace::line(TRACE_PREFIX + call); };
     // Like the platform's own clients: what the fakes answer arrives before the next frame.
     mPump = app.onBeforeEvents([this] { pump(); });
 }

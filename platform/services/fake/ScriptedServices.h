@@ -13,7 +13,8 @@ namespace fakes {
 /// The recording service fakes for a developer's script run (`--services fake`): every client
 /// is supported and answers at the next frame; what they answer is set by outcome lines, from a
 /// small file or from the script's `service` actions. Every call they receive goes to the debug
-/// trace as "Service fakes: " and the call.
+/// trace as "Service fakes: " and the call, in which a setting's value (a key, a sender or store
+/// id, a game-services id) is shown by its argument's name only.
 ///
 /// Outcome lines (words separated by spaces):
 ///   hold on|off                             (answers wait while on, e.g. for a screenshot of the

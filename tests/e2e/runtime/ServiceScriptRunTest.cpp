@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -31,6 +32,16 @@ std::string read(const std::filesystem::path& file)
 // the Google identifiers, push and a rating prompt. The hosts point at a closed local port, so the
 // token request fails at once.
 const std::string SETTINGS_FILE = std::string(TALVORO_SCRIPTS_DIR) + "/settings.json";
+
+// The values of those settings that the service fakes receive; the trace names them instead.
+const char* const SETTING_VALUES[] = {"123456789",
+                                      "ach1",
+                                      "lb1",
+                                      "achAll",
+                                      "abcdefghijklmnopqrstuv",
+                                      "ABCDEFGHIJKLMNOPQRSTUV",
+                                      "ABCDEFGHIJ0123456789",
+                                      "ZYXWVUTSRQ9876543210"};
 
 // The lines of the trace that start with `prefix`, without it.
 std::vector<std::string> traced(const std::string& output, const std::string& prefix)
@@ -78,6 +89,8 @@ TEST_P(ServiceScriptRun, ALevelIsWonAndTheServicesAreUsedWithTheCoverInBalance)
     EXPECT_EQ(next, c.calls.size()) << "missing from the fakes' calls: " << c.calls[std::min(next, c.calls.size() - 1)]
                                     << "\n"
                                     << result.output;
+    for (const char* value : SETTING_VALUES)
+        EXPECT_EQ(result.output.find(value), std::string::npos) << "a setting's value is traced: " << value;
 
     // Every raise is matched by one lowering, and the cover is down at the end.
     const std::vector<std::string> raised = traced(result.output, "Loading cover raised, held ");
@@ -102,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ScriptCase{"ios",
                    "ios-services.txt",
-                   {"ratePrompt.create(123456789)", "gameCenter.initialize()", "push.registerForPush()",
+                   {"ratePrompt.create(appStoreId)", "gameCenter.initialize()", "push.registerForPush()",
                     "gameCenter.authenticateLocalPlayer()", "ratePrompt.incrementEventCount()",
                     "gameCenter.authenticateLocalPlayer()", "gameCenter.authenticateLocalPlayer()",
                     "gameCenter.reportAchievement(grp.beat_set_1,0.02,0,1,I am 2% through set 1! Can you get "
@@ -112,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "ios-5-cover-gone.png"},
         ScriptCase{"android",
                    "android-services.txt",
-                   {"ratePrompt.create(123456789)", "push.registerForPush(123456789012)", "playGames.create()",
+                   {"ratePrompt.create(appStoreId)", "push.registerForPush(senderId)", "playGames.create()",
                     "ratePrompt.incrementEventCount()", "playGames.signIn()", "playGames.signOut()",
                     "playGames.signIn()", "playGames.signIn()", "playGames.showAchievements()"},
                    "and-3-cover.png",
@@ -131,6 +144,32 @@ TEST(ServiceScriptRun, TheLinksARunWouldOpenAreTracedNotOpened)
                              (dir.path() / "data").string() + " --script " + (dir.path() / "script.txt").string());
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(traced(result.output, "Runtime: open URL "), std::vector<std::string>{"https://example.org/news"});
+}
+
+TEST(ServiceScriptRun, TheTraceNamesTheSettingsTheFakesGetButNeverShowsTheirValues)
+{
+    struct Case {
+        const char* device;
+        std::vector<std::string> calls;
+    };
+    for (const Case& c : {Case{"ios", {"ratePrompt.create(appStoreId)", "analytics.startSession(key)"}},
+                          Case{"android",
+                               {"ratePrompt.create(appStoreId)", "push.registerForPush(senderId)",
+                                "sharing.initSocialNetwork(appId,free)", "analytics.startSession(key)"}}}) {
+        SCOPED_TRACE(c.device);
+        TempDir dir;
+        std::ofstream(dir.path() / "script.txt") << "at 1 suspend\nat 2 resume\nat 3 quit\n";
+        const RunResult result =
+            headless::runCommand("TALVORO_SETTINGS_FILE=" + SETTINGS_FILE + " " + TALVORO_EXECUTABLE +
+                                 " --headless --trace --services fake --device " + c.device + " --data-dir " +
+                                 (dir.path() / "data").string() + " --script " + (dir.path() / "script.txt").string());
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        const std::vector<std::string> calls = traced(result.output, "Service fakes: ");
+        for (const std::string& call : c.calls)
+            EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << call << "\n" << result.output;
+        for (const char* value : SETTING_VALUES)
+            EXPECT_EQ(result.output.find(value), std::string::npos) << "a setting's value is traced: " << value;
+    }
 }
 
 TEST(ServiceScriptRun, AServiceLineThatCannotRunStopsTheRunBeforeItStarts)

@@ -3,12 +3,14 @@
 #include "GameSettings.h"
 
 #include "HeadlessApp.h"
+#include "platform/runtime/Trace.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sys/stat.h>
 
 namespace {
 
@@ -146,6 +148,84 @@ TEST(GameSettings, MalformedValuesAndFilesAreIgnored)
         EXPECT_FALSE(settings.pushAppSecret);
         EXPECT_FALSE(settings.analyticsKeyIOS);
     }
+}
+
+std::vector<std::string> gTraced;
+void collect(const std::string& line) { gTraced.push_back(line); }
+
+// A valid settings file padded with spaces to `bytes`.
+std::string paddedSettings(std::size_t bytes)
+{
+    std::string text = R"({"app_store_id": "123456"})";
+    text.insert(0, bytes - text.size(), ' ');
+    return text;
+}
+
+TEST(GameSettings, ASettingsPathThatIsNotARegularFileOfSaneSizeIsTracedAndIgnored)
+{
+    headless::TempDir dir;
+    // Where each way of finding the settings file looks.
+    struct Place {
+        const char* variable;
+        std::filesystem::path value;
+        std::filesystem::path file;
+    };
+    const Place places[] = {
+        {"TALVORO_SETTINGS_FILE", dir.path() / "s.json", dir.path() / "s.json"},
+        {"XDG_CONFIG_HOME", dir.path() / "cfg", dir.path() / "cfg" / "talvoro" / "settings.json"},
+        {"HOME", dir.path() / "home", dir.path() / "home" / ".config" / "talvoro" / "settings.json"},
+    };
+    // What lies at that path.
+    const std::vector<std::pair<const char*, std::function<void(const std::filesystem::path&)>>> kinds = {
+        {"a folder", [](const std::filesystem::path& at) { std::filesystem::create_directory(at); }},
+        {"a FIFO", [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+        {"a link to a device",
+         [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/zero", at); }},
+        {"a file too large",
+         [](const std::filesystem::path& at) {
+             std::ofstream(at) << paddedSettings(GameSettings::MAX_FILE_BYTES + 1);
+         }},
+    };
+    for (const Place& place : places) {
+        for (const auto& [kind, make] : kinds) {
+            SCOPED_TRACE(std::string(place.variable) + ", " + kind);
+            std::filesystem::remove_all(dir.path() / "s.json");
+            std::filesystem::remove_all(dir.path() / "cfg");
+            std::filesystem::remove_all(dir.path() / "home");
+            std::filesystem::create_directories(place.file.parent_path());
+            make(place.file);
+            FakeEnvironment environment;
+            environment.values = {{place.variable, place.value.string()},
+                                  {"TALVORO_PUSH_APP_KEY", "abcdefghijklmnopqrstuv"}};
+            gTraced.clear();
+            runtime::Trace::setSink(&collect);
+            const GameSettings settings = GameSettings::load(environment);
+            runtime::Trace::setSink(nullptr);
+            EXPECT_FALSE(settings.appStoreId);
+            EXPECT_EQ(settings.pushAppKey, "abcdefghijklmnopqrstuv") << "the environment still counts";
+            ASSERT_EQ(gTraced.size(), 1u);
+            EXPECT_EQ(gTraced[0].rfind("Settings file " + place.file.string() + " cannot be read (", 0), 0u)
+                << gTraced[0];
+            EXPECT_TRUE(gTraced[0].ends_with("): ignored")) << gTraced[0];
+        }
+    }
+}
+
+TEST(GameSettings, ASettingsFileUpToItsBoundIsRead)
+{
+    headless::TempDir dir;
+    const auto file = dir.path() / "settings.json";
+    std::ofstream(file) << paddedSettings(GameSettings::MAX_FILE_BYTES);
+    FakeEnvironment environment;
+    environment.values = {{"TALVORO_SETTINGS_FILE", file.string()}};
+    EXPECT_EQ(GameSettings::load(environment).appStoreId, "123456");
+    // A missing file is normal and is not traced.
+    std::filesystem::remove(file);
+    gTraced.clear();
+    runtime::Trace::setSink(&collect);
+    EXPECT_FALSE(GameSettings::load(environment).appStoreId);
+    runtime::Trace::setSink(nullptr);
+    EXPECT_TRUE(gTraced.empty());
 }
 
 TEST(GameSettings, TheSettingsFileLivesInTheUsersConfiguration)

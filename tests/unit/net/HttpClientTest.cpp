@@ -57,6 +57,34 @@ public:
             record(rq);
             rs.status = 404;
         });
+        // A body of exactly the most the client keeps.
+        mServer.Get("/largest", [record](const httplib::Request& rq, httplib::Response& rs) {
+            record(rq);
+            rs.set_content(std::string(HttpClient::MAX_BODY_BYTES, 'x'), "text/plain");
+        });
+        // A body without end, sent as fast as the client takes it.
+        mServer.Get("/endless", [record](const httplib::Request& rq, httplib::Response& rs) {
+            record(rq);
+            rs.set_chunked_content_provider("text/plain", [](std::size_t, httplib::DataSink& sink) {
+                const std::string chunk(16 * 1024, 'x');
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+        // A body without end that comes a byte at a time.
+        mServer.Get("/trickle", [record](const httplib::Request& rq, httplib::Response& rs) {
+            record(rq);
+            rs.set_chunked_content_provider("text/plain", [](std::size_t, httplib::DataSink& sink) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                return sink.write("x", 1);
+            });
+        });
+        // Each answer takes a while and sends the client on to the next.
+        mServer.Get("/slow-hop", [this, record](const httplib::Request& rq, httplib::Response& rs) {
+            record(rq);
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            rs.status = 302;
+            rs.set_header("Location", url("/slow-hop"));
+        });
         mServing.emplace(mServer);
     }
 
@@ -113,6 +141,13 @@ std::optional<HttpResponse> await(HttpClient& client, const HttpRequest& request
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return got;
+}
+
+HttpRequest get(const std::string& url)
+{
+    HttpRequest request;
+    request.url = url;
+    return request;
 }
 
 HttpRequest put(const std::string& url)
@@ -193,6 +228,43 @@ TEST(HttpClient, StatusesAndFailuresAreReported)
     ASSERT_TRUE(failed);
     EXPECT_FALSE(failed->answered());
     EXPECT_EQ(failed->status, 0);
+}
+
+TEST(HttpClient, AnAnswerIsKeptOnlyUpToItsBound)
+{
+    LocalServer server;
+    HttpClient client;
+    const auto kept = await(client, get(server.url("/largest")));
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->answered()) << kept->error;
+    EXPECT_EQ(kept->body.size(), HttpClient::MAX_BODY_BYTES);
+
+    const auto stopped = await(client, get(server.url("/endless")));
+    ASSERT_TRUE(stopped) << "an endless body ends the request";
+    EXPECT_EQ(stopped->error, HttpClient::BODY_TOO_LARGE);
+    EXPECT_EQ(stopped->status, 0);
+    EXPECT_TRUE(stopped->body.empty());
+    EXPECT_EQ(client.pending(), 0u);
+}
+
+TEST(HttpClient, TheWholeExchangeEndsWithinItsTime)
+{
+    struct Case {
+        const char* path;
+        const char* what;
+    };
+    // A body that never ends, slowly; and redirects that each come in time but not all together.
+    for (const Case c : {Case{"/trickle", "a slow body"}, Case{"/slow-hop", "slow redirects"}}) {
+        LocalServer server;
+        HttpClient client;
+        HttpRequest request = get(server.url(c.path));
+        request.timeoutMs = 600;
+        const auto response = await(client, request);
+        ASSERT_TRUE(response) << c.what;
+        EXPECT_EQ(response->error, HttpClient::TIMED_OUT) << c.what;
+        EXPECT_EQ(response->status, 0) << c.what;
+        EXPECT_LE(server.seen().size(), 3u) << c.what << ": no redirect gets the time afresh";
+    }
 }
 
 TEST(HttpClient, OnlyHttpAndHttpsAreRequested)

@@ -58,6 +58,23 @@ TEST(Touch, DragMovesEveryFrameAndEndsAtItsTarget)
     }
 }
 
+TEST(Touch, ManyTapsAtOneTimeAllEndAndAGestureAmongThemGoesOn)
+{
+    HeadlessApp h;
+    std::vector<FingerEvent> fingers;
+    recordFingers(h.app(), fingers);
+    // The drag comes first, so that its events are queued before the taps fill SDL's queue.
+    std::string script = "at 0 drag 0 0 640 0 0.2\n";
+    for (int i = 0; i < 300000; ++i)
+        script += "at 0 tap 320 480\n";
+    h.driver().add(runtime::Script::parse(script));
+    ASSERT_TRUE(h.driver().runUntil([&] { return h.driver().idle(); }, 2));
+    const auto dragEnd = std::count_if(fingers.begin(), fingers.end(), [](const FingerEvent& e) {
+        return e.phase == Phase::Up && std::abs(e.x - 540) < 0.01f;
+    });
+    EXPECT_EQ(dragEnd, 1) << "the drag ends once, at its target";
+}
+
 TEST(Touch, EachFingerHasItsOwnId)
 {
     HeadlessApp h;

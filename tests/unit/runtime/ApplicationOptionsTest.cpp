@@ -59,6 +59,10 @@ TEST(ApplicationOptions, BadOptionsNameWhatIsWrong)
         {{"--size", "1x16384"}, "too small"},
         {{"--size", "16384x1"}, "too small"},
         {{"--size", "199x300"}, "too small"},
+        // Windows larger than any screen the game lays out for.
+        {{"--size", "16384x16384"}, "too large"},
+        {{"--size", "4097x5000"}, "too large"},
+        {{"--size", "540x4097"}, "too large"},
     };
     for (const Case& c : cases) {
         try {
@@ -73,7 +77,7 @@ TEST(ApplicationOptions, BadOptionsNameWhatIsWrong)
 TEST(ApplicationOptions, AnyWindowWithRoomForASupportedScreenIsAccepted)
 {
     // Landscape and very tall windows show the screen with bars beside it.
-    for (const char* size : {"200x250", "900x600", "900x700", "300x3000", "640x800", "540x960"})
+    for (const char* size : {"200x250", "900x600", "900x700", "300x3000", "640x800", "540x960", "4096x4096"})
         EXPECT_NO_THROW(ApplicationOptions::parse({"--size", size})) << size;
     // The refusal says what the game needs.
     try {

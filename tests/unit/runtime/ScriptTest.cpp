@@ -1,6 +1,13 @@
 #include "platform/runtime/Script.h"
 
+#include "platform/runtime/RegularFile.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using runtime::Script;
 using runtime::ScriptAction;
@@ -55,6 +62,8 @@ TEST(Script, ABadLineIsAnErrorThatNamesIt)
         {"at -1 quit", Script::BAD_TIME},
         {"at nan quit", Script::BAD_TIME},
         {"at 1s quit", Script::BAD_TIME},
+        {"at 1e300 quit", Script::BAD_TIME},
+        {"at 1000000.5 quit", Script::BAD_TIME},
         {"at 1 jump", Script::UNKNOWN_ACTION},
         {"at 1 tap 1", Script::BAD_ARGUMENTS},
         {"at 1 tap 1 2 3", Script::BAD_ARGUMENTS},
@@ -97,4 +106,55 @@ TEST(Script, AMissingFileOrAFolderIsAnErrorThatNamesIt)
             EXPECT_EQ(what.rfind(file.string(), 0), 0u) << what;
         }
     }
+}
+
+TEST(Script, TimesUpToTheBoundAreRead)
+{
+    const auto actions = Script::parse("at 1000000 quit\n");
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_DOUBLE_EQ(actions[0].time, Script::MAX_NUMBER);
+}
+
+TEST(Script, AFileThatIsNotARegularScriptOfSaneSizeIsAnErrorThatNamesItAndWhy)
+{
+    const std::filesystem::path dir = testing::TempDir() + "talvoro-script-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(::mkfifo((dir / "fifo.txt").c_str(), 0600), 0);
+    // Sparse: one byte past the bound costs no disk.
+    std::ofstream(dir / "large.txt") << "at 0 quit\n";
+    std::filesystem::resize_file(dir / "large.txt", Script::MAX_BYTES + 1);
+    struct Case {
+        std::filesystem::path file;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {dir / "nope.txt", "No such file or directory"},
+        {"/nonexistent/script.txt", "No such file or directory"},
+        {dir, "Is a directory"},
+        {dir / "fifo.txt", runtime::RegularFile::NOT_REGULAR},
+        {"/dev/zero", runtime::RegularFile::NOT_REGULAR},
+        {dir / "large.txt", runtime::RegularFile::TOO_LARGE},
+    };
+    for (const Case& c : cases) {
+        try {
+            Script::load(c.file);
+            ADD_FAILURE() << c.file;
+        } catch (const runtime::ScriptError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind(c.file.string() + ": " + Script::CANNOT_READ + ": " + c.reason, 0), 0u) << what;
+            EXPECT_EQ(e.line(), 0) << what;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Script, AFileIsReadWhole)
+{
+    const std::filesystem::path file = testing::TempDir() + "talvoro-script-" + std::to_string(::getpid()) + ".txt";
+    std::ofstream(file) << "at 1 quit\nat 0.5 tap 1 2";
+    const auto actions = Script::load(file);
+    std::filesystem::remove(file);
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[0].kind, Kind::Tap);
+    EXPECT_EQ(actions[1].line, 1);
 }

@@ -1,0 +1,86 @@
+#include "platform/runtime/RegularFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace runtime {
+
+namespace {
+
+// Closes the descriptor on every way out.
+struct Descriptor {
+    int fd;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+std::string tooLarge(std::size_t maxBytes)
+{
+    return std::string(RegularFile::TOO_LARGE) + " " + std::to_string(maxBytes) + " bytes";
+}
+
+} // namespace
+
+RegularFile::Read RegularFile::read(const std::filesystem::path& file, std::size_t maxBytes)
+{
+    Read result;
+    const Descriptor in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (in.fd < 0) {
+        result.missing = errno == ENOENT || errno == ENOTDIR;
+        result.reason = std::strerror(errno);
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(in.fd, &info) != 0) {
+        result.reason = std::strerror(errno);
+        return result;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        result.reason = std::strerror(EISDIR);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.reason = NOT_REGULAR;
+        return result;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        result.reason = tooLarge(maxBytes);
+        return result;
+    }
+    // The file may still grow while it is read: one byte past the bound is enough to tell.
+    std::string contents(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::size_t used = 0;
+    for (;;) {
+        if (used == contents.size()) {
+            if (contents.size() > maxBytes) {
+                result.reason = tooLarge(maxBytes);
+                return result;
+            }
+            contents.resize(std::min(maxBytes + 1, contents.size() * 2 + 1));
+        }
+        const ssize_t got = ::read(in.fd, contents.data() + used, contents.size() - used);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            result.reason = std::strerror(errno);
+            return result;
+        }
+        if (got == 0)
+            break;
+        used += static_cast<std::size_t>(got);
+    }
+    contents.resize(used);
+    result.ok = true;
+    result.contents = std::move(contents);
+    return result;
+}
+
+} // namespace runtime
