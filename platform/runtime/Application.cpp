@@ -470,6 +470,8 @@ void Application::handlePointer(SDL_TouchID touch, SDL_FingerID finger, FingerEv
         // A press on the bars beside the screen touches nothing.
         if (at.x < 0 || at.y < 0 || at.x >= static_cast<float>(mPixelWidth) || at.y >= static_cast<float>(mPixelHeight))
             return;
+        if (mFingers.size() >= MAX_FINGERS)
+            return;
         const std::int64_t id = touch == SDL_MOUSE_TOUCHID ? FingerEvent::MOUSE_ID : mNextFingerId++;
         mFingers.push_back({touch, finger, id});
         it = mFingers.end() - 1;

@@ -253,7 +253,10 @@ private:
     double mLastFrameMs = 0;
     int mExitCode = 0;
 
-    // Maps SDL's (touch device, finger) pairs to our finger ids while the finger is down.
+    // Maps SDL's (touch device, finger) pairs to our finger ids while the finger is down. A
+    // screen tracks ten fingers at the most; a press beyond them touches nothing, so no flood of
+    // fingers (a script's thousands of taps at one moment) makes touch handling quadratic.
+    static constexpr std::size_t MAX_FINGERS = 10;
     struct ActiveFinger {
         SDL_TouchID touch;
         SDL_FingerID finger;

@@ -75,6 +75,29 @@ TEST(Touch, ManyTapsAtOneTimeAllEndAndAGestureAmongThemGoesOn)
     EXPECT_EQ(dragEnd, 1) << "the drag ends once, at its target";
 }
 
+// Ten fingers are down at the most: the eleventh press at one moment, and its lift, reach
+// nothing; once a finger is lifted, a new press is seen again.
+TEST(Touch, TenFingersAreDownAtTheMost)
+{
+    HeadlessApp h;
+    std::vector<FingerEvent> fingers;
+    recordFingers(h.app(), fingers);
+    for (int i = 0; i < 11; ++i)
+        h.driver().drag(10 + 20 * i, 10, 10 + 20 * i, 100, 0.5);
+    ASSERT_TRUE(h.driver().runFrames(3));
+    const auto downs = [&] {
+        return std::count_if(fingers.begin(), fingers.end(),
+                             [](const FingerEvent& e) { return e.phase == Phase::Down; });
+    };
+    EXPECT_EQ(downs(), 10);
+    ASSERT_TRUE(h.driver().runSeconds(1));
+    EXPECT_EQ(std::count_if(fingers.begin(), fingers.end(), [](const FingerEvent& e) { return e.phase == Phase::Up; }),
+              10);
+    h.driver().tap(320, 480);
+    ASSERT_TRUE(h.driver().runFrames(3));
+    EXPECT_EQ(downs(), 11);
+}
+
 TEST(Touch, EachFingerHasItsOwnId)
 {
     HeadlessApp h;
