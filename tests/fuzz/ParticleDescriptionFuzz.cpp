@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const double value : {config.lifespan, config.lifespanVariance, config.emissionRate})
         if (!std::isfinite(value) || value < 0)
             __builtin_trap();
-    for (const float value : {config.angle, config.angleVariance, config.speed, config.speedVariance,
-                              config.startSize, config.endSize, config.startAlpha, config.endAlpha})
+    for (const float value : {config.angle, config.angleVariance, config.speed, config.speedVariance, config.startSize,
+                              config.endSize, config.startAlpha, config.endAlpha})
         if (!std::isfinite(value))
             __builtin_trap();
     if (config.maxParticles < 0 || config.startColor > 0xFFFFFF || config.endColor > 0xFFFFFF)

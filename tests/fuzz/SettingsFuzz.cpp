@@ -50,8 +50,7 @@ void require(bool holds)
         __builtin_trap();
 }
 
-void requireForm(const std::optional<std::string>& value, bool (*test)(unsigned char), std::size_t min,
-                 std::size_t max)
+void requireForm(const std::optional<std::string>& value, bool (*test)(unsigned char), std::size_t min, std::size_t max)
 {
     if (value)
         require(value->size() >= min && value->size() <= max && all(*value, test));
@@ -131,8 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(settings.googleGamesIds().has_value() == everyGoogleId);
 
     // Keys and secrets never reach the trace (shorter values could occur in any text by chance).
-    for (const std::optional<std::string>* secret : {&settings.pushAppKey, &settings.pushAppSecret,
-                                                     &settings.analyticsKeyIOS, &settings.analyticsKeyAndroid})
+    for (const std::optional<std::string>* secret :
+         {&settings.pushAppKey, &settings.pushAppSecret, &settings.analyticsKeyIOS, &settings.analyticsKeyAndroid})
         if (*secret)
             for (const std::string& line : gTraced)
                 require(line.find(**secret) == std::string::npos);

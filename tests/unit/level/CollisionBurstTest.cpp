@@ -54,7 +54,7 @@ TEST_F(CollisionBurstTest, AnActiveGameBurstsFromAnIntensityOfFiveForUpToASecond
         double emits; // seconds; 0: no burst
     };
     const Case cases[] = {
-        {"inactive", false, 12, 0},   {"just too weak", true, 4.9f, 0}, {"the weakest", true, 5, 0.2},
+        {"inactive", false, 12, 0},    {"just too weak", true, 4.9f, 0}, {"the weakest", true, 5, 0.2},
         {"a hard one", true, 12, 0.9}, {"capped", true, 40, 1.0},
     };
     auto scene = enterGrid({{"ab"}});
