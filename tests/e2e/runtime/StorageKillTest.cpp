@@ -31,7 +31,10 @@ constexpr const char* TAP_PLAY = "at 3.3 tap 320 715\n";
 // runs its clock far faster than the wall clock).
 constexpr const char* KEEP_RUNNING = "at 100000000000 quit\n";
 
-std::filesystem::path storageFile(const TempDir& data) { return data.path() / "data" / "talvoro" / "localstorage.file"; }
+std::filesystem::path storageFile(const TempDir& data)
+{
+    return data.path() / "data" / "talvoro" / "localstorage.file";
+}
 
 json readStorage(const TempDir& data)
 {
@@ -50,8 +53,8 @@ public:
         std::ofstream(mScript) << script;
         const std::string dataDir = data.path().string();
         const std::string scriptPath = mScript.string();
-        std::vector<std::string> args = {TALVORO_EXECUTABLE, "--headless", "--size", "640x960", "--data-dir", dataDir,
-                                         "--script", scriptPath};
+        std::vector<std::string> args = {TALVORO_EXECUTABLE, "--headless", "--size",   "640x960",
+                                         "--data-dir",       dataDir,      "--script", scriptPath};
         std::vector<char*> argv;
         for (std::string& arg : args)
             argv.push_back(arg.data());
@@ -145,8 +148,9 @@ TEST(StorageKill, ASecondGameOnTheSameDataFolderIsRefused)
     TempDir data;
     RunningGame first(data, std::string(TAP_PLAY) + KEEP_RUNNING);
     ASSERT_TRUE(first.started());
-    ASSERT_TRUE(first.waitFor(
-        [&] { return readStorage(data).is_object() && readStorage(data)["userData"].contains("onboard_select_play"); }));
+    ASSERT_TRUE(first.waitFor([&] {
+        return readStorage(data).is_object() && readStorage(data)["userData"].contains("onboard_select_play");
+    }));
     const auto listing = [&] {
         std::vector<std::pair<std::string, std::filesystem::file_time_type>> entries;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(data.path()))
@@ -157,9 +161,8 @@ TEST(StorageKill, ASecondGameOnTheSameDataFolderIsRefused)
     const auto before = listing();
     const std::string bytes = readStorage(data).dump();
 
-    const headless::RunResult second = headless::runCommand(std::string(TALVORO_EXECUTABLE) +
-                                                            " --headless --frames 200 --data-dir " +
-                                                            data.path().string());
+    const headless::RunResult second = headless::runCommand(
+        std::string(TALVORO_EXECUTABLE) + " --headless --frames 200 --data-dir " + data.path().string());
 
     EXPECT_EQ(second.exitCode, 2) << second.output;
     EXPECT_NE(second.output.find("another game is running on the data folder " + data.path().string()),
@@ -171,8 +174,8 @@ TEST(StorageKill, ASecondGameOnTheSameDataFolderIsRefused)
     EXPECT_TRUE(first.killNow());
 
     // Once the first game is gone, the folder is free again.
-    const headless::RunResult after = headless::runCommand(std::string(TALVORO_EXECUTABLE) +
-                                                           " --headless --frames 50 --data-dir " + data.path().string());
+    const headless::RunResult after = headless::runCommand(
+        std::string(TALVORO_EXECUTABLE) + " --headless --frames 50 --data-dir " + data.path().string());
     EXPECT_EQ(after.exitCode, 0) << after.output;
 }
 
