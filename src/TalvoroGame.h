@@ -143,6 +143,10 @@ public:
     /// tests of a single screen) the file is written now. Answers whether the file was written
     /// or the write is pending.
     static bool saveUserData();
+    /// Asks for the storage file to be written (the options and whatever else changed in the
+    /// storage object), as `saveUserData` does for the record: on a runtime at the end of the
+    /// frame, without one now.
+    static bool requestSave();
     /// Writes a pending save now; answers false when a write was needed and failed.
     static bool flushPendingSave();
     /// Whether a write was asked for and has not been done yet.
@@ -324,7 +328,6 @@ private:
         bool writeAtOnce = false;
     };
     static State& state();
-    static bool requestSave();
     static bool writeStorageNow();
     static void setPlatformAndDevice();
     void handleDevicePropertiesParsed(const runtime::DeviceProperties& properties);

@@ -39,8 +39,12 @@ private:
 
 std::error_code DiskFileSystem::exists(const std::filesystem::path& path, bool& exists)
 {
+    // A link counts as what it is, not as what it points at: a dangling link or a loop is there.
     std::error_code error;
-    exists = std::filesystem::exists(path, error);
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    exists = std::filesystem::exists(status);
+    if (status.type() == std::filesystem::file_type::not_found)
+        error.clear();
     return error;
 }
 

@@ -97,8 +97,8 @@ public:
     /// The largest storage file read (the game writes a few kB); a larger one counts as damaged.
     static constexpr std::size_t MAX_FILE_BYTES = 16 * 1024 * 1024;
     /// Start of the stderr line for a storage file (or previous copy) that is not a regular file
-    /// (a link, a pipe, a device, a folder): it is left where it is and not read; the path follows.
-    static constexpr const char* NOT_A_REGULAR_FILE = "talvoro: not a regular file, left as it is and not read:";
+    /// (a link, a pipe, a device, a folder): it is not read, nor moved aside; the path follows.
+    static constexpr const char* NOT_A_REGULAR_FILE = "talvoro: not a regular file, so it is not read:";
 
 private:
     enum class Location { Documents, ApplicationStorage };

@@ -14,7 +14,8 @@ class StorageFileSystem {
 public:
     virtual ~StorageFileSystem() = default;
 
-    /// Sets `exists` to whether anything is at the path; an error when it cannot be examined.
+    /// Sets `exists` to whether anything (a link too) is at the path; an error when it cannot be
+    /// examined.
     virtual std::error_code exists(const std::filesystem::path& path, bool& exists) = 0;
     /// Sets `directory` to whether a folder is at the path (a link to one counts).
     virtual std::error_code isDirectory(const std::filesystem::path& path, bool& directory) = 0;

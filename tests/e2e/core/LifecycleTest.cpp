@@ -388,6 +388,28 @@ TEST_F(LifecycleTest, PendingSavesReachTheDiskAtTheFrameEndSuspendAndExit)
     }
 }
 
+// A save asked for while the game is suspended is written at once: a suspended game may be ended
+// before another frame comes.
+TEST_F(LifecycleTest, SavesWhileSuspendedAreWrittenAtOnce)
+{
+    game = std::make_unique<Game>("android", dir.path());
+    ASSERT_TRUE(game->runToPlay());
+    game->tapPlay();
+    game->root()->onSuspend();
+    json& record = *TalvoroGame::userData();
+    record["hints"] = 13;
+    TalvoroGame::saveUserData();
+    EXPECT_FALSE(TalvoroGame::savePending());
+    EXPECT_EQ(storedFile()["userData"]["hints"], 13);
+
+    game->root()->onResume();
+    record["hints"] = 14;
+    TalvoroGame::saveUserData();
+    EXPECT_TRUE(TalvoroGame::savePending()) << "after the resume, saves wait for the frame's end again";
+    game->driver().runFrames(1);
+    EXPECT_EQ(storedFile()["userData"]["hints"], 14);
+}
+
 // A save that changes nothing asks for no write; a one-shot flag is written at the frame's end.
 TEST_F(LifecycleTest, UnchangedSavesWriteNothingAndAOneShotFlagIsWrittenAtTheFrameEnd)
 {

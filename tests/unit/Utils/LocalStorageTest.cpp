@@ -464,7 +464,7 @@ TEST_F(LocalStorageTest, EverySaveWritesATemporaryFileOfItsOwn)
 // save puts a file in its place and keeps no previous copy of what was there.
 TEST_F(LocalStorageTest, OnlyARegularFileOfASaneSizeIsRead)
 {
-    enum class Kind { Fifo, LinkToDevice, LinkToFile, Folder, TooLarge };
+    enum class Kind { Fifo, LinkToDevice, LinkToFile, DanglingLink, LinkLoop, Folder, TooLarge };
     struct Case {
         const char* name;
         Kind kind;
@@ -475,6 +475,8 @@ TEST_F(LocalStorageTest, OnlyARegularFileOfASaneSizeIsRead)
         {"a pipe, no previous copy", Kind::Fifo, false},
         {"a link to /dev/zero", Kind::LinkToDevice, true},
         {"a link to a good file", Kind::LinkToFile, false},
+        {"a link to nothing", Kind::DanglingLink, true},
+        {"a link to itself", Kind::LinkLoop, true},
         {"a folder", Kind::Folder, true},
         {"a file of 16 MB and a byte", Kind::TooLarge, true},
     };
@@ -500,6 +502,12 @@ TEST_F(LocalStorageTest, OnlyARegularFileOfASaneSizeIsRead)
         case Kind::LinkToFile:
             TempDirectory::write(outside, R"({"userData":{"hints":9}})");
             std::filesystem::create_symlink(outside, file);
+            break;
+        case Kind::DanglingLink:
+            std::filesystem::create_symlink(mDir.path() / "nothing", file);
+            break;
+        case Kind::LinkLoop:
+            std::filesystem::create_symlink(file, file);
             break;
         case Kind::Folder:
             std::filesystem::create_directories(file);
