@@ -151,6 +151,8 @@ TEST(StorageKill, ASecondGameOnTheSameDataFolderIsRefused)
     ASSERT_TRUE(first.waitFor([&] {
         return readStorage(data).is_object() && readStorage(data)["userData"].contains("onboard_select_play");
     }));
+    // The menu has settled (an idle menu writes nothing) before the folder is looked at.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     const auto listing = [&] {
         std::vector<std::pair<std::string, std::filesystem::file_time_type>> entries;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(data.path()))
