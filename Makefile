@@ -50,7 +50,8 @@ fuzz-build: build
 	@test -f $(FUZZ_BUILD)/CMakeCache.txt || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(GENERATOR) \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVORO_FUZZ=ON -DTALVORO_BUILD_TESTS=OFF -DTALVORO_BUILD_BENCH=OFF \
 	    -DTALVORO_PREBAKED_DIR=$(abspath $(BUILD))/baked
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target storage_file_fuzz atlas_fuzz bitmap_font_fuzz particle_description_fuzz level_tables_fuzz script_fuzz settings_fuzz
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target storage_file_fuzz storage_disk_fuzz atlas_fuzz bitmap_font_fuzz \
+	    particle_description_fuzz level_tables_fuzz script_fuzz settings_fuzz
 
 fuzz: fuzz-build
 	@bash tests/fuzz/run.sh $(FUZZ_BUILD) $(abspath $(BUILD))/baked $(FUZZ_SECONDS)

@@ -34,8 +34,9 @@ bool isProgressEntry(json& value)
     return true;
 }
 
-// Keeps the entries of a level table whose key is a level key and whose value has its form
-// (a check may mend a value in place).
+// Keeps the entries of a level table whose value has its form (a check may mend a value in place).
+// Keys are kept as stored, also those of no level this version knows ("6_0", "1_48"): a record
+// written by a later version keeps them.
 void repairTable(json& record, const char* field, bool (*valid)(json&), PlayerRecord::Repair& repair)
 {
     auto it = record.find(field);
@@ -48,7 +49,7 @@ void repairTable(json& record, const char* field, bool (*valid)(json&), PlayerRe
     json kept = json::object();
     for (auto entry = it->begin(); entry != it->end(); ++entry) {
         json value = entry.value();
-        if (PlayerRecord::parseLevelKey(entry.key()) && valid(value)) {
+        if (valid(value)) {
             if (value != entry.value())
                 repair.notes.push_back(std::string(field) + " entry \"" + entry.key() + "\" mended");
             kept[entry.key()] = std::move(value);
@@ -75,6 +76,15 @@ PlayerRecord::Repair PlayerRecord::repair(const json& stored)
         repair.record = defaultRecord();
         repair.changed = true;
         repair.notes.push_back(stored.is_null() ? "no record: a new one" : "record not an object: a new one");
+        return repair;
+    }
+    // Without its best times a record has no progress to keep (a file cut off before them, say):
+    // it starts afresh as a new player's, with a new player's hints.
+    const auto completed = stored.find(LEVEL_COMPLETED);
+    if (completed == stored.end() || completed->is_null()) {
+        repair.record = defaultRecord();
+        repair.changed = true;
+        repair.notes.push_back(std::string(LEVEL_COMPLETED) + " missing: a new record");
         return repair;
     }
     repair.record = stored;

@@ -37,13 +37,14 @@ public:
     static nlohmann::json defaultRecord();
 
     /// Makes a stored record usable field by field: a missing or malformed table becomes empty,
-    /// table entries whose key is not a level key or whose value has the wrong form are dropped,
+    /// table entries whose value has the wrong form are dropped (keys of levels this version does
+    /// not know are kept as stored),
     /// a `lastLevel` that is not a level key becomes the first level; `hintTutorialSeen` and
     /// `hints` of the wrong kind become false and a whole number (0 for a non-number), but are not
     /// added when missing. Every stored number goes through `storedNumber`: a best time or a high
     /// score that fails it is dropped, a saved level time that fails it becomes 0, hints become 0. Everything else (the
     /// player's progress, hints, flags, fields of later versions) is kept as stored. A stored value that is not an
-    /// object gives the default record.
+    /// object, or a record without `levelCompleted` (or with null there), gives the default record.
     static Repair repair(const nlohmann::json& stored);
 
     /// Reads a level key strictly: a known set id, "_", and an index 0..47 in plain decimal.

@@ -155,12 +155,15 @@ bool TalvoroGame::saveUserData()
         LocalStorage::setItem(USER_DATA_KEY, *state().userData);
         return LocalStorage::saveData();
     }
-    // On a runtime a save of what is stored already asks for nothing.
+    // On a runtime a save of what is stored already asks for nothing; any change does, an
+    // option switched in memory alone included.
     if (LocalStorage::getItem(USER_DATA_KEY) != *state().userData)
         LocalStorage::setItem(USER_DATA_KEY, *state().userData);
-    if (LocalStorage::isDirty())
-        state().savePending = true;
-    return true;
+    if (!LocalStorage::isDirty())
+        return true;
+    state().savePending = true;
+    // A suspended or ending game may be stopped before another frame: its saves are written now.
+    return state().writeAtOnce ? writeStorageNow() : true;
 }
 
 bool TalvoroGame::writeStorageNow()
@@ -170,7 +173,8 @@ bool TalvoroGame::writeStorageNow()
         return false;
     if (state().userData && LocalStorage::getItem(USER_DATA_KEY) != *state().userData)
         LocalStorage::setItem(USER_DATA_KEY, *state().userData);
-    return LocalStorage::saveData();
+    // Several saves of a frame are one write, and a write of the bytes the file holds is none.
+    return LocalStorage::saveChanges();
 }
 
 bool TalvoroGame::requestSave()
@@ -178,7 +182,7 @@ bool TalvoroGame::requestSave()
     if (!state().deferSaves)
         return LocalStorage::saveData();
     state().savePending = true;
-    return true;
+    return state().writeAtOnce ? writeStorageNow() : true;
 }
 
 bool TalvoroGame::flushPendingSave()
@@ -298,10 +302,9 @@ void TalvoroGame::logOneShotEvent(const std::string& eventName)
         return;
     logEvent(eventName);
     (*record)[eventName] = true;
-    // On a runtime the flag rides with the next write (at the latest suspend or exit): it only
-    // keeps an event from being logged twice, which is not worth a write of the whole file.
-    if (!state().deferSaves)
-        saveUserData();
+    // Saved like any change: a flag that waited for some later write would be lost with a killed
+    // process, and the event logged again at the next start.
+    saveUserData();
 }
 
 services::AnalyticsClient* TalvoroGame::supportedAnalytics() const
@@ -379,6 +382,7 @@ TalvoroGame::~TalvoroGame()
         // The end of the run: nothing asked for (or ridden along) is left unwritten.
         writeStorageNow();
         state().deferSaves = false;
+        state().writeAtOnce = false;
     }
     if (mContext.app)
         for (runtime::ListenerId id : mListeners)
@@ -622,6 +626,7 @@ void TalvoroGame::onSuspend()
     if (mExiting)
         return;
     mIsSuspended = true;
+    state().writeAtOnce = true;
     saveForTheEnd();
     if (SoundManager* music = musicManager())
         music->pauseAll();
@@ -642,11 +647,13 @@ void TalvoroGame::onResume()
     if (services::AnalyticsClient* analytics = supportedAnalytics())
         analytics->startSession(analyticsKey());
     mIsSuspended = false;
+    state().writeAtOnce = false;
 }
 
 void TalvoroGame::onExit()
 {
     mExiting = true;
+    state().writeAtOnce = true;
     saveForTheEnd();
     if (SoundManager* music = musicManager())
         music->destroy();

@@ -138,10 +138,15 @@ public:
     static void setUserData(nlohmann::json record);
     /// Writes the player record into the storage object and asks for the storage file to be
     /// written. While the root runs on a runtime, the writes asked for within a frame become one
-    /// at the end of the frame, and only when the storage object changed; without one (tools,
+    /// at the end of the frame, whenever the storage object changed and its bytes differ from the
+    /// file's (at once while suspended or exiting); without one (tools,
     /// tests of a single screen) the file is written now. Answers whether the file was written
     /// or the write is pending.
     static bool saveUserData();
+    /// Asks for the storage file to be written (the options and whatever else changed in the
+    /// storage object), as `saveUserData` does for the record: on a runtime at the end of the
+    /// frame, without one now.
+    static bool requestSave();
     /// Writes a pending save now; answers false when a write was needed and failed.
     static bool flushPendingSave();
     /// Whether a write was asked for and has not been done yet.
@@ -172,7 +177,7 @@ public:
     /// is set; never fails.
     static void logEvent(const std::string& eventName);
     /// Logs an event once per player record: when the record has no field of that name, logs
-    /// it, sets the field to true and saves the record (on a runtime, with the next write).
+    /// it, sets the field to true and saves the record (on a runtime, at the end of the frame).
     static void logOneShotEvent(const std::string& eventName);
 
     // --- The root object ---------------------------------------------------------------------
@@ -318,9 +323,11 @@ private:
         /// The root whose background runs (from Play on).
         BackgroundControl* background = nullptr;
         bool savePending = false;
+        /// Suspended or ending: a save is written at once, not at the end of a frame that may
+        /// never come.
+        bool writeAtOnce = false;
     };
     static State& state();
-    static bool requestSave();
     static bool writeStorageNow();
     static void setPlatformAndDevice();
     void handleDevicePropertiesParsed(const runtime::DeviceProperties& properties);

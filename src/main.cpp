@@ -72,6 +72,9 @@ int main(int argc, char** argv)
             exitCode = app.run();
         }
         return exitCode;
+    } catch (const runtime::DataFolderInUse& error) {
+        std::cerr << program << ": " << error.what() << "\n";
+        return 2;
     } catch (const std::exception& error) {
         std::cerr << program << ": " << error.what() << "\n";
         return 1;

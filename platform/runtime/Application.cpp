@@ -5,8 +5,13 @@
 #include "platform/runtime/Trace.h"
 #include "platform/runtime/UrlPolicy.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <cmath>
@@ -41,10 +46,17 @@ Application::Application(const ApplicationOptions& options)
 {
     const char* traceEnv = std::getenv("TALVORO_TRACE");
     Trace::setEnabled(options.trace || (traceEnv && std::string(traceEnv) == "1"));
-    startSdl();
+    chooseDirectories();
+    lockDataFolder();
+    try {
+        startSdl();
+    } catch (...) {
+        if (mDataFolderLock >= 0)
+            ::close(mDataFolderLock);
+        throw;
+    }
     try {
         openWindow();
-        chooseDirectories();
         mAccelerometer.openSensor();
         mAudio = std::make_unique<audio::MixerDevice>();
     } catch (...) {
@@ -54,6 +66,8 @@ Application::Application(const ApplicationOptions& options)
             SDL_DestroyWindow(mWindow);
         mAccelerometer.closeSensor();
         SDL_Quit();
+        if (mDataFolderLock >= 0)
+            ::close(mDataFolderLock);
         throw;
     }
     Trace::line("Runtime: " + std::to_string(mPixelWidth) + "x" + std::to_string(mPixelHeight) + " pixels, device " +
@@ -70,6 +84,8 @@ Application::~Application()
     if (mWindow)
         SDL_DestroyWindow(mWindow);
     SDL_Quit();
+    if (mDataFolderLock >= 0)
+        ::close(mDataFolderLock);
 }
 
 void Application::startSdl()
@@ -176,6 +192,27 @@ void Application::chooseDirectories()
     }
     std::error_code ignored;
     std::filesystem::create_directories(mStorageDir, ignored);
+}
+
+void Application::lockDataFolder()
+{
+    // Two games on one folder would overwrite each other's progress: the second one is refused.
+    // The lock goes with the process, also when it is killed. A folder that cannot be opened is
+    // left to the storage's own handling (a save that fails is told).
+    mDataFolderLock = ::open(mStorageDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (mDataFolderLock < 0) {
+        Trace::line("Runtime: the data folder " + mStorageDir.string() + " cannot be locked: " + std::strerror(errno));
+        return;
+    }
+    if (::flock(mDataFolderLock, LOCK_EX | LOCK_NB) == 0)
+        return;
+    const int error = errno;
+    ::close(mDataFolderLock);
+    mDataFolderLock = -1;
+    if (error == EWOULDBLOCK)
+        throw DataFolderInUse("another game is running on the data folder " + mStorageDir.string() +
+                              "; only one game at a time can use it");
+    Trace::line("Runtime: the data folder " + mStorageDir.string() + " cannot be locked: " + std::strerror(error));
 }
 
 void Application::setFrameRate(double framesPerSecond)

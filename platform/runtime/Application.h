@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace audio {
@@ -22,6 +23,11 @@ class AudioDevice;
 }
 
 namespace runtime {
+
+/// Thrown by the `Application` constructor when another game holds the data folder.
+struct DataFolderInUse : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 /// The application runtime: SDL, the portrait window (or the headless dummy window) and its
 /// renderer, the native stage, the frame loop at a settable frame rate, the millisecond clock,
@@ -33,8 +39,10 @@ namespace runtime {
 /// a window; in a headless run only a frame that takes a screenshot) → present or capture.
 class Application {
 public:
-    /// Starts SDL, opens the window and the renderer, opens sound (the dummy driver when there is
-    /// no sound device). Throws std::runtime_error when SDL or the window cannot start.
+    /// Locks the data folder for the run, starts SDL, opens the window and the renderer, opens
+    /// sound (the dummy driver when there is no sound device). Throws `DataFolderInUse` (before
+    /// anything else is touched) when another game runs on the same data folder, and
+    /// std::runtime_error when SDL or the window cannot start.
     explicit Application(const ApplicationOptions& options);
     /// Shuts sound and SDL down. Whatever holds textures of `renderer()` (the display list)
     /// must be gone first.
@@ -207,6 +215,7 @@ private:
     void startSdl();
     void openWindow();
     void chooseDirectories();
+    void lockDataFolder();
     void launch();
     void handleEvent(const SDL_Event& event);
     void handleFinger(const SDL_TouchFingerEvent& finger, FingerEvent::Phase phase);
@@ -231,6 +240,8 @@ private:
     ScreenFit::Placement mPlacement;
     std::filesystem::path mDocumentsDir;
     std::filesystem::path mStorageDir;
+    /// The open data folder, whose advisory lock says the folder is this run's (-1: none).
+    int mDataFolderLock = -1;
     NativeStage mNativeStage;
     Accelerometer mAccelerometer;
     std::unique_ptr<audio::AudioDevice> mAudio;

@@ -307,9 +307,10 @@ void MenuScene::computeLayout()
 nlohmann::json* MenuScene::ensureLevelTables()
 {
     nlohmann::json* record = TalvoroGame::userData();
-    // Saved only when a table had to be put in: opening the menu writes nothing otherwise.
-    if (PlayerRecord::ensureLevelTables(record))
-        TalvoroGame::saveUserData();
+    // Every load saves: what changed in memory alone (an option switched in the settings panel)
+    // reaches the disk with it; a save that changes nothing writes nothing on a runtime.
+    PlayerRecord::ensureLevelTables(record);
+    TalvoroGame::saveUserData();
     return record && record->is_object() ? record : nullptr;
 }
 

@@ -7,7 +7,6 @@
 #include "Scenes/Transitions/SceneSlideTransition.h"
 #include "TalvoroGame.h"
 #include "UI/widgets/S_UIButton.h"
-#include "Utils/LocalStorage.h"
 #include "Utils/SoundManager.h"
 
 #include "platform/assets/AssetManager.h"
@@ -464,7 +463,7 @@ void GameUI::closeOpenPanels(bool writeSettings)
         return;
     if (mPanels->settingsShown()) {
         if (writeSettings)
-            LocalStorage::saveData();
+            TalvoroGame::requestSave();
         mPanels->closeSettings();
     }
     if (mPanels->helpShown())
@@ -576,7 +575,7 @@ bool GameUI::backButtonHandler()
         if (mPanels->helpShown()) {
             mPanels->closeHelp();
         } else {
-            LocalStorage::saveData();
+            TalvoroGame::requestSave();
             mPanels->closeSettings();
         }
         return false;

@@ -1,7 +1,9 @@
 #include "Utils/DiskFileSystem.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -37,8 +39,12 @@ private:
 
 std::error_code DiskFileSystem::exists(const std::filesystem::path& path, bool& exists)
 {
+    // A link counts as what it is, not as what it points at: a dangling link or a loop is there.
     std::error_code error;
-    exists = std::filesystem::exists(path, error);
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    exists = std::filesystem::exists(status);
+    if (status.type() == std::filesystem::file_type::not_found)
+        error.clear();
     return error;
 }
 
@@ -49,11 +55,27 @@ std::error_code DiskFileSystem::createDirectories(const std::filesystem::path& p
     return error;
 }
 
-std::error_code DiskFileSystem::readFile(const std::filesystem::path& path, std::string& bytes)
+std::error_code DiskFileSystem::isDirectory(const std::filesystem::path& path, bool& directory)
 {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    std::error_code error;
+    directory = std::filesystem::is_directory(path, error);
+    return error;
+}
+
+std::error_code DiskFileSystem::readFile(const std::filesystem::path& path, std::string& bytes, std::size_t maxBytes)
+{
+    // Opening a pipe for reading waits for a writer unless it is opened without blocking; a link
+    // is refused at the open (ELOOP), and what was opened is examined before a byte is read.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     if (file.get() < 0)
+        return errno == ELOOP ? notARegularFile() : lastError();
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0)
         return lastError();
+    if (!S_ISREG(info.st_mode))
+        return notARegularFile();
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+        return std::make_error_code(std::errc::file_too_large);
     bytes.clear();
     char buffer[64 * 1024];
     for (;;) {
@@ -65,6 +87,9 @@ std::error_code DiskFileSystem::readFile(const std::filesystem::path& path, std:
         }
         if (got == 0)
             break;
+        // A file that grows while it is read is held to the same bound.
+        if (bytes.size() + static_cast<std::size_t>(got) > maxBytes)
+            return std::make_error_code(std::errc::file_too_large);
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
     return {};
@@ -72,10 +97,8 @@ std::error_code DiskFileSystem::readFile(const std::filesystem::path& path, std:
 
 std::error_code DiskFileSystem::writeFile(const std::filesystem::path& path, std::string_view bytes)
 {
-    // Always a new file: whatever is at the name (a stale file of a crashed save, a link planted
-    // there) is removed, never reused or followed, so the bytes land only in the file named.
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-        return lastError();
+    // Always a new file: whatever is at the name (a file of another writer, a link planted there)
+    // makes the open fail, never reused or followed, so the bytes land only in the file named.
     FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (file.get() < 0)
         return lastError();
@@ -108,17 +131,19 @@ std::error_code DiskFileSystem::remove(const std::filesystem::path& path)
     return error;
 }
 
-std::error_code DiskFileSystem::keepCopy(const std::filesystem::path& from, const std::filesystem::path& to)
+std::error_code DiskFileSystem::link(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     std::error_code error;
-    std::filesystem::remove(to, error);
-    error.clear();
     std::filesystem::create_hard_link(from, to, error);
-    if (!error)
-        return {};
-    // Some removable-storage file systems have no hard links.
-    error.clear();
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+    return error;
+}
+
+std::error_code DiskFileSystem::list(const std::filesystem::path& directory, std::vector<std::string>& names)
+{
+    names.clear();
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
     return error;
 }
 

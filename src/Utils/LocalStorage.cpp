@@ -4,9 +4,12 @@
 #include "Utils/StorageReader.h"
 #include "platform/runtime/Trace.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <iostream>
+#include <random>
 #include <stdexcept>
 
 namespace {
@@ -76,6 +79,7 @@ void LocalStorage::reset()
     mEnvironment = Environment();
     mFileSystem.reset();
     mFileDamaged = false;
+    mFileBytes.reset();
     mSaveFailing = false;
 }
 
@@ -86,8 +90,16 @@ bool LocalStorage::prepareDirectory()
         traceFailure("cannot examine directory", mDirPath, error);
         return false;
     }
-    if (exists)
-        return true;
+    if (exists) {
+        // A file (or anything else) where the folder belongs is as unusable as a folder that
+        // cannot be made: on Android the app's own storage is used instead.
+        bool directory = false;
+        if (std::error_code error = fileSystem().isDirectory(mDirPath, directory))
+            traceFailure("cannot examine directory", mDirPath, error);
+        else if (!directory)
+            trace("WARNING: localstorage " + mDirPath.string() + " is not a directory");
+        return directory;
+    }
     trace(TRACE_NO_DIRECTORY);
     if (std::error_code error = fileSystem().createDirectories(mDirPath)) {
         traceFailure("cannot create directory", mDirPath, error);
@@ -119,6 +131,13 @@ bool LocalStorage::prepareLocation(bool& fileExists)
     return false;
 }
 
+void LocalStorage::tellNotARegularFile(const std::filesystem::path& path)
+{
+    // Not the trace: a player who put something odd there must learn why the game ignores it.
+    std::cerr << NOT_A_REGULAR_FILE << " " << path.string() << "\n";
+    trace("WARNING: localstorage " + path.string() + " is not a regular file");
+}
+
 std::optional<nlohmann::json> LocalStorage::readPreviousCopy()
 {
     const std::filesystem::path previous = previousCopyPath();
@@ -126,8 +145,11 @@ std::optional<nlohmann::json> LocalStorage::readPreviousCopy()
     if (fileSystem().exists(previous, exists) || !exists)
         return std::nullopt;
     std::string bytes;
-    if (std::error_code error = fileSystem().readFile(previous, bytes)) {
-        traceFailure("cannot read previous copy", previous, error);
+    if (std::error_code error = fileSystem().readFile(previous, bytes, MAX_FILE_BYTES)) {
+        if (error == StorageFileSystem::notARegularFile())
+            tellNotARegularFile(previous);
+        else
+            traceFailure("cannot read previous copy", previous, error);
         return std::nullopt;
     }
     StorageReader::Result read = StorageReader::read(bytes);
@@ -139,7 +161,7 @@ std::optional<nlohmann::json> LocalStorage::readPreviousCopy()
     return std::move(read.record);
 }
 
-void LocalStorage::moveAside(const std::string& bytes)
+void LocalStorage::moveAside(const std::string* bytes)
 {
     std::filesystem::path aside = withSuffix(mFilePath, CORRUPT_SUFFIX);
     aside += fileTimestamp();
@@ -155,23 +177,88 @@ void LocalStorage::moveAside(const std::string& bytes)
         // then must not become the previous copy at the next save.
         traceFailure("cannot move aside", mFilePath, error);
         mFileDamaged = true;
-        error = fileSystem().writeFile(aside, bytes);
+        if (bytes)
+            error = fileSystem().writeFile(aside, *bytes);
     }
-    if (error)
+    if (error || !bytes)
         traceFailure("cannot keep the damaged file at", aside, error);
     else
         trace("WARNING: localstorage damaged file kept as " + aside.string());
+    pruneCorruptCopies();
+}
+
+namespace {
+
+/// The time and the number of a damaged copy's name ("20270101T083354Z" or "...Z-2"), for
+/// sorting oldest first; nothing for a name the game did not make.
+std::optional<std::pair<std::string, int>> corruptCopyAge(std::string_view rest)
+{
+    constexpr std::size_t STAMP = 16; // 20270101T083354Z
+    if (rest.size() < STAMP || rest[STAMP - 1] != 'Z')
+        return std::nullopt;
+    const std::string stamp(rest.substr(0, STAMP));
+    rest.remove_prefix(STAMP);
+    if (rest.empty())
+        return std::make_pair(stamp, 1);
+    if (rest.size() > 4 || rest[0] != '-')
+        return std::nullopt;
+    int n = 0;
+    for (const char c : rest.substr(1)) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return std::make_pair(stamp, n);
+}
+
+} // namespace
+
+void LocalStorage::pruneCorruptCopies()
+{
+    std::vector<std::string> names;
+    if (fileSystem().list(mDirPath, names))
+        return;
+    const std::string prefix = mFilePath.filename().string() + CORRUPT_SUFFIX;
+    std::vector<std::pair<std::pair<std::string, int>, std::string>> copies;
+    for (const std::string& name : names)
+        if (name.starts_with(prefix))
+            if (const auto age = corruptCopyAge(std::string_view(name).substr(prefix.size())))
+                copies.emplace_back(*age, name);
+    if (copies.size() <= CORRUPT_COPIES_KEPT)
+        return;
+    std::sort(copies.begin(), copies.end());
+    for (std::size_t i = 0; i + CORRUPT_COPIES_KEPT < copies.size(); ++i) {
+        const std::filesystem::path old = mDirPath / copies[i].second;
+        if (std::error_code error = fileSystem().remove(old))
+            traceFailure("cannot delete the old damaged copy", old, error);
+    }
+}
+
+void LocalStorage::removeStaleTemporaries()
+{
+    // Left by a save that was cut short (the data folder is the run's own, so no other game is
+    // writing one now).
+    std::vector<std::string> names;
+    if (fileSystem().list(mDirPath, names))
+        return;
+    const std::string ofFile = mFilePath.filename().string() + TEMPORARY_SUFFIX;
+    const std::string ofPrevious = previousCopyPath().filename().string() + TEMPORARY_SUFFIX;
+    for (const std::string& name : names)
+        if (name.starts_with(ofFile) || name.starts_with(ofPrevious))
+            fileSystem().remove(mDirPath / name);
 }
 
 bool LocalStorage::loadData()
 {
     mDirtyBit = false;
     mFileDamaged = false;
+    mFileBytes.reset();
     bool fileExists = false;
     if (!prepareLocation(fileExists)) {
         mStorageObject = nlohmann::json::object();
         return false;
     }
+    removeStaleTemporaries();
     if (!fileExists) {
         trace(TRACE_NO_FILE);
         // A previous copy without the file: the file was moved aside in an earlier run and no
@@ -183,17 +270,29 @@ bool LocalStorage::loadData()
     }
 
     std::string bytes;
-    std::error_code readError = fileSystem().readFile(mFilePath, bytes);
+    std::error_code readError = fileSystem().readFile(mFilePath, bytes, MAX_FILE_BYTES);
+    if (readError == StorageFileSystem::notARegularFile()) {
+        // A pipe, a device, a folder or a link is not the game's to move: it stays, unread, and
+        // never becomes the previous copy; the next save puts a file in its place when it can.
+        tellNotARegularFile(mFilePath);
+        mFileDamaged = true;
+        std::optional<nlohmann::json> previous = readPreviousCopy();
+        mStorageObject = previous ? std::move(*previous) : nlohmann::json::object();
+        mDirtyBit = previous.has_value();
+        return previous.has_value();
+    }
     if (readError)
         traceFailure("cannot read file", mFilePath, readError);
     StorageReader::Result read = readError ? StorageReader::Result() : StorageReader::read(bytes);
     if (read.complete) {
         mStorageObject = std::move(read.record);
+        mFileBytes = std::move(bytes);
         return true;
     }
 
     trace(TRACE_NULL_OBJECT);
-    moveAside(bytes);
+    // A file too large to read is damaged too; it is moved aside unread.
+    moveAside(readError ? nullptr : &bytes);
     std::optional<nlohmann::json> previous = readPreviousCopy();
     mStorageObject = previous ? std::move(*previous) : std::move(read.record);
     // What was kept differs from what the file holds: the next save writes a sound file.
@@ -227,48 +326,130 @@ void LocalStorage::removeItem(const std::string& key)
     mDirtyBit = true;
 }
 
+std::filesystem::path LocalStorage::temporaryName(const std::filesystem::path& path)
+{
+    static std::mt19937_64 random{std::random_device{}()};
+    static std::uint64_t counter = 0;
+    char part[40];
+    std::snprintf(part, sizeof part, "%016llx%llx", static_cast<unsigned long long>(random()),
+                  static_cast<unsigned long long>(++counter));
+    std::filesystem::path name = withSuffix(path, TEMPORARY_SUFFIX);
+    name += part;
+    return name;
+}
+
+std::filesystem::path LocalStorage::writeTemporary(const std::filesystem::path& path, const std::string& bytes,
+                                                   std::error_code& error)
+{
+    // A name that is taken (by another writer, or planted) is never reused: the next one is tried.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const std::filesystem::path temporary = temporaryName(path);
+        error = fileSystem().writeFile(temporary, bytes);
+        if (!error)
+            return temporary;
+        if (error != std::errc::file_exists) {
+            fileSystem().remove(temporary);
+            return {};
+        }
+    }
+    return {};
+}
+
+std::error_code LocalStorage::keepPreviousCopy()
+{
+    // The new previous copy gets its name by a rename over the old one, so that some previous
+    // copy is there at every moment, whenever the process dies.
+    StorageFileSystem& files = fileSystem();
+    const std::filesystem::path previous = previousCopyPath();
+    std::error_code error;
+    std::filesystem::path temporary;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        temporary = temporaryName(previous);
+        error = files.link(mFilePath, temporary);
+        if (error != std::errc::file_exists)
+            break;
+    }
+    if (error) {
+        // Some removable-storage file systems have no hard links: a copy instead.
+        std::string bytes;
+        error = files.readFile(mFilePath, bytes, MAX_FILE_BYTES);
+        if (error)
+            return error;
+        temporary = writeTemporary(previous, bytes, error);
+        if (error)
+            return error;
+    }
+    error = files.rename(temporary, previous);
+    if (error)
+        files.remove(temporary);
+    return error;
+}
+
 std::string LocalStorage::writeFile(const std::string& bytes)
 {
     bool fileExists = false;
     if (!prepareLocation(fileExists))
         return "the folder " + mDirPath.string() + " cannot be used";
     StorageFileSystem& files = fileSystem();
-    const std::filesystem::path temporary = temporaryPath();
-    if (std::error_code error = files.writeFile(temporary, bytes)) {
-        traceFailure("cannot write", temporary, error);
-        files.remove(temporary);
-        return temporary.string() + ": " + error.message();
+    std::error_code error;
+    const std::filesystem::path temporary = writeTemporary(mFilePath, bytes, error);
+    if (error) {
+        traceFailure("cannot write", temporary.empty() ? mFilePath : temporary, error);
+        return (temporary.empty() ? mFilePath : temporary).string() + ": " + error.message();
     }
     if (fileExists && !mFileDamaged) {
-        if (std::error_code error = files.keepCopy(mFilePath, previousCopyPath()))
-            traceFailure("cannot keep the previous copy", previousCopyPath(), error);
+        if (std::error_code kept = keepPreviousCopy())
+            traceFailure("cannot keep the previous copy", previousCopyPath(), kept);
     }
-    if (std::error_code error = files.rename(temporary, mFilePath)) {
-        traceFailure("cannot replace", mFilePath, error);
+    if (std::error_code renamed = files.rename(temporary, mFilePath)) {
+        traceFailure("cannot replace", mFilePath, renamed);
         files.remove(temporary);
-        return mFilePath.string() + ": " + error.message();
+        return mFilePath.string() + ": " + renamed.message();
     }
     mFileDamaged = false;
-    if (std::error_code error = files.syncDirectory(mDirPath))
-        traceFailure("cannot sync directory", mDirPath, error);
+    mFileBytes = bytes;
+    if (std::error_code synced = files.syncDirectory(mDirPath))
+        traceFailure("cannot sync directory", mDirPath, synced);
     return {};
 }
 
-bool LocalStorage::saveData()
+std::string LocalStorage::storeBytes()
 {
-    if (!mStorageObject || !mDirtyBit)
-        return true;
     // Invalid UTF-8 in a stored text is written as U+FFFD instead of failing the whole save.
-    const std::string bytes = mStorageObject->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return mStorageObject->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool LocalStorage::writeStore(const std::string& bytes)
+{
     if (const std::string failure = writeFile(bytes); !failure.empty()) {
         // The trace is off for players; a desktop player must still learn that nothing is saved,
         // once, not at every move while the disk stays full.
         if (!mSaveFailing)
             std::cerr << SAVE_FAILED << " (" << failure << ")\n";
         mSaveFailing = true;
+        mDirtyBit = true;
         return false;
     }
     mSaveFailing = false;
     mDirtyBit = false;
     return true;
+}
+
+bool LocalStorage::saveData()
+{
+    if (!mStorageObject || !mDirtyBit)
+        return true;
+    return writeStore(storeBytes());
+}
+
+bool LocalStorage::saveChanges()
+{
+    if (!mStorageObject)
+        return true;
+    const std::string bytes = storeBytes();
+    if (mFileBytes && *mFileBytes == bytes) {
+        mDirtyBit = false;
+        return true;
+    }
+    return writeStore(bytes);
 }

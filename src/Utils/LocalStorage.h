@@ -53,6 +53,10 @@ public:
     /// again.
     /// Answers true otherwise (also when there was nothing to write).
     static bool saveData();
+    /// `saveData` for the saves a runtime gathers: writes the whole store when its bytes differ
+    /// from the file's as last read or written (whether or not it is marked changed), and skips
+    /// the write otherwise. Answers as `saveData`.
+    static bool saveChanges();
 
     /// Whether `loadData` has run.
     static bool isLoaded() { return mStorageObject.has_value(); }
@@ -62,8 +66,9 @@ public:
     static const std::filesystem::path& dirPath() { return mDirPath; }
     /// The storage file in use.
     static const std::filesystem::path& filePath() { return mFilePath; }
-    /// The temporary file a save writes before renaming it over the storage file.
-    static std::filesystem::path temporaryPath() { return withSuffix(mFilePath, ".tmp"); }
+    /// Every temporary file of a save is named after the file it replaces, this suffix and a
+    /// part of its own: a fresh name for every write.
+    static constexpr const char* TEMPORARY_SUFFIX = ".tmp-";
     /// The storage file as it was before the last successful save.
     static std::filesystem::path previousCopyPath() { return withSuffix(mFilePath, ".previous"); }
 
@@ -87,6 +92,13 @@ public:
     static constexpr const char* SAVE_FAILED = "talvoro: your progress could not be saved";
     /// Start of the name a damaged storage file is moved aside to; the time follows.
     static constexpr const char* CORRUPT_SUFFIX = ".corrupt-";
+    /// Damaged files kept aside: the newest ones, older ones are deleted.
+    static constexpr std::size_t CORRUPT_COPIES_KEPT = 3;
+    /// The largest storage file read (the game writes a few kB); a larger one counts as damaged.
+    static constexpr std::size_t MAX_FILE_BYTES = 16 * 1024 * 1024;
+    /// Start of the stderr line for a storage file (or previous copy) that is not a regular file
+    /// (a link, a pipe, a device, a folder): it is not read, nor moved aside; the path follows.
+    static constexpr const char* NOT_A_REGULAR_FILE = "talvoro: not a regular file, so it is not read:";
 
 private:
     enum class Location { Documents, ApplicationStorage };
@@ -97,9 +109,23 @@ private:
     static bool prepareDirectory();
     static bool prepareLocation(bool& fileExists);
     static std::optional<nlohmann::json> readPreviousCopy();
-    static void moveAside(const std::string& bytes);
+    static void tellNotARegularFile(const std::filesystem::path& path);
+    /// Moves the damaged file aside; `bytes` (when it could be read) are copied there instead
+    /// when it cannot be moved.
+    static void moveAside(const std::string* bytes);
+    static void pruneCorruptCopies();
+    static void removeStaleTemporaries();
+    /// A name for a new temporary file beside `path`, not used before in this run.
+    static std::filesystem::path temporaryName(const std::filesystem::path& path);
+    /// Writes `bytes` as a new temporary file beside `path`; answers its name, or empty.
+    static std::filesystem::path writeTemporary(const std::filesystem::path& path, const std::string& bytes,
+                                                std::error_code& error);
+    /// Replaces the previous copy with the storage file as it is, in one step.
+    static std::error_code keepPreviousCopy();
     /// Writes the bytes as the storage file; answers why it could not, empty on success.
     static std::string writeFile(const std::string& bytes);
+    static bool writeStore(const std::string& bytes);
+    static std::string storeBytes();
     static nlohmann::json& storageObject();
 
     static inline std::optional<nlohmann::json> mStorageObject;
@@ -109,6 +135,9 @@ private:
     static inline std::filesystem::path mFilePath;
     static inline Environment mEnvironment;
     static inline std::shared_ptr<StorageFileSystem> mFileSystem;
-    /// The storage file is damaged and could not be moved aside: it is no previous copy.
+    /// What is at the storage file's name is no previous copy: a damaged file that could not be
+    /// moved aside, or something that is not a regular file.
     static inline bool mFileDamaged = false;
+    /// The storage file's bytes as last read or written; empty when unknown.
+    static inline std::optional<std::string> mFileBytes;
 };

@@ -1,5 +1,6 @@
 #include "Utils/StorageReader.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,10 @@ using json = nlohmann::json;
  * record holds everything read before that point: whole values, and the records and lists that
  * were still open, each with the members it had. Texts, literals and keys only arrive once they
  * are complete. A number is the one value that can arrive cut short: "123" cut to "12" still reads
- * as a number when the file ends right after it, so a number that touches the end of a damaged
- * file is dropped.
+ * as a number when the file ends right after it, or when zero bytes follow it (a file whose end
+ * never reached the disk; the parser takes a zero byte for the end of the input). So a number
+ * that the damage follows directly, without the space, comma or bracket that ends a number, is
+ * dropped.
  */
 class SalvagingHandler : public json::json_sax_t {
 public:
@@ -45,8 +48,11 @@ public:
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override
     {
         mFailed = true;
-        const bool cutAtEnd = position >= mBytes.size() && !mBytes.empty() && isNumberChar(mBytes.back());
-        if (mLastWasNumber && cutAtEnd)
+        // `position` counts the bytes read, the one the parser stopped at included.
+        const std::size_t stop = std::min(position > 0 ? position - 1 : 0, mBytes.size());
+        const bool cutShort =
+            stop > 0 && isNumberChar(mBytes[stop - 1]) && (stop == mBytes.size() || !endsNumber(mBytes[stop]));
+        if (mLastWasNumber && cutShort)
             dropLast();
         return false;
     }
@@ -55,6 +61,11 @@ public:
     json& root() { return mRoot; }
 
 private:
+    static bool endsNumber(char c)
+    {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == '}' || c == ']';
+    }
+
     static bool isNumberChar(char c)
     {
         return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';

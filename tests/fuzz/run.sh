@@ -12,6 +12,7 @@ source_dir="$(cd "$here/../.." && pwd)"
 # Each target and where its seeds come from.
 declare -A seeds=(
   [storage_file_fuzz]="$here/seeds/storage_file"
+  [storage_disk_fuzz]="$here/seeds/storage_disk"
   [atlas_fuzz]="$baked/Game_AtlasXML.xml $baked/UI_AtlasXML.xml $baked/Background2_AtlasXML.xml"
   [bitmap_font_fuzz]="$baked/FontXml.xml"
   [particle_description_fuzz]="$baked/CollisionEffectConfig.xml"

@@ -388,22 +388,49 @@ TEST_F(LifecycleTest, PendingSavesReachTheDiskAtTheFrameEndSuspendAndExit)
     }
 }
 
-// A save that changes nothing asks for no write; a flag alone waits for the next one.
-TEST_F(LifecycleTest, UnchangedSavesAndOneShotFlagsAloneWriteNothing)
+// A save asked for while the game is suspended is written at once: a suspended game may be ended
+// before another frame comes.
+TEST_F(LifecycleTest, SavesWhileSuspendedAreWrittenAtOnce)
 {
     game = std::make_unique<Game>("android", dir.path());
     ASSERT_TRUE(game->runToPlay());
     game->tapPlay();
-    TalvoroGame::saveUserData(); // the flags of the start ride with this one
+    game->root()->onSuspend();
+    json& record = *TalvoroGame::userData();
+    record["hints"] = 13;
+    TalvoroGame::saveUserData();
+    EXPECT_FALSE(TalvoroGame::savePending());
+    EXPECT_EQ(storedFile()["userData"]["hints"], 13);
+
+    game->root()->onResume();
+    record["hints"] = 14;
+    TalvoroGame::saveUserData();
+    EXPECT_TRUE(TalvoroGame::savePending()) << "after the resume, saves wait for the frame's end again";
+    game->driver().runFrames(1);
+    EXPECT_EQ(storedFile()["userData"]["hints"], 14);
+}
+
+// A save that changes nothing asks for no write; a one-shot flag is written at the frame's end.
+TEST_F(LifecycleTest, UnchangedSavesWriteNothingAndAOneShotFlagIsWrittenAtTheFrameEnd)
+{
+    game = std::make_unique<Game>("android", dir.path());
+    ASSERT_TRUE(game->runToPlay());
+    game->tapPlay();
+    TalvoroGame::saveUserData();
     game->driver().runFrames(1);
     const auto written = std::filesystem::last_write_time(LocalStorage::filePath());
     const json before = storedFile();
     TalvoroGame::saveUserData();
-    TalvoroGame::logOneShotEvent("onboard_pending_check");
     EXPECT_FALSE(TalvoroGame::savePending());
     game->driver().runFrames(2);
     EXPECT_EQ(storedFile(), before);
     EXPECT_EQ(std::filesystem::last_write_time(LocalStorage::filePath()), written);
+
+    TalvoroGame::logOneShotEvent("onboard_pending_check");
+    EXPECT_TRUE(TalvoroGame::savePending());
+    game->driver().runFrames(1);
+    EXPECT_FALSE(TalvoroGame::savePending());
+    EXPECT_EQ(storedFile()["userData"]["onboard_pending_check"], true);
 }
 
 // The back key before the main menu exists closes the application, and nothing is written while

@@ -398,7 +398,17 @@ TEST_F(StartupTest, DamagedStorageFilesStillStartTheGameAndKeepWhatCanBeKept)
          R"({"soundOption":false,"userData":{"hints":"many","lastLevel":7,)"
          R"("levelCompleted":{"1_0":"fast","1_1":30,"9_0":4,"1_48":5},"levelProgress":[]}})",
          false,
-         {{"lastLevel", "1_0"}, {"levelCompleted", {{"1_1", 30}}}, {"levelProgress", json::object()}}},
+         {{"lastLevel", "1_0"},
+          {"levelCompleted", {{"1_1", 30}, {"9_0", 4}, {"1_48", 5}}},
+          {"levelProgress", json::object()}}},
+        // Cut before the hints (and the best times that follow them): a new player's record.
+        {"cut before the hints",
+         R"({"musicOption":true,"shakeOption":true,"soundOption":true,"userData":{"highScores":{},)"
+         R"("hintTutorialSeen":true,"hi)",
+         true, fresh},
+        {"zero bytes after the hints",
+         std::string(R"({"soundOption":true,"userData":{"highScores":{},"hints":1)") + std::string(64, '\0'), true,
+         fresh},
         {"record not an object", R"({"userData":"hello","musicOption":false})", false, fresh},
     };
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 /// Thrown by `FaultyFileSystem` to stand for the process dying at that step.
 struct SimulatedCrash : std::runtime_error {
@@ -26,12 +27,16 @@ public:
         RenameFails,
         /// Nothing can be examined under `unusablePrefix` (an unmounted card).
         UnusableDirectory,
+        /// The process dies while a second name is given to a file (the previous copy is made).
+        CrashAtLink,
     };
 
     Fault fault = Fault::None;
     std::filesystem::path unusablePrefix;
     int writes = 0;
     int renames = 0;
+    /// Every path a file was written at, in order.
+    std::vector<std::filesystem::path> written;
 
     std::error_code exists(const std::filesystem::path& path, bool& exists) override
     {
@@ -50,6 +55,7 @@ public:
     std::error_code writeFile(const std::filesystem::path& path, std::string_view bytes) override
     {
         ++writes;
+        written.push_back(path);
         if (fault == Fault::DiskFull) {
             DiskFileSystem::writeFile(path, bytes.substr(0, bytes.size() / 2));
             return {ENOSPC, std::system_category()};
@@ -65,6 +71,13 @@ public:
         if (fault == Fault::RenameFails)
             return {EACCES, std::system_category()};
         return DiskFileSystem::rename(from, to);
+    }
+
+    std::error_code link(const std::filesystem::path& from, const std::filesystem::path& to) override
+    {
+        if (fault == Fault::CrashAtLink)
+            throw SimulatedCrash();
+        return DiskFileSystem::link(from, to);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <vector>
 
 using nlohmann::json;
@@ -210,7 +211,7 @@ TEST_F(LocalStorageTest, AFailedSaveKeepsThePreviousFile)
         if (!crashed) {
             EXPECT_FALSE(saved);
             EXPECT_TRUE(LocalStorage::isDirty());
-            EXPECT_FALSE(std::filesystem::exists(LocalStorage::temporaryPath()));
+            EXPECT_TRUE(filesWithSuffix(LocalStorage::TEMPORARY_SUFFIX).empty()) << "no temporary file is left";
             testing::internal::CaptureStderr();
             EXPECT_FALSE(LocalStorage::saveData());
             EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "told once while the saves keep failing";
@@ -228,18 +229,21 @@ TEST_F(LocalStorageTest, AFailedSaveKeepsThePreviousFile)
     }
 }
 
-TEST_F(LocalStorageTest, ALinkAtTheTemporaryNameIsReplacedNeverFollowed)
+TEST_F(LocalStorageTest, ALinkAtATemporaryNameIsNeverFollowed)
 {
     saveRecord({{"hints", 5}});
+    ASSERT_EQ(mFiles->written.size(), 1u);
     const std::filesystem::path outside = mDir.path() / "outside.txt";
     TempDirectory::write(outside, "not the game's");
-    std::filesystem::create_symlink(outside, LocalStorage::temporaryPath());
+    // A link planted at the name the last save used, and at the one the next save would try if
+    // names were reused.
+    std::filesystem::create_symlink(outside, mFiles->written[0]);
 
     saveRecord({{"hints", 4}});
 
     EXPECT_EQ(TempDirectory::read(outside), "not the game's");
     EXPECT_FALSE(std::filesystem::is_symlink(LocalStorage::filePath()));
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(LocalStorage::temporaryPath())));
+    EXPECT_NE(mFiles->written.back(), mFiles->written[0]) << "every write has a name of its own";
     EXPECT_TRUE(restartAndLoad());
     EXPECT_EQ(LocalStorage::getItem("userData"), json({{"hints", 4}}));
 }
@@ -382,6 +386,206 @@ TEST_F(LocalStorageTest, OtherPlatformsHaveNoFallback)
     EXPECT_FALSE(LocalStorage::saveData());
     EXPECT_TRUE(LocalStorage::isDirty());
     EXPECT_FALSE(std::filesystem::exists(mDir.path() / "app-storage"));
+}
+
+// A file where the storage folder belongs is as unusable as a folder that cannot be made: Android
+// goes on in the app's own storage, where loading and saving work.
+TEST_F(LocalStorageTest, AFileWhereTheFolderBelongsFallsBackOnAndroid)
+{
+    LocalStorage::initialize(environment("Android"));
+    TempDirectory::write(LocalStorage::dirPath(), "a file, not a folder");
+
+    EXPECT_FALSE(LocalStorage::loadData());
+    EXPECT_EQ(LocalStorage::filePath(), mDir.path() / "app-storage" / "localstorage.file");
+    LocalStorage::setItem("soundOption", false);
+    ASSERT_TRUE(LocalStorage::saveData());
+    EXPECT_EQ(json::parse(TempDirectory::read(mDir.path() / "app-storage" / "localstorage.file")),
+              json({{"soundOption", false}}));
+    EXPECT_EQ(TempDirectory::read(mDir.path() / "documents" / "data" / ".talvoro"), "a file, not a folder");
+}
+
+TEST_F(LocalStorageTest, OnlyTheNewestThreeDamagedFilesAreKept)
+{
+    LocalStorage::initialize(environment());
+    std::filesystem::create_directories(LocalStorage::dirPath());
+    // Two older copies of earlier runs, and a file of someone else's that only looks like one.
+    const std::string base = LocalStorage::filePath().string() + LocalStorage::CORRUPT_SUFFIX;
+    TempDirectory::write(base + "20200101T000000Z", "oldest");
+    TempDirectory::write(base + "20200101T000000Z-2", "older");
+    TempDirectory::write(base + "notes.txt", "not the game's");
+    for (const std::string bytes : {"third", "fourth", "fifth"}) {
+        TempDirectory::write(LocalStorage::filePath(), bytes);
+        restartAndLoad();
+    }
+    std::vector<std::string> kept;
+    for (const auto& file : filesWithSuffix(LocalStorage::CORRUPT_SUFFIX))
+        kept.push_back(TempDirectory::read(file));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"fifth", "fourth", "not the game's", "third"}));
+}
+
+// Whenever the process dies while the previous copy is being replaced, a previous copy is there.
+TEST_F(LocalStorageTest, APreviousCopyIsThereWhenASaveDiesWhileReplacingIt)
+{
+    saveRecord({{"hints", 5}});
+    saveRecord({{"hints", 4}});
+    mFiles->fault = FaultyFileSystem::Fault::CrashAtLink;
+    LocalStorage::setItem("userData", {{"hints", 3}});
+    EXPECT_THROW(LocalStorage::saveData(), SimulatedCrash);
+
+    mFiles->fault = FaultyFileSystem::Fault::None;
+    EXPECT_EQ(json::parse(TempDirectory::read(LocalStorage::previousCopyPath())), json({{"userData", {{"hints", 5}}}}));
+    EXPECT_TRUE(restartAndLoad());
+    EXPECT_EQ(LocalStorage::getItem("userData"), json({{"hints", 4}}));
+    EXPECT_TRUE(filesWithSuffix(LocalStorage::TEMPORARY_SUFFIX).empty()) << "what the dead save left is cleared";
+    EXPECT_TRUE(filesWithSuffix(".previous" + std::string(LocalStorage::TEMPORARY_SUFFIX)).empty());
+}
+
+// Another writer's temporary file (a second game, a crashed save) is neither reused nor removed:
+// every save writes a new file of its own.
+TEST_F(LocalStorageTest, EverySaveWritesATemporaryFileOfItsOwn)
+{
+    saveRecord({{"hints", 5}});
+    ASSERT_EQ(mFiles->written.size(), 1u);
+    const std::filesystem::path others = mFiles->written[0];
+    TempDirectory::write(others, "another writer's half-written file");
+
+    saveRecord({{"hints", 4}});
+    saveRecord({{"hints", 3}});
+
+    EXPECT_EQ(TempDirectory::read(others), "another writer's half-written file");
+    ASSERT_EQ(mFiles->written.size(), 3u);
+    EXPECT_NE(mFiles->written[1], mFiles->written[2]);
+    EXPECT_EQ(json::parse(TempDirectory::read(LocalStorage::filePath())), json({{"userData", {{"hints", 3}}}}));
+}
+
+// Only a regular file of a sane size is read. Anything else at the storage file's name is left as
+// it is (one line on stderr says so) and the game starts on the previous copy or afresh; the next
+// save puts a file in its place and keeps no previous copy of what was there.
+TEST_F(LocalStorageTest, OnlyARegularFileOfASaneSizeIsRead)
+{
+    enum class Kind { Fifo, LinkToDevice, LinkToFile, DanglingLink, LinkLoop, Folder, TooLarge };
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool withPrevious;
+    };
+    const std::vector<Case> cases = {
+        {"a pipe", Kind::Fifo, true},
+        {"a pipe, no previous copy", Kind::Fifo, false},
+        {"a link to /dev/zero", Kind::LinkToDevice, true},
+        {"a link to a good file", Kind::LinkToFile, false},
+        {"a link to nothing", Kind::DanglingLink, true},
+        {"a link to itself", Kind::LinkLoop, true},
+        {"a folder", Kind::Folder, true},
+        {"a file of 16 MB and a byte", Kind::TooLarge, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalStorage::reset();
+        LocalStorage::setFileSystem(mFiles);
+        std::filesystem::remove_all(mDir.path());
+        std::filesystem::create_directories(mDir.path());
+        LocalStorage::initialize(environment());
+        std::filesystem::create_directories(LocalStorage::dirPath());
+        const auto file = LocalStorage::filePath();
+        if (c.withPrevious)
+            TempDirectory::write(LocalStorage::previousCopyPath(), R"({"userData":{"hints":5}})");
+        const auto outside = mDir.path() / "outside.file";
+        switch (c.kind) {
+        case Kind::Fifo:
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+            break;
+        case Kind::LinkToDevice:
+            std::filesystem::create_symlink("/dev/zero", file);
+            break;
+        case Kind::LinkToFile:
+            TempDirectory::write(outside, R"({"userData":{"hints":9}})");
+            std::filesystem::create_symlink(outside, file);
+            break;
+        case Kind::DanglingLink:
+            std::filesystem::create_symlink(mDir.path() / "nothing", file);
+            break;
+        case Kind::LinkLoop:
+            std::filesystem::create_symlink(file, file);
+            break;
+        case Kind::Folder:
+            std::filesystem::create_directories(file);
+            break;
+        case Kind::TooLarge:
+            TempDirectory::write(file, "{");
+            std::filesystem::resize_file(file, LocalStorage::MAX_FILE_BYTES + 1);
+            break;
+        }
+        const auto kindBefore = std::filesystem::symlink_status(file).type();
+
+        testing::internal::CaptureStderr();
+        const bool loaded = LocalStorage::loadData();
+        const std::string told = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(loaded, c.withPrevious);
+        EXPECT_EQ(LocalStorage::getItem("userData"), c.withPrevious ? json({{"hints", 5}}) : json());
+        if (c.kind == Kind::TooLarge) {
+            EXPECT_EQ(told, "") << "a damaged file is moved aside as any other";
+            ASSERT_EQ(filesWithSuffix(LocalStorage::CORRUPT_SUFFIX).size(), 1u);
+            EXPECT_EQ(std::filesystem::file_size(filesWithSuffix(LocalStorage::CORRUPT_SUFFIX)[0]),
+                      LocalStorage::MAX_FILE_BYTES + 1);
+            continue;
+        }
+        EXPECT_EQ(told, std::string(LocalStorage::NOT_A_REGULAR_FILE) + " " + file.string() + "\n");
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), kindBefore) << "left where it is";
+        EXPECT_TRUE(filesWithSuffix(LocalStorage::CORRUPT_SUFFIX).empty());
+
+        LocalStorage::setItem("soundOption", false);
+        const bool saved = LocalStorage::saveData();
+        if (c.kind == Kind::Folder) {
+            EXPECT_FALSE(saved) << "a folder cannot be replaced by a file";
+            continue;
+        }
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), std::filesystem::file_type::regular);
+        EXPECT_EQ(json::parse(TempDirectory::read(file))["soundOption"], false);
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(LocalStorage::previousCopyPath())),
+                  c.withPrevious)
+            << "what was there never becomes the previous copy";
+        if (c.kind == Kind::LinkToFile) {
+            EXPECT_EQ(TempDirectory::read(outside), R"({"userData":{"hints":9}})") << "never written through";
+        }
+    }
+}
+
+// A previous copy that is not a regular file is not read either.
+TEST_F(LocalStorageTest, APreviousCopyThatIsNotARegularFileIsNotRead)
+{
+    LocalStorage::initialize(environment());
+    std::filesystem::create_directories(LocalStorage::dirPath());
+    ASSERT_EQ(::mkfifo(LocalStorage::previousCopyPath().c_str(), 0600), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(LocalStorage::loadData());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string(LocalStorage::NOT_A_REGULAR_FILE) + " " + LocalStorage::previousCopyPath().string() + "\n");
+    EXPECT_EQ(LocalStorage::getItem("userData"), nullptr);
+}
+
+// The saves a runtime gathers write only bytes that differ from the file's.
+TEST_F(LocalStorageTest, GatheredSavesSkipAWriteOfTheFilesOwnBytes)
+{
+    saveRecord({{"hints", 5}});
+    EXPECT_TRUE(restartAndLoad()); // the bytes as read are the file's
+    LocalStorage::setFileSystem(mFiles);
+    const int writes = mFiles->writes;
+    LocalStorage::setItem("userData", {{"hints", 4}});
+    LocalStorage::setItem("userData", {{"hints", 5}});
+    EXPECT_TRUE(LocalStorage::saveChanges());
+    EXPECT_EQ(mFiles->writes, writes) << "the same bytes again";
+    EXPECT_FALSE(LocalStorage::isDirty());
+
+    LocalStorage::setItem("userData", {{"hints", 4}});
+    EXPECT_TRUE(LocalStorage::saveChanges());
+    EXPECT_EQ(mFiles->writes, writes + 1);
+    EXPECT_TRUE(LocalStorage::saveChanges());
+    EXPECT_EQ(mFiles->writes, writes + 1);
+    EXPECT_EQ(json::parse(TempDirectory::read(LocalStorage::filePath())), json({{"userData", {{"hints", 4}}}}));
 }
 
 } // namespace

@@ -22,6 +22,12 @@ TEST(StorageReaderTest, KeepsWhatWasReadWholeBeforeTheDamage)
         {R"({"a":1,"b":2)", false, R"({"a":1})"},        // "2" may have been "25"
         {R"({"a":1,"b":2 )", false, R"({"a":1,"b":2})"}, // a space ended the number
         {R"({"a":1,"b":-)", false, R"({"a":1})"},
+        // Zero bytes where the rest of the file never reached the disk: "1" may have been "12".
+        {std::string("{\"a\":1,\"hints\":1\0\0\0", 19), false, R"({"a":1})"},
+        {std::string("{\"a\":1,\"hints\":1.5\0", 19), false, R"({"a":1})"},
+        {std::string("{\"a\":1,\"hints\":1 \0", 18), false, R"({"a":1,"hints":1})"},
+        {std::string("{\"a\":1,\"hints\":[2,\0", 19), false, R"({"a":1,"hints":[2]})"},
+        {R"({"a":1,"b":2x)", false, R"({"a":1})"},
         {R"({"a":[1,2,{"x":tru)", false, R"({"a":[1,2,{}]})"},
         {R"({"a":"unfinished)", false, R"({})"},
         {R"({"a":{"b":{"c":[)", false, R"({"a":{"b":{"c":[]}}})"},

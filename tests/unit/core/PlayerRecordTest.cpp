@@ -70,14 +70,17 @@ TEST(PlayerRecord, DamagedFieldsAreMendedOneByOne)
         json expected; // the fields the repaired record must hold (null: absent)
     };
     const std::vector<Case> cases = {
-        {"levelCompleted missing", {{"levelCompleted", nullptr}}, {{"levelCompleted", json::object()}}},
         {"levelCompleted a list", {{"levelCompleted", json::array()}}, {{"levelCompleted", json::object()}}},
         {"best time not a number",
          {{"levelCompleted", {{"1_0", "fast"}, {"1_1", 30}}}},
          {{"levelCompleted", {{"1_1", 30}}}}},
+        // A later version's levels are kept as stored; only a value of the wrong form goes.
         {"keys outside the sets",
-         {{"levelCompleted", {{"1_0", 12}, {"9_0", 4}, {"1_48", 5}, {"1_2_3", 6}, {"x", 7}}}},
-         {{"levelCompleted", {{"1_0", 12}}}}},
+         {{"levelCompleted", {{"1_0", 12}, {"9_0", 4}, {"1_48", 5}, {"1_2_3", 6}, {"x", 7}, {"6_0", "fast"}}}},
+         {{"levelCompleted", {{"1_0", 12}, {"9_0", 4}, {"1_48", 5}, {"1_2_3", 6}, {"x", 7}}}}},
+        {"progress and high scores of a later version",
+         {{"levelProgress", {{"6_0", {{"time", 4}}}, {"1_48", 3}}}, {"highScores", {{"6_0", {1, 2}}, {"1_48", "x"}}}},
+         {{"levelProgress", {{"6_0", {{"time", 4}}}}}, {"highScores", {{"6_0", {1, 2}}}}}},
         {"progress entry not a record",
          {{"levelProgress", {{"1_1", 3}, {"1_2", {{"time", 4}}}}}},
          {{"levelProgress", {{"1_2", {{"time", 4}}}}}}},
@@ -134,6 +137,22 @@ TEST(PlayerRecord, DamagedFieldsAreMendedOneByOne)
         if (!c.patch.contains("hints") || !c.patch["hints"].is_number_float()) {
             EXPECT_FALSE(repair.notes.empty()) << "the repair is traced";
         }
+    }
+}
+
+// A record without its best times has no progress worth keeping (a file cut off before them): it
+// becomes a new player's record, hints included, rather than one with no hints at all.
+TEST(PlayerRecord, ARecordWithoutBestTimesIsANewPlayersRecord)
+{
+    for (const char* stored :
+         {R"({"highScores":{"1_0":[4]},"hintTutorialSeen":true})",
+          R"({"levelCompleted":null,"levelProgress":{},"highScores":{},"lastLevel":"1_0","hints":2})", R"({})"}) {
+        SCOPED_TRACE(stored);
+        const PlayerRecord::Repair repair = PlayerRecord::repair(json::parse(stored));
+        EXPECT_TRUE(repair.changed);
+        EXPECT_EQ(repair.record, PlayerRecord::defaultRecord());
+        EXPECT_EQ(repair.record.at("hints"), PlayerRecord::DEFAULT_HINTS);
+        EXPECT_FALSE(repair.notes.empty());
     }
 }
 

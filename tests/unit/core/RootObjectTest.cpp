@@ -82,13 +82,20 @@ TEST_F(HintsTest, EverySetStoresSavesAndTellsTheHeadsUpDisplay)
     EXPECT_EQ(TalvoroGame::hints(), PlayerRecord::MAX_NUMBER) << "a reward on the largest count saturates";
 }
 
-TEST_F(HintsTest, EverySaveOfTheRecordWritesTheFile)
+// Without a runtime (tools, tests of one screen) each save writes the record at once, also a
+// save of a record that did not change.
+TEST_F(HintsTest, WithoutARuntimeEachSaveWritesTheRecordAtOnce)
 {
     TalvoroGame::setUserData(PlayerRecord::defaultRecord());
     ASSERT_TRUE(TalvoroGame::saveUserData());
+    EXPECT_EQ(readJson(LocalStorage::filePath()).at("userData"), PlayerRecord::defaultRecord());
+    (*TalvoroGame::userData())["hints"] = 2;
+    ASSERT_TRUE(TalvoroGame::saveUserData());
+    EXPECT_EQ(readJson(LocalStorage::filePath()).at("userData").at("hints"), 2);
     std::filesystem::remove(LocalStorage::filePath());
     ASSERT_TRUE(TalvoroGame::saveUserData());
-    EXPECT_TRUE(std::filesystem::exists(LocalStorage::filePath())) << "the second save wrote too";
+    ASSERT_TRUE(std::filesystem::exists(LocalStorage::filePath())) << "the same record saved again is written";
+    EXPECT_EQ(readJson(LocalStorage::filePath()).at("userData").at("hints"), 2);
 }
 
 class LoadingTest : public ::testing::Test {

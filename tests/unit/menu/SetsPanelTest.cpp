@@ -158,6 +158,10 @@ TEST_F(SetsPanelTest, RowProgressCountsTheSetsCompletedLevelsAndFillsStarsAtAThi
 
 TEST_F(SetsPanelTest, EveryLoadStoresEmptyLevelTablesAndWritesTheStorageFile)
 {
+    const auto stored = [] {
+        std::ifstream file(LocalStorage::filePath());
+        return nlohmann::json::parse(file, nullptr, false);
+    };
     pastTutorial();
     record().erase(PlayerRecord::LEVEL_COMPLETED);
     record().erase(PlayerRecord::LEVEL_PROGRESS);
@@ -166,11 +170,19 @@ TEST_F(SetsPanelTest, EveryLoadStoresEmptyLevelTablesAndWritesTheStorageFile)
     EXPECT_TRUE(record()[PlayerRecord::LEVEL_COMPLETED].is_object());
     EXPECT_TRUE(record()[PlayerRecord::LEVEL_PROGRESS].is_object());
     // What the storage file now holds is the record with its tables.
-    std::ifstream file(LocalStorage::filePath());
-    const nlohmann::json stored = nlohmann::json::parse(file, nullptr, false)["userData"];
-    ASSERT_TRUE(stored.is_object());
-    EXPECT_TRUE(stored[PlayerRecord::LEVEL_COMPLETED].is_object());
-    EXPECT_TRUE(stored.contains("onboard_tutorial_spawn"));
+    const nlohmann::json first = stored()["userData"];
+    ASSERT_TRUE(first.is_object());
+    EXPECT_TRUE(first[PlayerRecord::LEVEL_COMPLETED].is_object());
+    EXPECT_TRUE(first.contains("onboard_tutorial_spawn"));
+
+    // A load with nothing to put in writes the file too: an option switched in memory alone
+    // reaches the disk with it.
+    LocalStorage::setItem(PlayerRecord::MUSIC_OPTION, false);
+    openMenu();
+    EXPECT_EQ(stored()[PlayerRecord::MUSIC_OPTION], false);
+    std::filesystem::remove(LocalStorage::filePath());
+    openMenu();
+    EXPECT_EQ(stored()["userData"], record()) << "also when nothing changed";
 }
 
 TEST_F(SetsPanelTest, AfterPlayThePanelWaitsHiddenThenBouncesInUnderTheSlidingHeader)
