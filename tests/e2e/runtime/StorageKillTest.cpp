@@ -29,7 +29,7 @@ namespace {
 constexpr const char* TAP_PLAY = "at 3.3 tap 320 715\n";
 // Far enough that the run never ends by itself before the test kills it (an idle headless game
 // runs its clock far faster than the wall clock).
-constexpr const char* KEEP_RUNNING = "at 100000000000 quit\n";
+constexpr const char* KEEP_RUNNING = "at 1000000 quit\n";
 
 std::filesystem::path storageFile(const TempDir& data)
 {
