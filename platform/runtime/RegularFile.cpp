@@ -29,50 +29,56 @@ std::string tooLarge(std::size_t maxBytes)
 
 } // namespace
 
-RegularFile::Read RegularFile::read(const std::filesystem::path& file, std::size_t maxBytes)
+RegularFile::Read RegularFile::read(const std::filesystem::path& file, std::size_t maxBytes, Links links)
 {
     Read result;
-    const Descriptor in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-    if (in.fd < 0) {
-        result.missing = errno == ENOENT || errno == ENOTDIR;
-        result.reason = std::strerror(errno);
+    const auto failed = [&result](int number) {
+        result.errorNumber = number;
+        result.reason = std::strerror(number);
         return result;
-    }
-    struct stat info {};
-    if (::fstat(in.fd, &info) != 0) {
-        result.reason = std::strerror(errno);
+    };
+    const auto notRegular = [&result](std::string reason) {
+        result.notRegular = true;
+        result.reason = std::move(reason);
         return result;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        result.reason = std::strerror(EISDIR);
-        return result;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        result.reason = NOT_REGULAR;
-        return result;
-    }
-    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    };
+    const auto overBound = [&result, maxBytes] {
+        result.tooLarge = true;
         result.reason = tooLarge(maxBytes);
         return result;
+    };
+    const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0);
+    const Descriptor in{::open(file.c_str(), flags)};
+    if (in.fd < 0) {
+        const int number = errno;
+        if (number == ELOOP && links == Links::Refuse)
+            return notRegular(NOT_REGULAR);
+        result.missing = number == ENOENT || number == ENOTDIR;
+        return failed(number);
     }
+    struct stat info {};
+    if (::fstat(in.fd, &info) != 0)
+        return failed(errno);
+    if (S_ISDIR(info.st_mode))
+        return notRegular(std::strerror(EISDIR));
+    if (!S_ISREG(info.st_mode))
+        return notRegular(NOT_REGULAR);
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+        return overBound();
     // The file may still grow while it is read: one byte past the bound is enough to tell.
     std::string contents(static_cast<std::size_t>(info.st_size) + 1, '\0');
     std::size_t used = 0;
     for (;;) {
         if (used == contents.size()) {
-            if (contents.size() > maxBytes) {
-                result.reason = tooLarge(maxBytes);
-                return result;
-            }
+            if (contents.size() > maxBytes)
+                return overBound();
             contents.resize(std::min(maxBytes + 1, contents.size() * 2 + 1));
         }
         const ssize_t got = ::read(in.fd, contents.data() + used, contents.size() - used);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0) {
-            result.reason = std::strerror(errno);
-            return result;
-        }
+        if (got < 0)
+            return failed(errno);
         if (got == 0)
             break;
         used += static_cast<std::size_t>(got);

@@ -12,12 +12,22 @@ namespace runtime {
 /// once instead of hanging the reader or feeding it without end, and nothing can be swapped in
 /// between the check and the read.
 struct RegularFile {
+    /// Whether a link at the path is followed to its target or refused as not a regular file.
+    enum class Links { Follow, Refuse };
+
     /// What a read gave.
     struct Read {
         /// Whether `contents` holds the whole file.
         bool ok = false;
         /// Whether the path names nothing (no such file or folder).
         bool missing = false;
+        /// Whether something other than a regular file is there (a folder, a FIFO, a device, or a
+        /// link that is refused).
+        bool notRegular = false;
+        /// Whether the file is larger than the bound.
+        bool tooLarge = false;
+        /// The system's error number of a failed open or read, else 0.
+        int errorNumber = 0;
         /// The file's bytes, when `ok`.
         std::string contents;
         /// Why it was not read, in words ("No such file or directory", "Is a directory", ...).
@@ -25,7 +35,7 @@ struct RegularFile {
     };
 
     /// Reads `file` when it is a regular file of at most `maxBytes` bytes.
-    static Read read(const std::filesystem::path& file, std::size_t maxBytes);
+    static Read read(const std::filesystem::path& file, std::size_t maxBytes, Links links = Links::Follow);
 
     /// Reason of a path that is neither a regular file nor a folder.
     static constexpr const char* NOT_REGULAR = "not a regular file";

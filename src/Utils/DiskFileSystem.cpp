@@ -1,5 +1,7 @@
 #include "Utils/DiskFileSystem.h"
 
+#include "platform/runtime/RegularFile.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
@@ -64,34 +66,15 @@ std::error_code DiskFileSystem::isDirectory(const std::filesystem::path& path, b
 
 std::error_code DiskFileSystem::readFile(const std::filesystem::path& path, std::string& bytes, std::size_t maxBytes)
 {
-    // Opening a pipe for reading waits for a writer unless it is opened without blocking; a link
-    // is refused at the open (ELOOP), and what was opened is examined before a byte is read.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-    if (file.get() < 0)
-        return errno == ELOOP ? notARegularFile() : lastError();
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0)
-        return lastError();
-    if (!S_ISREG(info.st_mode))
+    // A link at the storage file's name is refused, never followed.
+    runtime::RegularFile::Read read = runtime::RegularFile::read(path, maxBytes, runtime::RegularFile::Links::Refuse);
+    if (read.notRegular)
         return notARegularFile();
-    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+    if (read.tooLarge)
         return std::make_error_code(std::errc::file_too_large);
-    bytes.clear();
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return lastError();
-        }
-        if (got == 0)
-            break;
-        // A file that grows while it is read is held to the same bound.
-        if (bytes.size() + static_cast<std::size_t>(got) > maxBytes)
-            return std::make_error_code(std::errc::file_too_large);
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
+    if (!read.ok)
+        return {read.errorNumber, std::system_category()};
+    bytes = std::move(read.contents);
     return {};
 }
 
