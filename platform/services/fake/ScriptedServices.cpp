@@ -1,8 +1,8 @@
 #include "ScriptedServices.h"
 
+#include "platform/runtime/RegularFile.h"
 #include "platform/runtime/Trace.h"
 
-#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -217,9 +217,12 @@ void ScriptedServices::apply(const std::vector<std::string>& words) { interpret(
 
 void ScriptedServices::load(const std::filesystem::path& file)
 {
-    std::ifstream in(file);
-    if (!in)
-        throw std::invalid_argument(file.string() + ": cannot read the service outcomes");
+    // A developer's file, but read like every file from outside: a FIFO or a device there is an
+    // error at once, never a wait or a read without end.
+    const runtime::RegularFile::Read read = runtime::RegularFile::read(file, MAX_FILE_BYTES);
+    if (!read.ok)
+        throw std::invalid_argument(file.string() + ": cannot read the service outcomes: " + read.reason);
+    std::istringstream in(read.contents);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {

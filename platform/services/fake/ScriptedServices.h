@@ -52,8 +52,11 @@ public:
     /// Applies an outcome line (checked first).
     void apply(const std::vector<std::string>& words);
     /// Applies every line of a file; blank lines and lines starting with "#" are skipped.
-    /// Throws std::invalid_argument with "FILE:LINE: " and the reason.
+    /// Throws std::invalid_argument with "FILE:LINE: " and the reason, or with "FILE: cannot read
+    /// the service outcomes: " and why, for a path that is not a regular file of at most
+    /// `MAX_FILE_BYTES`.
     void load(const std::filesystem::path& file);
+    static constexpr std::size_t MAX_FILE_BYTES = 1024 * 1024;
 
     /// Start of every traced call.
     static constexpr const char* TRACE_PREFIX = "Service fakes: ";

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <sys/stat.h>
 
 using headless::RunResult;
 using headless::Screenshot;
@@ -214,6 +215,15 @@ TEST(ServiceScriptRun, TheOutcomesFileIsReadBeforeTheRun)
     result = headless::runCommand(base);
     EXPECT_NE(result.exitCode, 0);
     EXPECT_NE(result.output.find("outcomes.txt:2: service outcome \"hold maybe\""), std::string::npos) << result.output;
+
+    // A path that is not a regular file is an error at once, never a wait.
+    std::filesystem::remove(dir.path() / "outcomes.txt");
+    ASSERT_EQ(::mkfifo((dir.path() / "outcomes.txt").c_str(), 0600), 0);
+    result = headless::runCommand(base);
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_NE(result.output.find("outcomes.txt: cannot read the service outcomes: not a regular file"),
+              std::string::npos)
+        << result.output;
 }
 
 } // namespace
