@@ -338,20 +338,28 @@ std::filesystem::path LocalStorage::temporaryName(const std::filesystem::path& p
     return name;
 }
 
-std::filesystem::path LocalStorage::writeTemporary(const std::filesystem::path& path, const std::string& bytes,
-                                                   std::error_code& error)
+std::filesystem::path LocalStorage::createFresh(const std::filesystem::path& path, const CreateAt& create,
+                                                std::error_code& error)
 {
     // A name that is taken (by another writer, or planted) is never reused: the next one is tried.
     for (int attempt = 0; attempt < 8; ++attempt) {
         const std::filesystem::path temporary = temporaryName(path);
-        error = fileSystem().writeFile(temporary, bytes);
-        if (!error)
+        error = create(temporary);
+        if (error != std::errc::file_exists)
             return temporary;
-        if (error != std::errc::file_exists) {
-            fileSystem().remove(temporary);
-            return {};
-        }
     }
+    return {};
+}
+
+std::filesystem::path LocalStorage::writeTemporary(const std::filesystem::path& path, const std::string& bytes,
+                                                   std::error_code& error)
+{
+    const std::filesystem::path temporary = createFresh(
+        path, [&bytes](const std::filesystem::path& at) { return fileSystem().writeFile(at, bytes); }, error);
+    if (!error)
+        return temporary;
+    if (!temporary.empty())
+        fileSystem().remove(temporary);
     return {};
 }
 
@@ -362,13 +370,8 @@ std::error_code LocalStorage::keepPreviousCopy()
     StorageFileSystem& files = fileSystem();
     const std::filesystem::path previous = previousCopyPath();
     std::error_code error;
-    std::filesystem::path temporary;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        temporary = temporaryName(previous);
-        error = files.link(mFilePath, temporary);
-        if (error != std::errc::file_exists)
-            break;
-    }
+    std::filesystem::path temporary = createFresh(
+        previous, [&files](const std::filesystem::path& at) { return files.link(mFilePath, at); }, error);
     if (error) {
         // Some removable-storage file systems have no hard links: a copy instead.
         std::string bytes;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -117,6 +118,12 @@ private:
     static void removeStaleTemporaries();
     /// A name for a new temporary file beside `path`, not used before in this run.
     static std::filesystem::path temporaryName(const std::filesystem::path& path);
+    /// Makes something new (a file, a link) at a temporary name beside `path` by `create`, trying
+    /// fresh names while one is taken; answers the name it stopped at, or empty when every one was
+    /// taken, with `error` as `create` left it.
+    using CreateAt = std::function<std::error_code(const std::filesystem::path&)>;
+    static std::filesystem::path createFresh(const std::filesystem::path& path, const CreateAt& create,
+                                             std::error_code& error);
     /// Writes `bytes` as a new temporary file beside `path`; answers its name, or empty.
     static std::filesystem::path writeTemporary(const std::filesystem::path& path, const std::string& bytes,
                                                 std::error_code& error);
